@@ -1,0 +1,18 @@
+# Settings every Quillet target shares: language level, warnings, Qt defines.
+add_library(quillet_settings INTERFACE)
+target_compile_features(quillet_settings INTERFACE cxx_std_20)
+target_compile_options(quillet_settings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+target_compile_definitions(quillet_settings INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_NO_KEYWORDS)
+
+# Sanitizer builds are chosen by presets through QUILLET_SANITIZE ("address;undefined", "thread").
+set(QUILLET_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address;undefined or thread")
+if(QUILLET_SANITIZE)
+  list(JOIN QUILLET_SANITIZE "," _quillet_san)
+  add_compile_options(-fsanitize=${_quillet_san} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${_quillet_san})
+endif()
