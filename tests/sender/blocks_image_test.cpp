@@ -1,5 +1,6 @@
 #include "sender/blocks_image.h"
 
+#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 

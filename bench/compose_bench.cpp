@@ -1,0 +1,55 @@
+// Composing three paragraphs and one 1600 x 1200 photo into a PNG, the encode included.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "sender/blocks_image.h"
+
+namespace {
+
+// A photo-like picture: smooth gradients with fine noise, so that it neither compresses trivially
+// nor resamples as a flat colour.
+QImage photo(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = static_cast<int>(seed >> 28);
+            row[x] = qRgb((x * 255 / w + noise) & 255, (y * 255 / h + noise) & 255, ((x + y) / 12 + noise) & 255);
+        }
+    }
+    return image;
+}
+
+void BM_ComposeParagraphsAndPhoto(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string photo_path = (dir.path() + QStringLiteral("/photo.jpg")).toStdString();
+    photo(1600, 1200).save(QString::fromStdString(photo_path), "JPEG", 90);
+    const std::string out = (dir.path() + QStringLiteral("/out.png")).toStdString();
+    const quillet::BlockList blocks{
+        quillet::make_text_block("您好，您的订单已经发货，预计三天内送达，请留意物流信息。如有任何问题，欢迎随时联系我们。"),
+        quillet::make_text_block("Return policy: items can be returned within 7 days of delivery if unused."),
+        quillet::make_text_block("附图为发货单照片，请核对收货地址与联系电话是否正确。"),
+        quillet::make_image_block(photo_path),
+    };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(quillet::sender::render_blocks_to_image(blocks, out));
+}
+BENCHMARK(BM_ComposeParagraphsAndPhoto)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
