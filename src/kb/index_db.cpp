@@ -1,0 +1,65 @@
+#include "kb/index_db.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/atomic_file.h"
+#include "kb/kb_search.h"
+
+namespace quillet::kb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path cache_dir()
+{
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return fs::path(xdg);
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : "/") / ".cache";
+}
+
+}  // namespace
+
+std::string get_db_path()
+{
+    const fs::path folder = cache_dir() / "quillpost";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        throw IoError("cannot create folder " + folder.string() + ": " + ec.message());
+    return (folder / "kb_index.db").string();
+}
+
+std::string resolve_db_path(const std::string& db_path)
+{
+    return db_path.empty() ? get_db_path() : db_path;
+}
+
+std::string sentinel_path(const std::string& db_path)
+{
+    return db_path + ".rebuilding";
+}
+
+Database open_db(const std::string& db_path)
+{
+    Database db(db_path, true);
+    db.exec("PRAGMA journal_mode=WAL");
+    create_tables(db);
+    return db;
+}
+
+Database open_db_for_reading(const std::string& db_path)
+{
+    return Database(db_path, false);
+}
+
+void create_tables(Database& db)
+{
+    db.exec("CREATE TABLE IF NOT EXISTS kb_meta (path TEXT PRIMARY KEY, mtime REAL);"
+            "CREATE VIRTUAL TABLE IF NOT EXISTS kb_fts USING fts5("
+            "path UNINDEXED, title, tags, scenario, body, tokenize='trigram')");
+}
+
+}  // namespace quillet::kb

@@ -1,0 +1,149 @@
+// Full rebuild and incremental update of the vault index, serialised by one process-wide
+// write lock; searches never take it.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/atomic_file.h"
+#include "kb/index_db.h"
+#include "kb/kb_search.h"
+#include "kb/note_file.h"
+#include "kb/note_indexer.h"
+#include "kb/vault_walk.h"
+
+namespace quillet::kb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Never destroyed: a detached background update may still hold it while the program exits.
+std::mutex& write_lock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+void require_folder(const std::string& vault_path)
+{
+    std::error_code ec;
+    if (!fs::is_directory(vault_path, ec))
+        throw std::invalid_argument("vault_path 不存在或不是目录: " + vault_path);
+}
+
+bool exists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// Creates the file, or sets its time to now when it exists.
+void touch(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw IoError("cannot create " + path + ": " + std::strerror(errno));
+    ::futimens(fd, nullptr);
+    ::close(fd);
+}
+
+void remove_if_present(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw IoError("cannot remove " + path + ": " + std::strerror(errno));
+}
+
+// The rebuild proper; the caller holds the write lock. The sentinel stays behind when anything
+// fails, so that the next update rebuilds again.
+std::int64_t rebuild_index_locked(const std::string& vault_path, const std::string& db_path)
+{
+    const std::string sentinel = sentinel_path(db_path);
+    touch(sentinel);
+    Database db = open_db(db_path);
+    // One transaction, so that a search sees the old index or the empty one, never no tables.
+    db.exec("BEGIN IMMEDIATE; DROP TABLE IF EXISTS kb_fts; DROP TABLE IF EXISTS kb_meta");
+    create_tables(db);
+    db.exec("COMMIT");
+
+    db.exec("BEGIN IMMEDIATE");
+    std::int64_t count = 0;
+    {
+        NoteIndexer indexer(db, true);
+        walk_vault(vault_path, [&](const std::string& path) {
+            indexer.index_file(path);
+            ++count;
+        });
+    }
+    db.exec("COMMIT");
+    remove_if_present(sentinel);
+    return count;
+}
+
+struct Stored {
+    double mtime;
+    bool seen = false;
+};
+
+std::unordered_map<std::string, Stored> load_stored(Database& db)
+{
+    std::unordered_map<std::string, Stored> stored;
+    Statement rows = db.prepare("SELECT path, mtime FROM kb_meta");
+    while (rows.step())
+        stored.emplace(rows.text(0), Stored{rows.real(1)});
+    return stored;
+}
+
+}  // namespace
+
+std::int64_t rebuild_index(const std::string& vault_path, const std::string& db_path)
+{
+    require_folder(vault_path);
+    const std::string db = resolve_db_path(db_path);
+    const std::lock_guard lock(write_lock());
+    return rebuild_index_locked(vault_path, db);
+}
+
+UpdateCounts update_index(const std::string& vault_path, const std::string& db_path)
+{
+    const std::string db_file = resolve_db_path(db_path);
+    require_folder(vault_path);
+    const std::lock_guard lock(write_lock());
+    if (!exists(db_file) || exists(sentinel_path(db_file)))
+        return {rebuild_index_locked(vault_path, db_file), 0};
+
+    Database db = open_db(db_file);
+    db.exec("BEGIN IMMEDIATE");
+    std::unordered_map<std::string, Stored> stored = load_stored(db);
+    UpdateCounts counts;
+    {
+        NoteIndexer indexer(db, false);
+        walk_vault(vault_path, [&](const std::string& path) {
+            const double mtime = modification_time(path);
+            const auto it = stored.find(path);
+            if (it != stored.end())
+                it->second.seen = true;
+            // Exact comparison: any change of the time, backwards too, means a new version.
+            if (it == stored.end() || it->second.mtime != mtime) {
+                indexer.index_file(path);
+                ++counts.added;
+            }
+        });
+        for (const auto& [path, entry] : stored) {
+            if (!entry.seen) {
+                indexer.remove(path);
+                ++counts.deleted;
+            }
+        }
+    }
+    db.exec("COMMIT");
+    return counts;
+}
+
+}  // namespace quillet::kb

@@ -1,0 +1,188 @@
+// Keyword search over the vault index: an FTS5 phrase query for the longer words, a substring
+// scan for the words too short for trigrams. Every failure gives an empty list.
+#include "kb/kb_search.h"
+
+#include <filesystem>
+#include <string_view>
+#include <unordered_set>
+
+#include "common/text.h"
+#include "kb/index_db.h"
+#include "kb/note_file.h"
+
+namespace quillet::kb {
+
+namespace {
+
+// A trigram index cannot look up shorter words; those go to the substring level.
+constexpr std::size_t MIN_FULL_TEXT_CHARS = 3;
+constexpr std::size_t LIKE_SNIPPET_CHARS = 120;
+
+bool file_exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+// The vault path without trailing slashes, plus one "/".
+std::string vault_prefix(std::string_view vault_path)
+{
+    while (vault_path.ends_with('/'))
+        vault_path.remove_suffix(1);
+    return std::string(vault_path) + '/';
+}
+
+// The words of the text, split at runs of Unicode white space.
+std::vector<std::string> split_words(std::string_view s)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t start = pos;
+        if (text::is_space(text::decode_at(s, pos))) {
+            if (!word.empty())
+                words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.append(s.substr(start, pos - start));
+        }
+    }
+    if (!word.empty())
+        words.push_back(std::move(word));
+    return words;
+}
+
+// Quotes are what could make a term break out of its FTS5 string, so none survive.
+std::string clean_query(std::string_view query)
+{
+    std::string cleaned(query);
+    for (char& c : cleaned) {
+        if (c == '"' || c == '\'')
+            c = ' ';
+    }
+    return text::trim(cleaned);
+}
+
+SearchResult make_result(Statement& row, std::string snippet, double score)
+{
+    SearchResult hit;
+    hit.path = row.text(0);
+    hit.title = row.text(1);
+    if (hit.title.empty())
+        hit.title = file_stem(hit.path);
+    hit.scenario = row.text(2);
+    hit.tags = split_words(row.text(3));
+    hit.snippet = std::move(snippet);
+    hit.score = score;
+    return hit;
+}
+
+// Every term must occur somewhere in the row; each is one quoted FTS5 string, so operators,
+// column filters and stars in it are plain text.
+void append_full_text_hits(Database& db, const std::vector<std::string>& terms, int top_k,
+                           const std::string& prefix, std::vector<SearchResult>& results)
+{
+    std::string expression;
+    for (const std::string& term : terms)
+        expression += (expression.empty() ? "\"" : " \"") + term + '"';
+    try {
+        Statement rows = db.prepare("SELECT path, title, scenario, tags, snippet(kb_fts, 4, '[', ']', '...', 10), rank"
+                                    " FROM kb_fts WHERE kb_fts MATCH ? ORDER BY rank LIMIT ?");
+        rows.bind(1, expression).bind(2, std::int64_t{top_k});
+        while (rows.step()) {
+            if (rows.text(0).starts_with(prefix))
+                results.push_back(make_result(rows, rows.text(4), -rows.real(5)));
+        }
+    } catch (const DatabaseError&) {
+        // A query the engine rejects finds nothing; the substring level still runs.
+    }
+}
+
+// The substring level: "%" and "_" in a term act as LIKE wildcards, as typed.
+void append_like_hits(Database& db, const std::vector<std::string>& terms, int top_k, const std::string& prefix,
+                      std::vector<SearchResult>& results)
+{
+    if (terms.empty())
+        return;
+    Statement rows = db.prepare("SELECT path, title, scenario, tags, body FROM kb_fts"
+                                " WHERE title LIKE ?1 OR tags LIKE ?1 OR scenario LIKE ?1 OR body LIKE ?1 LIMIT ?2");
+    std::unordered_set<std::string> listed;
+    for (const SearchResult& hit : results)
+        listed.insert(hit.path);
+    std::unordered_set<std::string> asked;
+    for (const std::string& term : terms) {
+        // A repeated term adds nothing, and once top_k hits stand no later one would be returned.
+        if (!asked.insert(term).second || results.size() >= static_cast<std::size_t>(top_k))
+            continue;
+        rows.bind(1, "%" + term + "%").bind(2, std::int64_t{top_k});
+        while (rows.step()) {
+            std::string path = rows.text(0);
+            if (path.starts_with(prefix) && listed.insert(path).second)
+                results.push_back(make_result(rows, text::prefix(rows.text(4), LIKE_SNIPPET_CHARS), 1.0));
+        }
+        rows.reset();
+    }
+}
+
+std::vector<SearchResult> search_index(const std::string& query, const std::string& vault_path, int top_k,
+                                       const std::string& db_path)
+{
+    const std::string db_file = resolve_db_path(db_path);
+    if (!file_exists(db_file))
+        return {};
+    const std::string cleaned = clean_query(query);
+    if (cleaned.empty())
+        return {};
+    const std::string prefix = vault_prefix(vault_path);
+
+    Database db = open_db_for_reading(db_file);
+    std::vector<std::string> long_terms;
+    std::vector<std::string> short_terms;
+    for (std::string& word : split_words(cleaned))
+        (text::length(word) >= MIN_FULL_TEXT_CHARS ? long_terms : short_terms).push_back(std::move(word));
+
+    std::vector<SearchResult> results;
+    if (!long_terms.empty())
+        append_full_text_hits(db, long_terms, top_k, prefix, results);
+    append_like_hits(db, short_terms, top_k, prefix, results);
+    if (results.size() > static_cast<std::size_t>(top_k))
+        results.resize(static_cast<std::size_t>(top_k));
+    return results;
+}
+
+}  // namespace
+
+std::vector<SearchResult> search(const std::string& query, const std::string& vault_path, int top_k,
+                                 const std::string& db_path)
+{
+    if (top_k <= 0)
+        return {};
+    try {
+        return search_index(query, vault_path, top_k, db_path);
+    } catch (...) {
+        return {};
+    }
+}
+
+std::optional<std::int64_t> count_indexed_notes(const std::string& vault_path, const std::string& db_path)
+{
+    try {
+        const std::string db_file = resolve_db_path(db_path);
+        if (!file_exists(db_file))
+            return std::nullopt;
+        Database db = open_db_for_reading(db_file);
+        // A range over the primary key instead of LIKE, whose wildcards "_" and "%" may stand
+        // in a folder name: every path from "<vault>/" up to "<vault>0" begins with "<vault>/".
+        const std::string low = vault_prefix(vault_path);
+        std::string high = low;
+        high.back() = '0';
+        Statement count = db.prepare("SELECT count(*) FROM kb_meta WHERE path >= ? AND path < ?");
+        count.bind(1, low).bind(2, high);
+        count.step();
+        return count.integer(0);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace quillet::kb

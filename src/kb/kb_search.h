@@ -1,0 +1,48 @@
+// The local knowledge base: a full-text index (SQLite FTS5, trigram) of a vault of Markdown
+// notes, its full rebuild and incremental update, and keyword search over it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kb/search_result.h"
+
+namespace quillet::kb {
+
+// Every operation takes an optional database path; empty means this default.
+
+// "$XDG_CACHE_HOME/quillpost/kb_index.db" (default "~/.cache/quillpost/kb_index.db"); the
+// folder is created on every call. Throws IoError when it cannot be.
+std::string get_db_path();
+
+struct UpdateCounts {
+    std::int64_t added = 0;  // notes indexed anew or again
+    std::int64_t deleted = 0;
+    bool operator==(const UpdateCounts&) const = default;
+};
+
+// Empties the index and indexes every note of the vault; returns the number of notes visited
+// (unreadable ones included). Throws std::invalid_argument "vault_path 不存在或不是目录: <path>"
+// for a vault that is not a folder; file and database errors (IoError, DatabaseError) reach
+// the caller and leave the sentinel of an unfinished rebuild behind.
+std::int64_t rebuild_index(const std::string& vault_path, const std::string& db_path = {});
+
+// Re-indexes the notes whose modification time changed and removes every stored note the walk
+// did not find (those of other vaults too). A missing database or an unfinished rebuild makes
+// it a full rebuild, returning (count, 0). Errors as rebuild_index; a failed update commits
+// nothing.
+UpdateCounts update_index(const std::string& vault_path, const std::string& db_path = {});
+
+// At most top_k hits under the vault, full-text hits of the words of three or more characters
+// first (best first), then substring hits of the shorter words. Never throws: any failure,
+// a missing database or an empty query gives an empty list.
+std::vector<SearchResult> search(const std::string& query, const std::string& vault_path, int top_k = 15,
+                                 const std::string& db_path = {});
+
+// How many indexed notes lie under the vault, or nullopt when the index is missing or cannot
+// be read. For the settings, which rebuild a vault that has none.
+std::optional<std::int64_t> count_indexed_notes(const std::string& vault_path, const std::string& db_path = {});
+
+}  // namespace quillet::kb

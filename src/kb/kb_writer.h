@@ -1,0 +1,37 @@
+// Writes a reply worth keeping as a new Markdown note into the vault's "IM回复记录" folder, in
+// the note format the vault index reads, then refreshes the index in the background.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet::kb {
+
+struct KBEntry {
+    std::string title;  // also the stem of the file name
+    std::string scenario;
+    std::vector<std::string> tags;
+    std::string reply;
+    std::string source;  // the IM client's display name
+    std::string date;    // as the caller formats it, e.g. "2024-05-01"
+};
+
+inline constexpr const char* NOTES_FOLDER = "IM回复记录";
+
+// Writes the note and returns its absolute path; an existing file is never overwritten (a
+// taken name gets "-HHMMSSmmm"). Starts an index update of the vault, against `db_path` or the
+// default index, on a detached thread that ignores its errors. File-system errors (IoError,
+// std::filesystem::filesystem_error) reach the caller.
+std::string save_to_vault(const KBEntry& entry, const std::string& vault_path, const std::string& db_path = {});
+
+// The title with \ / : * ? " < > | and line breaks removed and trimmed; "untitled" if empty.
+std::string sanitize_filename(std::string_view name);
+
+// A double-quoted front-matter value: backslashes doubled, then double quotes escaped.
+std::string yaml_str(std::string_view value);
+
+// Waits until every index update started by save_to_vault has ended.
+void wait_for_index_updates();
+
+}  // namespace quillet::kb

@@ -1,0 +1,30 @@
+// Reading one vault note from disk: its text as valid UTF-8, its modification time, and the
+// title its file name gives.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillet::kb {
+
+struct NoteFile {
+    std::string text;  // UTF-8; undecodable bytes became U+FFFD
+    double mtime = 0;  // seconds since the epoch, with the fraction
+};
+
+// The note's content, or nullopt when it cannot be read. Only regular files (or links to
+// them) are read: a pipe or a device named "*.md" would block or never end.
+std::optional<NoteFile> read_note(const std::string& path);
+
+// The modification time as stored in the index; throws IoError when the file cannot be stat'ed.
+double modification_time(const std::string& path);
+
+// The file name of `path` without its last extension ("a.b.md" gives "a.b", ".md" stays),
+// as valid UTF-8.
+std::string file_stem(std::string_view path);
+
+// The bytes with every undecodable byte replaced by U+FFFD.
+std::string to_valid_utf8(std::string_view bytes);
+
+}  // namespace quillet::kb

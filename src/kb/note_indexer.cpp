@@ -1,0 +1,79 @@
+#include "kb/note_indexer.h"
+
+#include "common/text.h"
+#include "kb/frontmatter.h"
+#include "kb/note_file.h"
+
+namespace quillet::kb {
+
+namespace {
+
+const MetaValue* find(const FrontMatter& fm, const std::string& key)
+{
+    const auto it = fm.meta.find(key);
+    return it == fm.meta.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+NoteRow note_row(const std::string& path, const std::string& text)
+{
+    FrontMatter fm = parse_frontmatter(text);
+    NoteRow row;
+    // A bracketed title or scenario keeps the text as written: "[重要] 退款" is a title, not a list.
+    const MetaValue* title = find(fm, "title");
+    row.title = title ? title->text : file_stem(path);
+    if (const MetaValue* scenario = find(fm, "scenario"))
+        row.scenario = scenario->text;
+    if (const MetaValue* tags = find(fm, "tags"))
+        row.tags = tags->items ? text::join(*tags->items, " ") : tags->text;
+    row.body = text::prefix(fm.body, BODY_CHARS);
+    return row;
+}
+
+NoteIndexer::NoteIndexer(Database& db, bool fresh)
+    : db_(db),
+      fresh_(fresh),
+      insert_fts_(db.prepare("INSERT INTO kb_fts (path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?)")),
+      insert_meta_(db.prepare("INSERT OR REPLACE INTO kb_meta (path, mtime) VALUES (?, ?)")),
+      delete_fts_(db.prepare("DELETE FROM kb_fts WHERE rowid = ?")),
+      delete_meta_(db.prepare("DELETE FROM kb_meta WHERE path = ?"))
+{
+}
+
+void NoteIndexer::index_file(const std::string& path)
+{
+    const std::optional<NoteFile> note = read_note(path);
+    if (!note)
+        return;
+    const NoteRow row = note_row(path, note->text);
+    if (!fresh_)
+        drop_fts_rows(path);
+    insert_fts_.bind(1, path).bind(2, row.title).bind(3, row.tags).bind(4, row.scenario).bind(5, row.body);
+    insert_fts_.run();
+    insert_meta_.bind(1, path).bind(2, note->mtime).run();
+}
+
+void NoteIndexer::remove(const std::string& path)
+{
+    drop_fts_rows(path);
+    delete_meta_.bind(1, path).run();
+}
+
+void NoteIndexer::drop_fts_rows(const std::string& path)
+{
+    if (!fts_rows_) {
+        fts_rows_.emplace();
+        Statement rows = db_.prepare("SELECT rowid, path FROM kb_fts");
+        while (rows.step())
+            (*fts_rows_)[rows.text(1)].push_back(rows.integer(0));
+    }
+    const auto it = fts_rows_->find(path);
+    if (it == fts_rows_->end())
+        return;
+    for (const std::int64_t rowid : it->second)
+        delete_fts_.bind(1, rowid).run();
+    fts_rows_->erase(it);
+}
+
+}  // namespace quillet::kb

@@ -1,0 +1,54 @@
+// Writes notes into the index tables of one open connection, inside the caller's transaction;
+// the caller commits once at its end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kb/sqlite_db.h"
+
+namespace quillet::kb {
+
+// The columns one note gives the full-text table.
+struct NoteRow {
+    std::string title;
+    std::string tags;
+    std::string scenario;
+    std::string body;  // the first BODY_CHARS characters of the note's body
+};
+
+inline constexpr std::size_t BODY_CHARS = 500;
+
+// The row a note's text gives, the title falling back to the file name of `path`.
+NoteRow note_row(const std::string& path, const std::string& text);
+
+class NoteIndexer {
+public:
+    // `fresh`: the tables were emptied in this transaction, so a note has no old rows to drop.
+    NoteIndexer(Database& db, bool fresh);
+
+    // Indexes one note: replaces its full-text row and its modification time. A note that
+    // cannot be read leaves the index untouched.
+    void index_file(const std::string& path);
+
+    // Drops a note from both tables.
+    void remove(const std::string& path);
+
+private:
+    void drop_fts_rows(const std::string& path);
+
+    Database& db_;
+    bool fresh_;
+    Statement insert_fts_;
+    Statement insert_meta_;
+    Statement delete_fts_;
+    Statement delete_meta_;
+    // Full-text rows by path, read in one pass on the first replacement: the table has no
+    // index on its path column, so a lookup per note would scan it every time.
+    std::optional<std::unordered_map<std::string, std::vector<std::int64_t>>> fts_rows_;
+};
+
+}  // namespace quillet::kb

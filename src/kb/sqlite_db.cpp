@@ -1,0 +1,138 @@
+#include "kb/sqlite_db.h"
+
+#include <sqlite3.h>
+
+namespace quillet::kb {
+
+namespace {
+
+DatabaseError error_from(sqlite3* db, int code)
+{
+    const char* file = sqlite3_db_filename(db, "main");
+    std::string message = sqlite3_errmsg(db);
+    if (file && *file)
+        message += std::string(" (") + file + ")";
+    return DatabaseError(message, code);
+}
+
+}  // namespace
+
+DatabaseError::DatabaseError(const std::string& message, int code)
+    : std::runtime_error(message), code_(code)
+{
+}
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db)
+{
+    const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        throw error_from(db_, rc);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::fail() const
+{
+    throw error_from(db_, sqlite3_errcode(db_));
+}
+
+Statement& Statement::bind(int index, std::string_view value)
+{
+    // The bytes are copied so that the caller's buffer may go away before the step.
+    if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8)
+        != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+Statement& Statement::bind(int index, double value)
+{
+    if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::int64_t value)
+{
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // The message is taken before the reset so that it names this failure.
+    const DatabaseError error = error_from(db_, rc);
+    sqlite3_reset(stmt_);
+    throw error;
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+    reset();
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+std::string Statement::text(int column) const
+{
+    const auto* bytes = sqlite3_column_text(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                 : std::string();
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(stmt_, column);
+}
+
+std::int64_t Statement::integer(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
+
+Database::Database(const std::string& path, bool create)
+{
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const DatabaseError error(std::string(sqlite3_errstr(rc)) + " (" + path + ")", rc);
+        sqlite3_close_v2(db_);
+        throw error;
+    }
+    sqlite3_extended_result_codes(db_, 0);
+    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+}
+
+Database::Database(Database&& other) noexcept : db_(std::exchange(other.db_, nullptr))
+{
+}
+
+Database::~Database()
+{
+    sqlite3_close_v2(db_);
+}
+
+void Database::exec(const char* sql)
+{
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw error_from(db_, rc);
+}
+
+}  // namespace quillet::kb

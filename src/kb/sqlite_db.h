@@ -1,0 +1,73 @@
+// A thin owner of one SQLite connection and its prepared statements: errors become
+// DatabaseError, values are bound as parameters, never spliced into SQL text.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quillet::kb {
+
+// A failure reported by SQLite; what() holds its message and the database file.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const std::string& message, int code);
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, std::string_view value);
+    Statement& bind(int index, double value);
+    Statement& bind(int index, std::int64_t value);
+
+    // Advances to the next row; false when the statement is done.
+    bool step();
+    // Runs a statement that returns no rows, then makes it ready for new bindings.
+    void run();
+    void reset();
+
+    std::string text(int column) const;
+    double real(int column) const;
+    std::int64_t integer(int column) const;
+
+private:
+    [[noreturn]] void fail() const;
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Database {
+public:
+    // Opens `path`; `create` allows a missing file to be created. Waits up to
+    // BUSY_TIMEOUT_MS for a lock that another connection holds.
+    Database(const std::string& path, bool create);
+    Database(Database&& other) noexcept;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void exec(const char* sql);
+    Statement prepare(std::string_view sql) { return Statement(db_, sql); }
+
+    static constexpr int BUSY_TIMEOUT_MS = 5000;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace quillet::kb
