@@ -1,0 +1,91 @@
+#include "standin.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include <signal.h>
+
+#include "ai/ai_errors.h"
+#include "common/json.h"
+
+namespace quillet::ai::tests {
+
+ScopedEnv::ScopedEnv(const std::map<std::string, std::string>& values)
+{
+    for (const auto& [name, value] : values) {
+        const char* old = std::getenv(name.c_str());
+        _previous[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    for (const auto& [name, value] : _previous) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+}
+
+std::string standin_path()
+{
+    return TOLK_STANDIN;
+}
+
+AIReplyConfig standin_config(int timeout)
+{
+    AIReplyConfig config;
+    config.command = standin_path();
+    config.timeout = timeout;
+    return config;
+}
+
+StandinLog read_standin_log(const std::filesystem::path& file)
+{
+    StandinLog log;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const Json entry = Json::parse(line);
+        if (entry.contains("pid")) {
+            log.pid = entry["pid"].get<pid_t>();
+            log.argv = entry["argv"].get<std::vector<std::string>>();
+        }
+        if (entry.contains("grandchild"))
+            log.grandchildren.push_back(entry["grandchild"].get<pid_t>());
+    }
+    return log;
+}
+
+Outcome outcome_of(const std::function<std::string()>& run)
+{
+    try {
+        return {"ok", run()};
+    } catch (const AICommandNotFoundError& e) {
+        return {"not_found", e.what()};
+    } catch (const AICommandTimeoutError& e) {
+        return {"timeout", e.what()};
+    } catch (const AICommandFailedError& e) {
+        return {"failed", e.what()};
+    } catch (const AIEmptyResponseError& e) {
+        return {"empty", e.what()};
+    } catch (const AICancelledError& e) {
+        return {"cancelled", e.what()};
+    } catch (const OutputNotUtf8Error& e) {
+        return {"not_utf8", e.what()};
+    }
+}
+
+void PrintTo(const Outcome& outcome, std::ostream* os)
+{
+    *os << outcome.kind << ": " << outcome.text.substr(0, 200);
+}
+
+bool process_gone(pid_t pid)
+{
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace quillet::ai::tests

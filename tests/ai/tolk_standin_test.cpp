@@ -1,0 +1,69 @@
+// The stand-in AI tool drafts the demo's replies: it must answer every kind of prompt sensibly.
+#include <gtest/gtest.h>
+
+#include "ai/ai_runner.h"
+#include "ai/prompts.h"
+#include "common/json.h"
+#include "common/text.h"
+#include "standin.h"
+#include "support/temp_home.h"
+
+namespace quillet::ai {
+namespace {
+
+const std::vector<ChatMessage> CHAT = {
+    {"在吗", "10:01", std::nullopt},
+    {"在的，请讲", "10:02", "我"},
+    {"我的快递三天了还没到，能帮忙查一下吗", "10:03", std::nullopt},
+};
+
+std::string run(const ArgumentVector& cmd)
+{
+    const tests::ScopedEnv env({{"TOLK_PAUSE_MS", "0"}});
+    return invoke_ai(cmd, tests::standin_config());
+}
+
+TEST(TolkStandin, RepliesToTheLastMessageOfTheCustomer)
+{
+    const std::string reply = run(plain_vector(tests::standin_path(), default_ai_args(), build_reply_prompt(CHAT)));
+    EXPECT_TRUE(reply.starts_with("您好")) << reply;
+    EXPECT_NE(reply.find("快递"), std::string::npos) << reply;
+}
+
+TEST(TolkStandin, AnswersFromTheBestMatchingNote)
+{
+    const std::string vault = quillet::testing::fixture("ai/vault").string();
+    const std::string prompt = build_reply_prompt(CHAT, 20, true);
+    const std::string expected = "您好，请提供订单号，我们会在 10 分钟内为您查到快递的最新位置并回复您。";
+    EXPECT_EQ(run(directory_vector(tests::standin_path(), vault, prompt)), expected);
+    EXPECT_EQ(run(file_vector(tests::standin_path(), {vault + "/退款流程.md", vault + "/物流查询.md"}, prompt)),
+              expected);
+}
+
+TEST(TolkStandin, RefinesAsThePresetAsks)
+{
+    const std::string draft = "您好，我们马上为您查询快递的最新物流信息，请稍候。非常感谢您的耐心等待。";
+    for (const RefinePreset& preset : REFINE_PRESETS) {
+        SCOPED_TRACE(preset.key);
+        const std::string refined = run(plain_vector(tests::standin_path(), default_ai_args(),
+                                                     build_refine_prompt(CHAT, draft, std::string(preset.instruction))));
+        EXPECT_NE(refined, draft);
+        if (preset.key == "shorter") {
+            EXPECT_LT(text::length(refined), text::length(draft));
+        }
+    }
+}
+
+TEST(TolkStandin, ExtractsAKnowledgeEntryAsJson)
+{
+    const std::string out =
+        run(extraction_vector(tests::standin_path(), build_extraction_prompt(CHAT, "已为您加急处理")));
+    const Json entry = Json::parse(out);
+    ASSERT_TRUE(entry.is_object());
+    EXPECT_EQ(entry["title"], "在吗");
+    EXPECT_TRUE(entry["scenario"].is_string());
+    EXPECT_TRUE(entry["tags"].is_array());
+}
+
+}  // namespace
+}  // namespace quillet::ai
