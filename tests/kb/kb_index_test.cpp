@@ -1,0 +1,241 @@
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "common/atomic_file.h"
+#include "kb/kb_search.h"
+#include "kb/sqlite_db.h"
+#include "kb_test_support.h"
+
+namespace quillet::kb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::set_mtime;
+using testing::TempVault;
+using testing::titles_of;
+
+std::vector<std::string> sorted_titles(const std::vector<SearchResult>& hits)
+{
+    std::vector<std::string> titles = titles_of(hits);
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+// Every note under the vault, through a query that matches any body of one character or more.
+std::vector<SearchResult> everything(const TempVault& v)
+{
+    return search("_", v.vault, 100, v.db);
+}
+
+TEST(KbIndex, WalkFindsExactLowerCaseMdFilesIncludingHiddenFoldersAndNoFolderLinks)
+{
+    TempVault v;
+    v.note("a.md", "一");
+    v.note(".obsidian/hidden.md", "二");
+    v.note("deep/er/still.md", "三");
+    v.note("folder.md/inner.md", "四");
+    v.note(".md", "五");
+    for (const char* ignored : {"b.MD", "c.markdown", "d.md.txt", "e.mdx", "f.Md"})
+        v.note(ignored, "不该被索引");
+    const auto outside = v.home.write("outside/linked.md", "外部");
+    fs::create_directory_symlink(outside.parent_path(), fs::path(v.vault) / "linked_folder");
+    fs::create_directory_symlink(v.vault, fs::path(v.vault) / "loop");
+    fs::create_symlink(outside, fs::path(v.vault) / "file_link.md");
+
+    EXPECT_EQ(rebuild_index(v.vault, v.db), 6);
+    EXPECT_EQ(sorted_titles(everything(v)),
+              (std::vector<std::string>{".md", "a", "file_link", "hidden", "inner", "still"}));
+    EXPECT_EQ(count_indexed_notes(v.vault, v.db), 6);
+}
+
+TEST(KbIndex, StoredPathIsTheVaultPathAsGivenJoinedWithTheNotePath)
+{
+    TempVault v;
+    v.note("sub/a.md", "内容");
+    rebuild_index(v.vault + "/", v.db);
+    EXPECT_EQ(everything(v).at(0).path, v.vault + "/sub/a.md");
+    rebuild_index(v.vault, v.db);
+    EXPECT_EQ(everything(v).at(0).path, v.vault + "/sub/a.md");
+}
+
+TEST(KbIndex, VaultThatIsNoFolderIsRejectedByRebuildAndUpdate)
+{
+    TempVault v;
+    const std::string file = v.note("a.md", "x").string();
+    for (const std::string& bad : {v.vault + "/missing", file}) {
+        SCOPED_TRACE(bad);
+        try {
+            rebuild_index(bad, v.db);
+            ADD_FAILURE() << "rebuild accepted it";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), "vault_path 不存在或不是目录: " + bad);
+        }
+        EXPECT_THROW(update_index(bad, v.db), std::invalid_argument);
+    }
+    EXPECT_FALSE(fs::exists(v.db));
+}
+
+TEST(KbIndex, UpdateCountsChangedNewAndDeletedNotes)
+{
+    TempVault v;
+    const auto a = v.note("a.md", "旧内容");
+    const auto b = v.note("b.md", "乙");
+    set_mtime(a, 1700000000, 500000000);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{2, 0})) << "a missing database means a full rebuild";
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0}));
+
+    v.note("a.md", "新内容");
+    set_mtime(a, 1700000000, 499999000);  // a microsecond earlier still counts as a change
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
+    EXPECT_EQ(search("新内容", v.vault, 15, v.db).size(), 1u);
+    EXPECT_TRUE(search("旧内容", v.vault, 15, v.db).empty()) << "the old row of a changed note is gone";
+
+    fs::remove(b);
+    v.note("c.md", "丙");
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 1}));
+    EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST(KbIndex, UpdatingAnotherVaultRemovesTheFirstVaultsRows)
+{
+    TempVault v;
+    v.note("a.md", "甲");
+    v.home.write("other/b.md", "乙");
+    const std::string other = (v.home.root() / "other").string();
+    rebuild_index(v.vault, v.db);
+    EXPECT_EQ(update_index(other, v.db), (UpdateCounts{1, 1}));
+    EXPECT_EQ(count_indexed_notes(v.vault, v.db), 0);
+    EXPECT_EQ(count_indexed_notes(other, v.db), 1);
+}
+
+TEST(KbIndex, InterruptedRebuildLeavesTheSentinelAndTheNextUpdateRebuildsInFull)
+{
+    TempVault v;
+    // Enough varied text that the rebuild runs long enough to be caught part-way.
+    constexpr int NOTES = 3000;
+    for (int i = 0; i < NOTES; ++i) {
+        std::string body;
+        for (int k = 0; k < 40; ++k)
+            body += std::to_string(i * 7919 + k) + "条内容，";
+        v.note("n/" + std::to_string(i) + ".md", "---\ntitle: 笔记" + std::to_string(i) + "\n---\n" + body);
+    }
+    const std::string sentinel = v.db + ".rebuilding";
+
+    QProcess child;
+    child.start(QStringLiteral(QUILLET_KB_TOOL),
+                {QStringLiteral("rebuild"), QString::fromStdString(v.vault), QStringLiteral("--db"),
+                 QString::fromStdString(v.db)});
+    ASSERT_TRUE(child.waitForStarted());
+    while (!fs::exists(sentinel) && child.state() != QProcess::NotRunning)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    child.kill();
+    child.waitForFinished();
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the rebuild ended before it could be interrupted";
+
+    EXPECT_TRUE(fs::exists(sentinel));
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{NOTES, 0}));
+    EXPECT_FALSE(fs::exists(sentinel));
+    EXPECT_EQ(count_indexed_notes(v.vault, v.db), NOTES);
+}
+
+TEST(KbIndex, UnreadableNotesCountButAreNotIndexedAndUpdateTriesThemAgain)
+{
+    TempVault v;
+    v.note("a.md", "可读");
+    ASSERT_EQ(::mkfifo((fs::path(v.vault) / "pipe.md").c_str(), 0644), 0);  // would block a plain read
+    fs::create_symlink("/dev/zero", fs::path(v.vault) / "zero.md");         // would never end
+    EXPECT_EQ(rebuild_index(v.vault, v.db), 3);
+    EXPECT_EQ(titles_of(everything(v)), std::vector<std::string>{"a"});
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{2, 0}));
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{2, 0}));
+}
+
+TEST(KbIndex, FailedUpdateCommitsNothing)
+{
+    TempVault v;
+    v.note("a.md", "旧内容");
+    rebuild_index(v.vault, v.db);
+    v.note("a.md", "新内容");
+    set_mtime(fs::path(v.vault) / "a.md", 1600000000, 0);
+    fs::create_symlink(fs::path(v.vault) / "nowhere", fs::path(v.vault) / "z_broken.md");
+
+    EXPECT_THROW(update_index(v.vault, v.db), IoError);
+    EXPECT_EQ(search("旧内容", v.vault, 15, v.db).size(), 1u);
+    EXPECT_TRUE(search("新内容", v.vault, 15, v.db).empty());
+    EXPECT_EQ(rebuild_index(v.vault, v.db), 2) << "a rebuild skips the broken link";
+}
+
+TEST(KbIndex, NameThatIsNotUtf8IsIndexedUnderItsOwnBytes)
+{
+    TempVault v;
+    const std::string name = "\xff\xfe笔记.md";
+    v.note(name, "名字不是 UTF-8 的笔记");
+    EXPECT_EQ(rebuild_index(v.vault, v.db), 1);
+    const auto hits = search("UTF-8", v.vault, 15, v.db);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].path, v.vault + "/" + name);
+    EXPECT_EQ(hits[0].title, "\uFFFD\uFFFD笔记");
+}
+
+TEST(KbIndex, HugeNoteWithUnclosedFrontMatterStoresItsFirstFiveHundredCharacters)
+{
+    TempVault v;
+    std::string text = "---\ntitle: 永不闭合\n";
+    text.reserve(50u << 20);
+    while (text.size() < (50u << 20))
+        text += "长笔记的一行内容 with some Latin words\n";
+    v.note("huge.md", text);
+    EXPECT_EQ(rebuild_index(v.vault, v.db), 1);
+    const auto hits = search("永不闭合", v.vault, 15, v.db);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].title, "huge") << "an unclosed block is no front matter";
+    EXPECT_TRUE(search("长笔记", v.vault, 15, v.db).size() == 1u);
+}
+
+TEST(KbIndex, CorruptDatabaseFailsWritersAndGivesEmptySearches)
+{
+    TempVault v;
+    v.note("a.md", "内容");
+    v.home.write("kb_index.db", std::string(8192, 'G'));
+    EXPECT_THROW(rebuild_index(v.vault, v.db), DatabaseError);
+    EXPECT_THROW(update_index(v.vault, v.db), DatabaseError);
+    EXPECT_TRUE(search("内容", v.vault, 15, v.db).empty());
+    EXPECT_EQ(count_indexed_notes(v.vault, v.db), std::nullopt);
+}
+
+TEST(KbIndex, DatabaseLockedByAnotherWriterFailsTheUpdateWhileSearchesGoOn)
+{
+    TempVault v;
+    v.note("a.md", "已提交的内容");
+    rebuild_index(v.vault, v.db);
+    v.note("b.md", "新笔记");
+
+    Database other(v.db, false);
+    other.exec("BEGIN IMMEDIATE");
+    EXPECT_THROW(update_index(v.vault, v.db), DatabaseError);  // after the busy timeout
+    EXPECT_EQ(search("已提交", v.vault, 15, v.db).size(), 1u);
+    other.exec("ROLLBACK");
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
+}
+
+TEST(KbIndex, DefaultDatabaseLivesInTheCacheFolder)
+{
+    TempVault v;
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CACHE_HOME", (v.home.root() / "cache").c_str(), 1);
+    const std::string path = get_db_path();
+    old ? ::setenv("XDG_CACHE_HOME", saved.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(path, (v.home.root() / "cache" / "quillpost" / "kb_index.db").string());
+    EXPECT_TRUE(fs::is_directory(v.home.root() / "cache" / "quillpost"));
+}
+
+}  // namespace
+}  // namespace quillet::kb

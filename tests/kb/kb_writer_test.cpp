@@ -1,0 +1,143 @@
+#include "kb/kb_writer.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "common/atomic_file.h"
+#include "common/clock.h"
+#include "kb/kb_search.h"
+#include "kb_test_support.h"
+
+namespace quillet::kb {
+namespace {
+
+namespace fs = std::filesystem;
+using quillet::testing::slurp;
+using testing::TempVault;
+
+// Fixes the clock at 14:03:07.123 for the time suffix of taken names.
+class FixedClock {
+public:
+    FixedClock()
+    {
+        clock::set_now_function([] { return QDateTime(QDate(2024, 5, 1), QTime(14, 3, 7, 123)); });
+    }
+    ~FixedClock() { clock::set_now_function({}); }
+};
+
+KBEntry entry(const std::string& title, std::vector<std::string> tags = {"退款", "售后"})
+{
+    return {title, "客户问怎么退款\n第二行", std::move(tags), "您好，签收七天内可申请退款。", "企业微信", "2024-05-01"};
+}
+
+// Saves into the vault against the test's own index and waits for the background update.
+std::string save(const TempVault& v, const KBEntry& e)
+{
+    const std::string path = save_to_vault(e, v.vault, v.db);
+    wait_for_index_updates();
+    return path;
+}
+
+TEST(KbWriter, SanitizeFilenameDropsPathAndShellCharacters)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"退款/换货: 怎么办?", "退款换货 怎么办"},
+        {"a\\b*c\"d<e>f|g", "abcdefg"},
+        {"  第一行\n第二行\r  ", "第一行第二行"},
+        {" /:*? ", "untitled"},
+        {"\u3000", "untitled"},
+        {"", "untitled"},
+    };
+    for (const auto& [title, cleaned] : cases) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(sanitize_filename(title), cleaned);
+    }
+}
+
+TEST(KbWriter, YamlStrDoublesBackslashesBeforeEscapingQuotes)
+{
+    EXPECT_EQ(yaml_str("普通"), "\"普通\"");
+    EXPECT_EQ(yaml_str("say \"hi\""), "\"say \\\"hi\\\"\"");
+    EXPECT_EQ(yaml_str("a\\\"b"), "\"a\\\\\\\"b\"");
+    EXPECT_EQ(yaml_str("两\n行"), "\"两\n行\"");
+}
+
+TEST(KbWriter, NoteHasTheFrontMatterAndBothSectionsLineByLine)
+{
+    TempVault v;
+    const std::string path = save(v, entry("退款/换货: 怎么办?"));
+    EXPECT_EQ(path, v.vault + "/IM回复记录/2024-05-01-退款换货 怎么办.md");
+    EXPECT_EQ(slurp(path),
+              "---\n"
+              "title: \"退款/换货: 怎么办?\"\n"
+              "date: 2024-05-01\n"
+              "tags: [\"退款\", \"售后\"]\n"
+              "source: \"企业微信\"\n"
+              "---\n"
+              "\n"
+              "## 适用场景\n"
+              "客户问怎么退款\n第二行\n"
+              "\n"
+              "## 标准回复\n"
+              "您好，签收七天内可申请退款。\n");
+    save(v, entry("无标签", {}));
+    EXPECT_NE(slurp(v.vault + "/IM回复记录/2024-05-01-无标签.md").find("\ntags: []\n"), std::string::npos);
+}
+
+TEST(KbWriter, TakenNameGetsTheTimeSuffixAndNothingIsOverwritten)
+{
+    TempVault v;
+    const FixedClock fixed;
+    const std::string first = save(v, entry("同名"));
+    const std::string original = slurp(first);
+    const std::string second = save(v, entry("同名", {"另一份"}));
+    EXPECT_EQ(second, v.vault + "/IM回复记录/2024-05-01-同名-140307123.md");
+    EXPECT_EQ(slurp(first), original);
+
+    // A dangling link in the way is not followed.
+    const std::string target = (v.home.root() / "elsewhere.md").string();
+    fs::create_symlink(target, v.vault + "/IM回复记录/2024-05-01-链接.md");
+    EXPECT_EQ(save(v, entry("链接")), v.vault + "/IM回复记录/2024-05-01-链接-140307123.md");
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(KbWriter, SameMillisecondTriesAgainUntilTheClockMoves)
+{
+    TempVault v;
+    int calls = 0;
+    clock::set_now_function([&calls] { return QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0, calls++ < 2 ? 5 : 6)); });
+    save(v, entry("连存"));
+    save(v, entry("连存"));
+    EXPECT_EQ(save(v, entry("连存")), v.vault + "/IM回复记录/2024-05-01-连存-090000006.md");
+    clock::set_now_function({});
+}
+
+TEST(KbWriter, MissingVaultIsCreatedAndTheNoteReadsBackThroughTheIndex)
+{
+    TempVault v;
+    fs::remove_all(v.vault);
+    const KBEntry e = entry("退款 \"加急\" \\ 处理", {"七天 无理由", "售后"});
+    save(v, e);
+    const auto hits = search("加急", v.vault, 15, v.db);
+    ASSERT_EQ(hits.size(), 1u) << "the background update indexed the note";
+    EXPECT_EQ(hits[0].title, "退款 \\\"加急\\\" \\\\ 处理") << "escapes are read back as written";
+    EXPECT_EQ(hits[0].scenario, "");
+    EXPECT_EQ(hits[0].tags, (std::vector<std::string>{"七天", "无理由", "售后"}));
+    EXPECT_TRUE(hits[0].snippet.starts_with("## 适用场景\n客户问怎么退款"));
+
+    save(v, entry("普通标题"));
+    EXPECT_EQ(search("普通标题", v.vault, 15, v.db).at(0).title, "普通标题");
+}
+
+TEST(KbWriter, FileSystemErrorsReachTheCaller)
+{
+    TempVault v;
+    const std::string file = v.note("not-a-folder", "x").string();
+    EXPECT_THROW(save_to_vault(entry("t"), file, v.db), fs::filesystem_error);
+    EXPECT_THROW(save_to_vault(entry(std::string(300, 'x')), v.vault, v.db), IoError) << "name too long";
+    wait_for_index_updates();
+}
+
+}  // namespace
+}  // namespace quillet::kb
