@@ -6,11 +6,33 @@ namespace quillet::kb {
 
 namespace {
 
+// Trailing white space off, scanning backwards, so that a long body costs nothing to trim.
+std::string_view trim_end_view(std::string_view s)
+{
+    while (!s.empty()) {
+        std::size_t lead = s.size() - 1;
+        while (lead > 0 && s.size() - lead < 4 && (static_cast<unsigned char>(s[lead]) & 0xC0) == 0x80)
+            --lead;
+        std::size_t pos = lead;
+        if (!text::is_space(text::decode_at(s, pos)) || pos != s.size())
+            return s;
+        s = s.substr(0, lead);
+    }
+    return s;
+}
+
+std::string_view trim_view(std::string_view s)
+{
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos < s.size() && text::is_space(text::decode_at(s, pos));)
+        start = pos;
+    return trim_end_view(s.substr(start));
+}
+
 // White space trimmed, then every double quote at either end.
 std::string trim_value(std::string_view s)
 {
-    const std::string trimmed = text::trim(s);
-    std::string_view v = trimmed;
+    std::string_view v = trim_view(s);
     while (!v.empty() && v.front() == '"')
         v.remove_prefix(1);
     while (!v.empty() && v.back() == '"')
@@ -48,7 +70,7 @@ std::vector<std::string> comma_items(std::string_view s)
     std::vector<std::string> items;
     for (std::size_t start = 0;;) {
         const std::size_t comma = s.find(',', start);
-        std::string piece = text::trim(s.substr(start, comma - start));
+        std::string piece(trim_view(s.substr(start, comma - start)));
         if (!piece.empty())
             items.push_back(std::move(piece));
         if (comma == std::string_view::npos)
@@ -88,11 +110,11 @@ std::map<std::string, MetaValue> parse_meta(std::string_view block)
 FrontMatter parse_frontmatter(std::string_view text)
 {
     if (!text.starts_with("---"))
-        return {{}, std::string(text)};
+        return {{}, text};
     const std::size_t close = text.find("\n---", 3);
     if (close == std::string_view::npos)
-        return {{}, std::string(text)};
-    return {parse_meta(text::trim(text.substr(3, close - 3))), text::trim(text.substr(close + 4))};
+        return {{}, text};
+    return {parse_meta(trim_view(text.substr(3, close - 3))), trim_view(text.substr(close + 4))};
 }
 
 }  // namespace quillet::kb

@@ -17,11 +17,12 @@ struct MetaValue {
 
 struct FrontMatter {
     std::map<std::string, MetaValue> meta;
-    std::string body;
+    std::string_view body;  // trimmed; a view into the parsed text
 };
 
 // Splits a note into its metadata and its body. Without an opening "---" and a closing
-// "\n---" the metadata is empty and the body is the whole text, untouched.
+// "\n---" the metadata is empty and the body is the whole text, untouched. Bytes that are not
+// UTF-8 pass through unchanged; they never form white space, quotes or line breaks.
 FrontMatter parse_frontmatter(std::string_view text);
 
 }  // namespace quillet::kb

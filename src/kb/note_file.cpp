@@ -52,7 +52,7 @@ std::optional<NoteFile> read_note(const std::string& path)
     ::close(fd);
     if (!ok)
         return std::nullopt;
-    return NoteFile{to_valid_utf8(bytes), seconds_of(st)};
+    return NoteFile{std::move(bytes), seconds_of(st)};
 }
 
 double modification_time(const std::string& path)

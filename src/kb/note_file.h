@@ -9,8 +9,8 @@
 namespace quillet::kb {
 
 struct NoteFile {
-    std::string text;  // UTF-8; undecodable bytes became U+FFFD
-    double mtime = 0;  // seconds since the epoch, with the fraction
+    std::string bytes;  // as on disk, not necessarily UTF-8
+    double mtime = 0;   // seconds since the epoch, with the fraction
 };
 
 // The note's content, or nullopt when it cannot be read. Only regular files (or links to

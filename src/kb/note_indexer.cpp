@@ -16,18 +16,20 @@ const MetaValue* find(const FrontMatter& fm, const std::string& key)
 
 }  // namespace
 
-NoteRow note_row(const std::string& path, const std::string& text)
+NoteRow note_row(const std::string& path, std::string_view bytes)
 {
-    FrontMatter fm = parse_frontmatter(text);
+    // Parsing the raw bytes and repairing only what is stored gives the same columns as
+    // repairing the whole note first, without a pass over a note of many megabytes.
+    const FrontMatter fm = parse_frontmatter(bytes);
     NoteRow row;
     // A bracketed title or scenario keeps the text as written: "[重要] 退款" is a title, not a list.
     const MetaValue* title = find(fm, "title");
-    row.title = title ? title->text : file_stem(path);
+    row.title = title ? to_valid_utf8(title->text) : file_stem(path);
     if (const MetaValue* scenario = find(fm, "scenario"))
-        row.scenario = scenario->text;
+        row.scenario = to_valid_utf8(scenario->text);
     if (const MetaValue* tags = find(fm, "tags"))
-        row.tags = tags->items ? text::join(*tags->items, " ") : tags->text;
-    row.body = text::prefix(fm.body, BODY_CHARS);
+        row.tags = to_valid_utf8(tags->items ? text::join(*tags->items, " ") : tags->text);
+    row.body = to_valid_utf8(text::prefix(fm.body, BODY_CHARS));
     return row;
 }
 
@@ -46,7 +48,7 @@ void NoteIndexer::index_file(const std::string& path)
     const std::optional<NoteFile> note = read_note(path);
     if (!note)
         return;
-    const NoteRow row = note_row(path, note->text);
+    const NoteRow row = note_row(path, note->bytes);
     if (!fresh_)
         drop_fts_rows(path);
     insert_fts_.bind(1, path).bind(2, row.title).bind(3, row.tags).bind(4, row.scenario).bind(5, row.body);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,8 +23,9 @@ struct NoteRow {
 
 inline constexpr std::size_t BODY_CHARS = 500;
 
-// The row a note's text gives, the title falling back to the file name of `path`.
-NoteRow note_row(const std::string& path, const std::string& text);
+// The row a note's content gives, the title falling back to the file name of `path`. Every
+// column is valid UTF-8: undecodable bytes become U+FFFD.
+NoteRow note_row(const std::string& path, std::string_view bytes);
 
 class NoteIndexer {
 public:
