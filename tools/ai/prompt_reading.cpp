@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view TRANSCRIPT_MARK = "表示你自己发的消息）：\n";
 constexpr std::string_view CLOUD_SOURCE = "--- 来源：";
+constexpr std::string_view CLOUD_SOURCE_END = " ---\n";
 
 std::vector<std::string> split_lines(std::string_view s)
 {
@@ -86,14 +87,14 @@ std::vector<SourceDocument> cloud_documents(std::string_view prompt)
     std::size_t at = docs.find(CLOUD_SOURCE);
     while (at != std::string_view::npos) {
         const std::size_t path_begin = at + CLOUD_SOURCE.size();
-        const std::size_t path_end = docs.find(" ---\n", path_begin);
+        const std::size_t path_end = docs.find(CLOUD_SOURCE_END, path_begin);
         if (path_end == std::string_view::npos)
             break;
-        const std::size_t text_begin = path_end + 5;
-        const std::size_t next = docs.find("\n" + std::string(CLOUD_SOURCE), text_begin);
-        documents.push_back({std::string(docs.substr(path_begin, path_end - path_begin)),
-                             text::trim(docs.substr(text_begin, next == std::string_view::npos ? next : next - text_begin))});
-        at = next == std::string_view::npos ? next : next + 1;
+        const std::size_t text_begin = path_end + CLOUD_SOURCE_END.size();
+        const std::size_t next = docs.find(CLOUD_SOURCE, text_begin);
+        const std::string_view text = docs.substr(text_begin, next == std::string_view::npos ? next : next - text_begin);
+        documents.push_back({std::string(docs.substr(path_begin, path_end - path_begin)), text::trim(text)});
+        at = next;
     }
     return documents;
 }
