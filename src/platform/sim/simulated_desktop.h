@@ -1,0 +1,102 @@
+// The simulated desktop: the platform on a machine without the real desktop services. It holds
+// the applications, windows, accessibility trees, pasteboard and chats of a scene, reacts to
+// the program's events as the real clients do, and journals every event. Thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sim/journal.h"
+#include "platform/sim/scene.h"
+
+namespace quillet::platform {
+
+struct DesktopState;
+
+class SimulatedDesktop final : public Platform {
+public:
+    explicit SimulatedDesktop(
+        const Scene& scene, const std::optional<std::filesystem::path>& journal_file = {});
+    ~SimulatedDesktop() override;
+    SimulatedDesktop(const SimulatedDesktop&) = delete;
+    SimulatedDesktop& operator=(const SimulatedDesktop&) = delete;
+
+    // Workspace
+    std::vector<RunningApplication> running_applications() override;
+    bool activate_application(std::int64_t pid) override;
+    bool is_directory(const std::string& path) override;
+    std::optional<std::vector<std::string>> list_directory(const std::string& path) override;
+    // WindowServer
+    std::vector<WindowDescription> on_screen_windows() override;
+    QImage capture_window(std::int64_t window_number) override;
+    std::vector<RectF> screens() override;
+    PointF mouse_location() override;
+    std::optional<MonitorHandle> add_global_mouse_monitor(MouseMonitorHandler handler) override;
+    void remove_monitor(MonitorHandle handle) override;
+    // Accessibility
+    AXElement create_application_element(std::int64_t pid) override;
+    AXResult copy_attribute_value(const AXElement& element, std::string_view attribute) override;
+    int set_attribute_value(const AXElement& element, std::string_view attribute, bool value) override;
+    // InputEvents
+    void post_key_event(int key_code, bool key_down, std::uint64_t flags) override;
+    void post_mouse_event(MouseEventType type, PointF point) override;
+    // Pasteboard
+    void pasteboard_clear() override;
+    void pasteboard_set_string(const std::string& text, const std::string& type) override;
+    void pasteboard_set_data(const QByteArray& data, const std::string& type) override;
+    void pasteboard_write_image(const QImage& image) override;
+    std::optional<std::string> pasteboard_string(const std::string& type) override;
+    // SystemPrograms
+    void run_osascript(const std::string& script) override;
+    void open_url(const std::string& link) override;
+    // Permissions
+    bool is_process_trusted() override;
+    std::optional<bool> preflight_screen_capture_access() override;
+    void request_screen_capture_access() override;
+    // TextRecognition
+    std::optional<std::vector<int>> supported_text_recognition_revisions() override;
+    TextRecognitionResult recognize_text(const QImage& image, const TextRecognitionRequest& request) override;
+    // Platform
+    void sleep_seconds(double seconds) override;
+
+    // --- What happened: the journal, oldest first, and the desktop's clock in seconds.
+    std::vector<JournalEntry> journal() const;
+    void clear_journal();
+    double clock() const;
+
+    // --- The world around the program, as a user or the other party would change it.
+    void set_accessibility_trusted(bool trusted);
+    void set_screen_recording_granted(bool granted);
+    // The application quits: its windows go and its element handles go stale.
+    bool terminate_application(std::int64_t pid);
+    bool set_window_bounds(std::int64_t number, const WindowRect& bounds);
+    bool set_window_on_screen(std::int64_t number, bool on_screen);
+    // The user's own mouse at a global point (origin top left): moves the pointer, drags a
+    // window by its title bar, and reaches the global monitors. Call it on the interface thread.
+    void user_mouse(MouseEventType type, PointF point);
+    // A message arrives in the client's open chat.
+    bool receive_message(std::int64_t pid, const SceneMessage& message);
+
+    // --- The state the program's actions left behind.
+    std::vector<SceneMessage> chat_messages(std::int64_t pid) const;
+    // The client's input as accessibility reads it (empty without an input).
+    std::string input_value(std::int64_t pid) const;
+    std::optional<std::int64_t> frontmost_pid() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::unique_ptr<DesktopState> state_;
+};
+
+// The scene file's desktop (a SceneError for a bad file), or the built-in demo scene's.
+std::shared_ptr<SimulatedDesktop> make_simulated_desktop(
+    const std::optional<std::filesystem::path>& scene_file,
+    const std::optional<std::filesystem::path>& journal_file);
+
+}  // namespace quillet::platform

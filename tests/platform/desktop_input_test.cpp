@@ -1,0 +1,289 @@
+#include <thread>
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+#include "platform/sim/scene_builder.h"
+#include "support/temp_home.h"
+#include "tree_walk.h"
+
+namespace quillet::platform {
+namespace {
+
+constexpr int KEY_V = 9;
+const char* const RETURN_TO_WEWORK
+    = "tell application \"System Events\"\n  tell process \"企业微信\"\n    key code 36\n"
+      "  end tell\nend tell";
+
+SceneBuilder two_clients()
+{
+    SceneBuilder scene;
+    scene.virtual_time()
+        .app("企业微信", "com.tencent.WeWorkMac", 4101)
+        .client("wechat_work")
+        .window(5101, "企业微信", { 120, 80, 900, 700 })
+        .chat("张三")
+        .message("张三", "10:30", "你好")
+        .set("@/chat/now", "10:46")
+        .app("微信", "com.tencent.xinWeChat", 300)
+        .process_name("WeChat")
+        .client("wechat")
+        .window(3001, "微信", { 100, 50, 900, 700 })
+        .chat("李四")
+        .frontmost("微信");
+    return scene;
+}
+
+QByteArray png_of(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+class DesktopInput : public ::testing::Test {
+protected:
+    void SetUp() override { desktop = two_clients().desktop(); }
+
+    AXElement wework_input()
+    {
+        const AXElement window
+            = elements_of(*desktop, desktop->create_application_element(4101), AX_WINDOWS).at(0);
+        return with_role(walk(*desktop, window), "AXTextArea").at(0).element;
+    }
+    void focus_wework() { desktop->set_attribute_value(wework_input(), AX_FOCUSED, true); }
+    void copy(const std::string& text)
+    {
+        desktop->pasteboard_clear();
+        desktop->pasteboard_set_string(text, PASTEBOARD_TYPE_STRING);
+    }
+    void cmd_v(std::uint64_t flags = EVENT_FLAG_MASK_COMMAND)
+    {
+        desktop->post_key_event(KEY_V, true, flags);
+        desktop->post_key_event(KEY_V, false, flags);
+    }
+    std::vector<std::string> kinds() const
+    {
+        std::vector<std::string> out;
+        for (const JournalEntry& entry : desktop->journal())
+            out.push_back(entry.kind);
+        return out;
+    }
+
+    std::shared_ptr<SimulatedDesktop> desktop;
+};
+
+TEST_F(DesktopInput, CmdVPastesOnlyIntoTheFocusedInputOfTheFrontmostApplication)
+{
+    struct Case {
+        const char* name;
+        bool activate;
+        bool focus;
+        std::uint64_t flags;
+        bool trusted;
+        const char* input;
+    };
+    const Case cases[] = {
+        { "everything in place", true, true, EVENT_FLAG_MASK_COMMAND, true, "你好" },
+        { "client behind another application", false, true, EVENT_FLAG_MASK_COMMAND, true, "" },
+        { "input not focused", true, false, EVENT_FLAG_MASK_COMMAND, true, "" },
+        { "V without Command", true, true, 0, true, "" },
+        { "events without the Accessibility permission", true, true, EVENT_FLAG_MASK_COMMAND, false, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.activate)
+            desktop->activate_application(4101);
+        if (c.focus)
+            focus_wework();
+        desktop->set_accessibility_trusted(c.trusted);
+        copy("你好");
+        cmd_v(c.flags);
+        EXPECT_EQ(desktop->input_value(4101), c.input);
+    }
+}
+
+TEST_F(DesktopInput, ReturnSendsTheInputAsAMessageThatTheTreeShows)
+{
+    desktop->activate_application(4101);
+    focus_wework();
+    copy("第一段");
+    cmd_v();
+    cmd_v();
+    desktop->run_osascript(RETURN_TO_WEWORK);
+
+    const auto chat = desktop->chat_messages(4101);
+    ASSERT_EQ(chat.size(), 2u);
+    EXPECT_EQ(chat[1].text, "第一段第一段");
+    EXPECT_TRUE(chat[1].own);
+    EXPECT_EQ(chat[1].time, "10:46");
+    EXPECT_EQ(desktop->input_value(4101), "");
+    const AXElement window
+        = elements_of(*desktop, desktop->create_application_element(4101), AX_WINDOWS).at(0);
+    EXPECT_EQ(values(with_role(walk(*desktop, window), "AXTextArea")),
+        (std::vector<std::string> { "", "你好", "第一段第一段" }));
+    const JournalEntry delivered = desktop->journal().back();
+    EXPECT_EQ(delivered.kind, "deliver");
+    EXPECT_EQ(delivered.detail, (Json { { "app", "企业微信" }, { "text", "第一段第一段" } }));
+}
+
+TEST_F(DesktopInput, ReturnSendsNothingWithoutSomethingToSend)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* input;
+    };
+    const Case cases[] = {
+        { "empty input", RETURN_TO_WEWORK, "" },
+        { "blank input", RETURN_TO_WEWORK, " \n\u3000" },
+        { "process not running",
+            "tell application \"System Events\"\ntell process \"凯沃\"\nkey code 36\nend tell\nend tell",
+            "草稿" },
+        { "another keystroke",
+            "tell application \"System Events\"\ntell process \"企业微信\"\nkey code 48\nend tell\nend tell",
+            "草稿" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        desktop->activate_application(4101);
+        focus_wework();
+        copy(c.input);
+        cmd_v();
+        desktop->run_osascript(c.script);
+        EXPECT_EQ(desktop->chat_messages(4101).size(), 1u);
+        EXPECT_EQ(kinds().back(), "script");
+    }
+}
+
+TEST_F(DesktopInput, PicturesArePastedFromPngOnly)
+{
+    desktop->activate_application(4101);
+    focus_wework();
+    desktop->pasteboard_clear();
+    desktop->pasteboard_write_image(QImage(4, 4, QImage::Format_RGB32));
+    cmd_v();
+    EXPECT_EQ(desktop->input_value(4101), "");
+    EXPECT_EQ(desktop->pasteboard_string(PASTEBOARD_TYPE_STRING), std::nullopt);
+
+    const QByteArray png = png_of(30, 20);
+    desktop->pasteboard_clear();
+    desktop->pasteboard_set_data(png, PASTEBOARD_TYPE_PNG);
+    cmd_v();
+    EXPECT_EQ(desktop->input_value(4101), "\uFFFC");
+    desktop->run_osascript(RETURN_TO_WEWORK);
+
+    ASSERT_TRUE(desktop->chat_messages(4101).back().picture);
+    const Json picture = desktop->journal().back().detail["picture"];
+    EXPECT_EQ(picture["bytes"], png.size());
+    EXPECT_EQ(picture["width"], 30);
+    EXPECT_EQ(picture["height"], 20);
+    EXPECT_EQ(picture["sha256"].get<std::string>().size(), 64u);
+}
+
+TEST_F(DesktopInput, SystemEventsKnowsWechatByItsProcessName)
+{
+    desktop->post_mouse_event(MouseEventType::LeftMouseDown, { 550, 700 });
+    desktop->post_mouse_event(MouseEventType::LeftMouseUp, { 550, 700 });
+    EXPECT_EQ(desktop->frontmost_pid(), 300);
+    copy("在的");
+    cmd_v();
+    desktop->run_osascript(
+        "tell application \"System Events\"\ntell process \"微信\"\nkey code 36\nend tell\nend tell");
+    EXPECT_TRUE(desktop->chat_messages(300).empty());
+    desktop->run_osascript(
+        "tell application \"System Events\"\ntell process \"WeChat\"\nkey code 36\nend tell\nend tell");
+    ASSERT_EQ(desktop->chat_messages(300).size(), 1u);
+    EXPECT_EQ(desktop->chat_messages(300)[0].text, "在的");
+}
+
+TEST_F(DesktopInput, AClickFocusesWechatsInputOnlyInsideTheInputArea)
+{
+    struct Case {
+        const char* name;
+        PointF point;
+        bool focused;
+    };
+    const Case cases[] = {
+        { "fifty points above the bottom edge", { 550, 700 }, true },
+        { "in the message area", { 550, 400 }, false },
+        { "in the conversation list", { 150, 700 }, false },
+        { "on another window in front", { 550, 700 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = two_clients();
+        if (std::string(c.name) == "on another window in front")
+            scene.app("访达", std::nullopt, 380)
+                .window(210, "下载", { 500, 650, 200, 100 })
+                .frontmost("访达");
+        desktop = scene.desktop();
+        desktop->post_mouse_event(MouseEventType::LeftMouseDown, c.point);
+        desktop->post_mouse_event(MouseEventType::LeftMouseUp, c.point);
+        copy("x");
+        cmd_v();
+        EXPECT_EQ(desktop->input_value(300), c.focused ? "x" : "");
+    }
+}
+
+TEST_F(DesktopInput, TheJournalKeepsOrderAndVirtualTime)
+{
+    const quillet::testing::TempHome home;
+    const auto file = home.root() / "journal.jsonl";
+    desktop = std::make_shared<SimulatedDesktop>(two_clients().build(), file);
+    desktop->activate_application(4101);
+    desktop->sleep_seconds(0.1);
+    desktop->post_key_event(KEY_V, true, EVENT_FLAG_MASK_COMMAND);
+    desktop->sleep_seconds(0.05);
+    desktop->post_key_event(KEY_V, false, EVENT_FLAG_MASK_COMMAND);
+
+    const auto journal = desktop->journal();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_DOUBLE_EQ(journal[0].time, 0);
+    EXPECT_DOUBLE_EQ(journal[1].time, 0.1);
+    EXPECT_DOUBLE_EQ(journal[2].time, 0.15);
+    EXPECT_EQ(journal[1].detail,
+        (Json { { "key_code", 9 }, { "down", true }, { "flags", EVENT_FLAG_MASK_COMMAND },
+            { "target", "企业微信" } }));
+
+    const QStringList lines
+        = QString::fromStdString(quillet::testing::slurp(file)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Json expected = { { "t", journal[static_cast<std::size_t>(i)].time },
+            { "kind", journal[static_cast<std::size_t>(i)].kind } };
+        expected.update(journal[static_cast<std::size_t>(i)].detail);
+        EXPECT_EQ(Json::parse(lines[i].toStdString()), expected);
+    }
+}
+
+TEST_F(DesktopInput, PollingAndSendingFromTwoThreadsIsSafe)
+{
+    constexpr int SENDS = 40;
+    std::thread sender([&] {
+        desktop->activate_application(4101);
+        focus_wework();
+        for (int i = 0; i < SENDS; ++i) {
+            copy("消息" + std::to_string(i));
+            cmd_v();
+            desktop->run_osascript(RETURN_TO_WEWORK);
+        }
+    });
+    std::size_t polls = 0;
+    while (desktop->chat_messages(4101).size() < SENDS + 1) {
+        polls += desktop->on_screen_windows().size();
+        std::this_thread::yield();
+    }
+    sender.join();
+    EXPECT_GT(polls, 0u);
+    EXPECT_EQ(desktop->chat_messages(4101).back().text, "消息39");
+}
+
+}  // namespace
+}  // namespace quillet::platform
