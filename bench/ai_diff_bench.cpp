@@ -15,7 +15,9 @@ std::pair<std::string, std::string> draft_pair(std::size_t length)
 {
     static const std::u32string pool = U"您好的我们已经为查询订单快递物流信息请稍候感谢耐心等待退款申请工作日内原路退回如有问题随时联系客服，。！？";
     std::mt19937 rng(42);
-    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
     std::u32string draft;
     while (draft.size() < length) {
         const std::size_t kind = pick(20);

@@ -50,8 +50,8 @@ std::string invoke_ai(const ArgumentVector& cmd, const AIReplyConfig& config)
     return answer;
 }
 
-std::string run_ai_stream(const ArgumentVector& cmd, const AIReplyConfig& config, const ChunkCallback& on_chunk,
-                          const CancelToken* cancel)
+std::string run_ai_stream(const ArgumentVector& cmd, const AIReplyConfig& config,
+                          const ChunkCallback& on_chunk, const CancelToken* cancel)
 {
     Utf8StreamDecoder decoder;
     std::string answer;
@@ -67,9 +67,10 @@ std::string run_ai_stream(const ArgumentVector& cmd, const AIReplyConfig& config
             // The view's callback only queues text; its failure must not end the stream.
         }
     };
+    const auto on_output = [&](std::string_view bytes) { deliver(decoder.decode(bytes)); };
     const ChildRun run = run_child(cmd, {.timeout = std::chrono::seconds(config.timeout),
                                          .cancel = cancel,
-                                         .on_output = [&](std::string_view bytes) { deliver(decoder.decode(bytes)); },
+                                         .on_output = on_output,
                                          .until_output_end = true});
     if (run.not_found)
         throw AICommandNotFoundError(message(NOT_FOUND_PREFIX, config.command));

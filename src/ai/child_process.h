@@ -31,15 +31,12 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    pid_t pid() const { return _pid; }
-
     // Sleeps until standard output is readable (data or its end), the child ends, or `limit`
     // passes; standard error is drained meanwhile. True when standard output is readable.
     bool wait_output(std::chrono::milliseconds limit);
     // At most READ_SIZE bytes of standard output (empty when none are there yet), or nothing
     // at its end, which closes it.
     std::optional<std::string> read_output();
-    bool output_open() const { return _out >= 0; }
 
     // True once the child has ended; reaps it without blocking.
     bool ended();

@@ -55,21 +55,8 @@ void append_line(const std::filesystem::path& file, const std::string& line)
         throw std::system_error(error, std::generic_category(), file.string());
 }
 
-}  // namespace
-
-DraftDiff compute_diff(std::string_view original, std::string_view sent)
-{
-    const std::u32string a = code_points(original);
-    const std::u32string b = code_points(sent);
-    DraftDiff diff;
-    diff.edited = text::trim(original) != text::trim(sent);
-    diff.similarity = round_half_even(sequence_ratio(a, b), RATIO_PLACES);
-    diff.orig_len = static_cast<std::int64_t>(a.size());
-    diff.sent_len = static_cast<std::int64_t>(b.size());
-    diff.len_delta = diff.sent_len - diff.orig_len;
-    return diff;
-}
-
+// The record's line without its line feed: keys in fixed order, ", " and ": " separators,
+// non-ASCII as itself.
 std::string draft_record(std::string_view ts, std::string_view original, std::string_view sent,
                          const DraftLogContext& context)
 {
@@ -95,12 +82,28 @@ std::string draft_record(std::string_view ts, std::string_view original, std::st
     return line;
 }
 
+}  // namespace
+
+DraftDiff compute_diff(std::string_view original, std::string_view sent)
+{
+    const std::u32string a = code_points(original);
+    const std::u32string b = code_points(sent);
+    DraftDiff diff;
+    diff.edited = text::trim(original) != text::trim(sent);
+    diff.similarity = round_half_even(sequence_ratio(a, b), RATIO_PLACES);
+    diff.orig_len = static_cast<std::int64_t>(a.size());
+    diff.sent_len = static_cast<std::int64_t>(b.size());
+    diff.len_delta = diff.sent_len - diff.orig_len;
+    return diff;
+}
+
 bool log_draft_diff(std::string_view original, std::string_view sent, const DraftLogContext& context)
 {
     if (!text::has_non_space(original))
         return false;
     try {
-        append_line(paths::draft_diff_file(), draft_record(local_timestamp(), original, sent, context) + "\n");
+        const std::string line = draft_record(local_timestamp(), original, sent, context) + "\n";
+        append_line(paths::draft_diff_file(), line);
         return true;
     } catch (...) {
         // Logging must never disturb the send it belongs to.

@@ -29,11 +29,6 @@ DraftDiff compute_diff(std::string_view original, std::string_view sent);
 // is blank (no AI draft) or anything fails; never throws.
 bool log_draft_diff(std::string_view original, std::string_view sent, const DraftLogContext& context = {});
 
-// The record's line without its line feed: keys in fixed order, ", " and ": " separators,
-// non-ASCII as itself. `ts` is the local time to the second.
-std::string draft_record(std::string_view ts, std::string_view original, std::string_view sent,
-                         const DraftLogContext& context);
-
 // x rounded to `places` decimals, an exact tie going to the even digit (judged on x's exact value).
 double round_half_even(double x, int places);
 

@@ -36,13 +36,15 @@ std::string format_message(const ChatMessage& message);
 
 // The last `max_messages` useful messages, oldest first, one formatted message per line. Blank
 // messages are dropped before the limit, so they do not count against it.
-std::string format_transcript(const std::vector<ChatMessage>& messages, int max_messages = DEFAULT_MAX_MESSAGES);
+std::string format_transcript(const std::vector<ChatMessage>& messages,
+                              int max_messages = DEFAULT_MAX_MESSAGES);
 
 // The search query of a chat: the trimmed contents of the last `n` useful messages, joined by spaces.
 std::string extract_query(const std::vector<ChatMessage>& messages, int n = DEFAULT_QUERY_MESSAGES);
 
-std::string build_reply_prompt(const std::vector<ChatMessage>& messages, int max_messages = DEFAULT_MAX_MESSAGES,
-                               bool kb_enabled = false, const std::vector<kb::SearchResult>& search_results = {});
+std::string build_reply_prompt(const std::vector<ChatMessage>& messages,
+                               int max_messages = DEFAULT_MAX_MESSAGES, bool kb_enabled = false,
+                               const std::vector<kb::SearchResult>& search_results = {});
 
 std::string build_extraction_prompt(const std::vector<ChatMessage>& messages, const std::string& reply,
                                     int max_messages = DEFAULT_MAX_MESSAGES);

@@ -107,7 +107,8 @@ private:
             --best.j;
             ++best.size;
         }
-        while (best.i + best.size < ahi && best.j + best.size < bhi && _a[best.i + best.size] == _b[best.j + best.size])
+        while (best.i + best.size < ahi && best.j + best.size < bhi
+               && _a[best.i + best.size] == _b[best.j + best.size])
             ++best.size;
         return best;
     }

@@ -68,8 +68,10 @@ TEST(ArgumentVectors, HoldEveryElementInOrderWithThePromptLast)
         {"directory", directory_vector("tolk", "/vault", "P"),
          {"tolk", "--code", "-p", "--add-dir", "/vault", "--no-session-persistence", "P"}},
         {"files", file_vector("tolk", {"/v/a.md", "/v/b c.md"}, "P"),
-         {"tolk", "--code", "-p", "--no-session-persistence", "--add-file", "/v/a.md", "--add-file", "/v/b c.md", "P"}},
-        {"no files", file_vector("tolk", {}, "P"), {"tolk", "--code", "-p", "--no-session-persistence", "P"}},
+         {"tolk", "--code", "-p", "--no-session-persistence", "--add-file", "/v/a.md", "--add-file", "/v/b c.md",
+          "P"}},
+        {"no files", file_vector("tolk", {}, "P"),
+         {"tolk", "--code", "-p", "--no-session-persistence", "P"}},
         {"extraction", extraction_vector("tolk", "P"),
          {"tolk", "--code", "-p", "--tools", "", "--no-session-persistence", "P"}},
     };

@@ -25,7 +25,8 @@ Outcome one_shot(const AIReplyConfig& config, const std::string& prompt = "在�
 
 Outcome streamed(const AIReplyConfig& config, const std::string& prompt = "在吗")
 {
-    return outcome_of([&] { return run_ai_stream(plain_vector(config.command, config.args, prompt), config); });
+    return outcome_of(
+        [&] { return run_ai_stream(plain_vector(config.command, config.args, prompt), config); });
 }
 
 TEST(AiRunnerOutcome, BothRunnersReportEachWayTheToolEnds)
@@ -48,7 +49,8 @@ TEST(AiRunnerOutcome, BothRunnersReportEachWayTheToolEnds)
          {"failed", "额度不足，请充值"}, {"failed", "额度不足，请充值"}},
         // The one-shot run picks standard error before trimming, so white space there still wins.
         {"status 3, white space on standard error",
-         {{"TOLK_FAULT", "exit"}, {"TOLK_STATUS", "3"}, {"TOLK_MESSAGE", " \u3000\n"}, {"TOLK_STDOUT", "部分输出"}},
+         {{"TOLK_FAULT", "exit"}, {"TOLK_STATUS", "3"}, {"TOLK_MESSAGE", " \u3000\n"},
+          {"TOLK_STDOUT", "部分输出"}},
          {"failed", "AI 命令退出码: 3"}, {"failed", "AI 命令退出码: 3"}},
         {"status 3, standard output only",
          {{"TOLK_FAULT", "exit"}, {"TOLK_STATUS", "3"}, {"TOLK_STDOUT", "  部分输出\n"}},
@@ -96,7 +98,8 @@ TEST(AiRunnerOutcome, AToolThatCannotBeExecutedIsAGeneralError)
 {
     const quillet::testing::TempHome home;
     const std::filesystem::path tool = home.write("tolk", "#!/bin/sh\necho hi\n");
-    std::filesystem::permissions(tool, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    namespace fs = std::filesystem;
+    fs::permissions(tool, fs::perms::owner_read | fs::perms::owner_write);
     AIReplyConfig config;
     config.command = tool.string();
     const ArgumentVector cmd = plain_vector(config.command, config.args, "在吗");

@@ -33,8 +33,8 @@ Streamed stream(const AIReplyConfig& config, const CancelToken* cancel = nullptr
         if (on_piece)
             on_piece(piece);
     };
-    s.outcome = outcome_of(
-        [&] { return run_ai_stream(plain_vector(config.command, config.args, "在吗"), config, on_chunk, cancel); });
+    const ArgumentVector cmd = plain_vector(config.command, config.args, "在吗");
+    s.outcome = outcome_of([&] { return run_ai_stream(cmd, config, on_chunk, cancel); });
     return s;
 }
 
@@ -105,7 +105,9 @@ TEST(AiStreamCancel, ACancelWinsOverAFinishedOrFailedRun)
     };
     const Case cases[] = {
         {"finished with status 0", {{"TOLK_ANSWER", "好的"}, {"TOLK_PIECE", "0"}}, false},
-        {"failed with status 3", {{"TOLK_FAULT", "exit"}, {"TOLK_STDOUT", "部分"}, {"TOLK_STATUS", "3"}}, false},
+        {"failed with status 3",
+         {{"TOLK_FAULT", "exit"}, {"TOLK_STDOUT", "部分"}, {"TOLK_STATUS", "3"}},
+         false},
         {"cancelled before the start", {{"TOLK_FAULT", "hang"}}, true},
     };
     for (const Case& c : cases) {
@@ -115,7 +117,8 @@ TEST(AiStreamCancel, ACancelWinsOverAFinishedOrFailedRun)
         if (c.cancel_first)
             token.cancel();
         // The tool writes its whole output at once, so it has finished when the agent cancels.
-        const Streamed s = stream(tests::standin_config(), &token, [&](const std::string&) { token.cancel(); });
+        const auto cancel = [&](const std::string&) { token.cancel(); };
+        const Streamed s = stream(tests::standin_config(), &token, cancel);
         EXPECT_EQ(s.outcome, (Outcome{"cancelled", "已取消生成"}));
     }
 }

@@ -58,7 +58,8 @@ TEST(ComputeDiff, MeasuresHowMuchTheAgentChanged)
 TEST(RatioText, IsTheShortestFormWithAFractionDigit)
 {
     const std::pair<double, const char*> cases[] = {
-        {1.0, "1.0"}, {0.0, "0.0"}, {0.5, "0.5"}, {0.8571, "0.8571"}, {0.0001, "0.0001"}, {0.1, "0.1"}, {0.0312, "0.0312"},
+        {1.0, "1.0"}, {0.0, "0.0"}, {0.5, "0.5"}, {0.8571, "0.8571"},
+        {0.0001, "0.0001"}, {0.1, "0.1"}, {0.0312, "0.0312"},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(format_ratio(value), expected);
@@ -68,7 +69,8 @@ TEST_F(DraftLog, WritesOneLineWithKeysInOrderAndTextsAsThemselves)
 {
     ASSERT_TRUE(log_draft_diff("好的", "好的！\n谢谢\"您\"\\😀", {.client_id = "wechat_work", .context_msgs = 12}));
     EXPECT_EQ(quillet::testing::slurp(paths::draft_diff_file()),
-              R"({"ts": "2026-03-04T05:06:07", "client_id": "wechat_work", "context_msgs": 12, "source": "ai_reply", )"
+              R"({"ts": "2026-03-04T05:06:07", "client_id": "wechat_work", "context_msgs": 12, )"
+              R"("source": "ai_reply", )"
               R"("original": "好的", "sent": "好的！\n谢谢\"您\"\\😀", "edited": true, "similarity": 0.3077, )"
               R"("orig_len": 2, "sent_len": 11, "len_delta": 9})"
               "\n");

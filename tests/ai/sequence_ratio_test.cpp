@@ -99,7 +99,10 @@ public:
     }
 
 private:
-    std::size_t pick(std::size_t lo, std::size_t hi) { return std::uniform_int_distribution<std::size_t>(lo, hi)(_rng); }
+    std::size_t pick(std::size_t lo, std::size_t hi)
+    {
+        return std::uniform_int_distribution<std::size_t>(lo, hi)(_rng);
+    }
 
     char32_t random_char()
     {
@@ -169,11 +172,11 @@ TEST(SequenceRatio, KnownPairs)
         {"surrounding white space", U" 好的\n", U"好的", 4.0 / 6.0},
         {"emoji count as one character", U"😀a", U"😀b", 0.5},
         // b has 300 characters and 的 five times: 的 is popular and cannot start a match...
-        {"popular character cannot start", U"的的的的的", filler.substr(0, 150) + U"的的的的的" + filler.substr(150, 145),
-         0.0},
+        {"popular character cannot start", U"的的的的的",
+         filler.substr(0, 150) + U"的的的的的" + filler.substr(150, 145), 0.0},
         // ...but extends one that 好 starts.
-        {"popular character extends", U"好的的的的的", filler.substr(0, 150) + U"好的的的的的" + filler.substr(150, 144),
-         12.0 / 306.0},
+        {"popular character extends", U"好的的的的的",
+         filler.substr(0, 150) + U"好的的的的的" + filler.substr(150, 144), 12.0 / 306.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

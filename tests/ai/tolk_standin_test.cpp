@@ -25,7 +25,8 @@ std::string run(const ArgumentVector& cmd)
 
 TEST(TolkStandin, RepliesToTheLastMessageOfTheCustomer)
 {
-    const std::string reply = run(plain_vector(tests::standin_path(), default_ai_args(), build_reply_prompt(CHAT)));
+    const std::string prompt = build_reply_prompt(CHAT);
+    const std::string reply = run(plain_vector(tests::standin_path(), default_ai_args(), prompt));
     EXPECT_TRUE(reply.starts_with("您好")) << reply;
     EXPECT_NE(reply.find("快递"), std::string::npos) << reply;
 }
@@ -45,8 +46,8 @@ TEST(TolkStandin, RefinesAsThePresetAsks)
     const std::string draft = "您好，我们马上为您查询快递的最新物流信息，请稍候。非常感谢您的耐心等待。";
     for (const RefinePreset& preset : REFINE_PRESETS) {
         SCOPED_TRACE(preset.key);
-        const std::string refined = run(plain_vector(tests::standin_path(), default_ai_args(),
-                                                     build_refine_prompt(CHAT, draft, std::string(preset.instruction))));
+        const std::string prompt = build_refine_prompt(CHAT, draft, std::string(preset.instruction));
+        const std::string refined = run(plain_vector(tests::standin_path(), default_ai_args(), prompt));
         EXPECT_NE(refined, draft);
         if (preset.key == "shorter") {
             EXPECT_LT(text::length(refined), text::length(draft));

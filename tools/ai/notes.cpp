@@ -84,7 +84,8 @@ std::string note_excerpt(const std::string& markdown)
     return paragraph;
 }
 
-std::optional<std::string> best_note_excerpt(const std::string& question, const std::vector<std::string>& files,
+std::optional<std::string> best_note_excerpt(const std::string& question,
+                                             const std::vector<std::string>& files,
                                              const std::vector<std::string>& folders)
 {
     const std::set<std::u32string> wanted = pairs_of(question);

@@ -92,7 +92,8 @@ std::vector<SourceDocument> cloud_documents(std::string_view prompt)
             break;
         const std::size_t text_begin = path_end + CLOUD_SOURCE_END.size();
         const std::size_t next = docs.find(CLOUD_SOURCE, text_begin);
-        const std::string_view text = docs.substr(text_begin, next == std::string_view::npos ? next : next - text_begin);
+        const std::size_t text_end = next == std::string_view::npos ? docs.size() : next;
+        const std::string_view text = docs.substr(text_begin, text_end - text_begin);
         documents.push_back({std::string(docs.substr(path_begin, path_end - path_begin)), text::trim(text)});
         at = next;
     }
