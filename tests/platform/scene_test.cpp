@@ -116,6 +116,20 @@ TEST(SceneFile, MissingIdsAreAssignedWithoutTakingGivenOnes)
     EXPECT_EQ(scene.applications[1].windows[0].number, 1003);
 }
 
+TEST(SceneFile, TheShippedScenesLoad)
+{
+    const auto scenes = std::filesystem::path(QUILLET_TEST_DATA_DIR).parent_path().parent_path() / "scenes";
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scenes)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_FALSE(load_scene_file(entry.path()).applications.empty());
+        ++loaded;
+    }
+    EXPECT_GE(loaded, 2);
+}
+
 TEST(DefaultPlatform, WithoutASceneFileTheDemoRuns)
 {
     const ScopedEnv scene(SCENE_ENV, std::nullopt);

@@ -1,0 +1,64 @@
+// The toolbox the adapters share to drive a client the way a user would: find and activate it
+// by name, search its accessibility tree for the chat input and message table, focus, use the
+// clipboard, paste and send, and read a message table back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/chat_message.h"
+#include "platform/ax_element.h"
+#include "platform/workspace.h"
+
+namespace quillet::im {
+
+inline constexpr double ACTIVATION_SETTLE_SECONDS = 0.1;
+inline constexpr double PASTE_TO_RETURN_SECONDS = 0.1;
+// A message table lies at least this deep; shallower tables belong to other parts of the window.
+inline constexpr int MSG_TABLE_MIN_DEPTH = 4;
+
+// The first running application whose localized name is exactly `app_name`.
+std::optional<platform::RunningApplication> get_running_app(const std::string& app_name);
+bool is_app_running(const std::string& app_name);
+// Brings the application to the front and waits for it to settle; false when it is not running.
+bool activate_app(const std::string& app_name);
+// The same for an application already looked up; false for nothing.
+bool activate_running(const std::optional<platform::RunningApplication>& app);
+// The application's root element, or nothing when it is not running.
+std::optional<platform::AXElement> get_ax_element(const std::string& app_name);
+
+// The window of largest area (an earlier one wins a tie; a size that cannot be read, or an area
+// of 0, never wins). The main window, since a small pop-up can come first in the list.
+std::optional<platform::AXElement> get_largest_window(const std::vector<platform::AXElement>& windows);
+
+// The shallowest "AXTextArea" within max_depth; unless allow_with_value, one holding text (a
+// message of the history) is passed over, though its children are still searched.
+std::optional<platform::AXElement> bfs_find_input(
+    const platform::AXElement& root, int max_depth = 10, bool allow_with_value = false);
+// bfs_find_input, then gives the input keyboard focus.
+bool focus_input(const platform::AXElement& root, int max_depth = 10, bool allow_with_value = false);
+// The first "AXTable" found at a depth from MSG_TABLE_MIN_DEPTH to max_depth.
+std::optional<platform::AXElement> bfs_find_msg_table(const platform::AXElement& root, int max_depth = 8);
+
+void set_clipboard_text(const std::string& text);
+std::string get_clipboard_text();
+// Puts the image file on the clipboard as PNG ("public.png"), the form the clients accept.
+// Throws std::invalid_argument "无法加载图片: <path>" or "无法将图片转换为 PNG 格式：<path>".
+void set_clipboard_png(const std::string& path);
+
+// Cmd+V, the delay, then Return to the process through System Events.
+void paste_and_send(const std::string& app_name, double delay = PASTE_TO_RETURN_SECONDS);
+
+// Some clients report a message's value twice in a row: "你好你好" reads as "你好".
+std::string dedup_ax_value(const std::string& value);
+
+// The last max_messages messages of a message table, oldest first, with content and time.
+std::vector<ChatMessage> read_messages_from_table(const platform::AXElement& table, int max_messages = 20);
+// A cell's content (its first non-empty text area, repaired for doubling) and time (its last
+// non-empty static text).
+std::pair<std::optional<std::string>, std::optional<std::string>> extract_cell_fields(
+    const platform::AXElement& cell);
+
+}  // namespace quillet::im

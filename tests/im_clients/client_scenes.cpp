@@ -1,0 +1,27 @@
+#include "client_scenes.h"
+
+namespace quillet::im {
+
+platform::SceneBuilder& add_wechat_work(platform::SceneBuilder& scene)
+{
+    return scene.app("企业微信", "com.tencent.WeWorkMac", WEWORK_PID)
+        .client("wechat_work")
+        .window(5101, "企业微信", { 120, 80, 900, 700 })
+        .chat("张三")
+        .message("张三", "10:30", "你好")
+        .set("@/chat/now", "10:46")
+        .set("@/chat/conversations", { "张三", "李四" });
+}
+
+platform::SceneBuilder& add_kaiwo(platform::SceneBuilder& scene)
+{
+    return scene.app("凯沃", "cn.wovin.pc", KAIWO_PID)
+        .client("kaiwo")
+        .window(9102, "通知", { 1100, 40, 300, 80 })
+        .window(9101, "凯沃", { 200, 100, 1000, 720 })
+        .chat("测试员")
+        .message("测试员", "10:30", "你好")
+        .set("@/chat/conversations", { "测试员", "售后群" });
+}
+
+}  // namespace quillet::im

@@ -1,0 +1,62 @@
+// One send walked by hand through the primitives, as an adapter will do it, and read back from
+// the message table; the journal shows every step in order, spaced by the fixed waits.
+#include <gtest/gtest.h>
+
+#include "client_scenes.h"
+#include "im_clients/ax_helpers.h"
+#include "im_clients/ax_reads.h"
+#include "sender/input_primitives.h"
+
+namespace quillet::im {
+namespace {
+
+TEST(ManualSend, ActivateFocusPasteReturnAndReadBack)
+{
+    platform::SceneBuilder scene;
+    scene.virtual_time().app("访达", "com.apple.finder", 380).window(210, "下载", { 60, 420, 640, 380 });
+    const auto desktop = add_wechat_work(scene).frontmost("访达").install();
+
+    ASSERT_TRUE(activate_app("企业微信"));
+    const platform::AXElement window = ax_windows(*get_ax_element("企业微信")).value().at(0);
+    ASSERT_TRUE(focus_input(window, 10, true));
+    set_clipboard_text("您好，已为您登记");
+    paste_and_send(sender::WX_APP_NAME);
+
+    const auto table = bfs_find_msg_table(window);
+    ASSERT_TRUE(table.has_value());
+    const std::vector<ChatMessage> expected
+        = { { "你好", "10:30", std::nullopt }, { "您好，已为您登记", "10:46", std::nullopt } };
+    EXPECT_EQ(read_messages_from_table(*table), expected);
+
+    struct Step {
+        double time;
+        const char* kind;
+        Json detail;
+    };
+    const Step steps[] = {
+        { 0.0, "activate",
+            { { "pid", WEWORK_PID }, { "ok", true }, { "by", "program" }, { "app", "企业微信" } } },
+        { 0.1, "focus", { { "app", "企业微信" }, { "role", "AXTextArea" }, { "by", "accessibility" } } },
+        { 0.1, "pasteboard_clear", Json::object() },
+        { 0.1, "pasteboard_write", { { "text", "您好，已为您登记" }, { "type", "public.utf8-plain-text" } } },
+        { 0.1, "key",
+            { { "key_code", 9 }, { "down", true }, { "flags", 0x100000 }, { "target", "企业微信" } } },
+        { 0.1, "paste", { { "app", "企业微信" }, { "text", "您好，已为您登记" } } },
+        { 0.15, "key",
+            { { "key_code", 9 }, { "down", false }, { "flags", 0x100000 }, { "target", "企业微信" } } },
+        { 0.3, "script", { { "script", sender::return_script("企业微信") } } },
+        { 0.3, "deliver", { { "app", "企业微信" }, { "text", "您好，已为您登记" } } },
+    };
+    const std::vector<platform::JournalEntry> journal = desktop->journal();
+    ASSERT_EQ(journal.size(), std::size(steps));
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(journal[i].time, steps[i].time, 1e-9);
+        EXPECT_EQ(journal[i].kind, steps[i].kind);
+        EXPECT_EQ(journal[i].detail, steps[i].detail);
+    }
+    EXPECT_EQ(desktop->input_value(WEWORK_PID), "");
+}
+
+}  // namespace
+}  // namespace quillet::im
