@@ -112,8 +112,8 @@ DesktopState::DesktopState(const Scene& scene, const std::optional<std::filesyst
         }
         for (const SceneWindow& scene_window : scene_app.windows) {
             const NodeId node = add_window_node(tree, app.pid, scene_window);
-            windows.push_back({scene_window.number, app.pid, scene_window.title, scene_window.layer,
-                               scene_window.bounds, scene_window.on_screen, node});
+            windows.push_back({ scene_window.number, app.pid, scene_window.title, scene_window.layer,
+                scene_window.bounds, scene_window.on_screen, node });
             if (client && app.main_window == scene_window.number)
                 build_client_tree(tree, node, scene_window.ax, *client);
             else if (scene_window.ax)
