@@ -46,6 +46,9 @@ Database open_db(const std::string& db_path)
 {
     Database db(db_path, true);
     db.exec("PRAGMA journal_mode=WAL");
+    // Scrubs deleted rows inside pages still in use but does not rewrite every freed page, which
+    // made dropping the old tables of a rebuild cost as much as a third of the rebuild.
+    db.exec("PRAGMA secure_delete=FAST");
     create_tables(db);
     return db;
 }

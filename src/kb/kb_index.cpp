@@ -14,7 +14,6 @@
 #include "common/atomic_file.h"
 #include "kb/index_db.h"
 #include "kb/kb_search.h"
-#include "kb/note_file.h"
 #include "kb/note_indexer.h"
 #include "kb/vault_walk.h"
 
@@ -76,8 +75,8 @@ std::int64_t rebuild_index_locked(const std::string& vault_path, const std::stri
     std::int64_t count = 0;
     {
         NoteIndexer indexer(db, true);
-        walk_vault(vault_path, [&](const std::string& path) {
-            indexer.index_file(path);
+        walk_vault(vault_path, [&](const VaultNote& note) {
+            indexer.index_file(note);
             ++count;
         });
     }
@@ -94,6 +93,9 @@ struct Stored {
 std::unordered_map<std::string, Stored> load_stored(Database& db)
 {
     std::unordered_map<std::string, Stored> stored;
+    Statement count = db.prepare("SELECT count(*) FROM kb_meta");
+    count.step();
+    stored.reserve(static_cast<std::size_t>(count.integer(0)));
     Statement rows = db.prepare("SELECT path, mtime FROM kb_meta");
     while (rows.step())
         stored.emplace(rows.text(0), Stored{rows.real(1)});
@@ -124,14 +126,14 @@ UpdateCounts update_index(const std::string& vault_path, const std::string& db_p
     UpdateCounts counts;
     {
         NoteIndexer indexer(db, false);
-        walk_vault(vault_path, [&](const std::string& path) {
-            const double mtime = modification_time(path);
-            const auto it = stored.find(path);
+        walk_vault(vault_path, [&](const VaultNote& note) {
+            const double mtime = note.mtime();
+            const auto it = stored.find(note.path);
             if (it != stored.end())
                 it->second.seen = true;
             // Exact comparison: any change of the time, backwards too, means a new version.
             if (it == stored.end() || it->second.mtime != mtime) {
-                indexer.index_file(path);
+                indexer.index_file(note);
                 ++counts.added;
             }
         });

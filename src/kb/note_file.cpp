@@ -1,66 +1,59 @@
 #include "kb/note_file.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/atomic_file.h"
 #include "common/text.h"
 
 namespace quillet::kb {
 
 namespace {
 
-double seconds_of(const struct stat& st)
+// Reads the `size` bytes the file had when it was stat'ed. Bytes appended later belong to a
+// newer version, whose new modification time makes the next update read it again.
+bool read_exactly(int fd, std::size_t size, std::string& bytes)
 {
-    return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
-}
-
-bool read_all(int fd, std::string& bytes)
-{
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    bytes.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size - done);
         if (n == 0)
-            return true;
+            break;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        bytes.append(chunk, static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
     }
+    bytes.resize(done);
+    return true;
 }
 
 }  // namespace
 
-std::optional<NoteFile> read_note(const std::string& path)
+std::optional<NoteFile> read_note(const VaultNote& note)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(note.folder_fd, note.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
     std::string bytes;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        ok = read_all(fd, bytes);
-    }
+    if (ok)
+        ok = read_exactly(fd, static_cast<std::size_t>(st.st_size), bytes);
     ::close(fd);
     if (!ok)
         return std::nullopt;
-    return NoteFile{std::move(bytes), seconds_of(st)};
+    return NoteFile{std::move(bytes), mtime_seconds(st)};
 }
 
-double modification_time(const std::string& path)
+double mtime_seconds(const struct stat& st)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        throw IoError("cannot stat " + path + ": " + std::strerror(errno));
-    return seconds_of(st);
+    return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
 }
 
 std::string file_stem(std::string_view path)

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
+#include "kb/vault_walk.h"
+
 namespace quillet::kb {
 
 struct NoteFile {
@@ -15,10 +19,10 @@ struct NoteFile {
 
 // The note's content, or nullopt when it cannot be read. Only regular files (or links to
 // them) are read: a pipe or a device named "*.md" would block or never end.
-std::optional<NoteFile> read_note(const std::string& path);
+std::optional<NoteFile> read_note(const VaultNote& note);
 
-// The modification time as stored in the index; throws IoError when the file cannot be stat'ed.
-double modification_time(const std::string& path);
+// The modification time of a stat result as the index stores it.
+double mtime_seconds(const struct stat& st);
 
 // The file name of `path` without its last extension ("a.b.md" gives "a.b", ".md" stays),
 // as valid UTF-8.

@@ -43,17 +43,17 @@ NoteIndexer::NoteIndexer(Database& db, bool fresh)
 {
 }
 
-void NoteIndexer::index_file(const std::string& path)
+void NoteIndexer::index_file(const VaultNote& note)
 {
-    const std::optional<NoteFile> note = read_note(path);
-    if (!note)
+    const std::optional<NoteFile> file = read_note(note);
+    if (!file)
         return;
-    const NoteRow row = note_row(path, note->bytes);
+    const NoteRow row = note_row(note.path, file->bytes);
     if (!fresh_)
-        drop_fts_rows(path);
-    insert_fts_.bind(1, path).bind(2, row.title).bind(3, row.tags).bind(4, row.scenario).bind(5, row.body);
+        drop_fts_rows(note.path);
+    insert_fts_.bind(1, note.path).bind(2, row.title).bind(3, row.tags).bind(4, row.scenario).bind(5, row.body);
     insert_fts_.run();
-    insert_meta_.bind(1, path).bind(2, note->mtime).run();
+    insert_meta_.bind(1, note.path).bind(2, file->mtime).run();
 }
 
 void NoteIndexer::remove(const std::string& path)

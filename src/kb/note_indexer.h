@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kb/sqlite_db.h"
+#include "kb/vault_walk.h"
 
 namespace quillet::kb {
 
@@ -34,7 +35,7 @@ public:
 
     // Indexes one note: replaces its full-text row and its modification time. A note that
     // cannot be read leaves the index untouched.
-    void index_file(const std::string& path);
+    void index_file(const VaultNote& note);
 
     // Drops a note from both tables.
     void remove(const std::string& path);

@@ -1,73 +1,66 @@
 #include "kb/vault_walk.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include "common/atomic_file.h"
+#include "kb/note_file.h"
 
 namespace quillet::kb {
 
 namespace {
 
-struct Listing {
-    std::vector<std::string> notes;
-    std::vector<std::string> folders;
-};
-
-bool is_note_name(const std::string& name)
-{
-    return name.ends_with(".md");
-}
-
 // Classifies like a walk that does not follow links: a link to a folder is neither a note nor
 // descended into; a broken link or a link to a file counts as a file.
 enum class Kind { File, Folder, LinkedFolder };
 
-Kind kind_of(const std::string& path, unsigned char d_type)
+Kind kind_of(int folder_fd, const char* name, unsigned char d_type)
 {
     if (d_type == DT_DIR)
         return Kind::Folder;
     if (d_type != DT_LNK && d_type != DT_UNKNOWN)
         return Kind::File;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (::fstatat(folder_fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
         return Kind::File;
-    if (d_type == DT_LNK || (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)))
+    if (d_type == DT_LNK || (::fstatat(folder_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)))
         return Kind::LinkedFolder;
     return Kind::Folder;
 }
 
-Listing list_folder(const std::string& folder)
-{
-    Listing listing;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return listing;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const std::string path = join_path(folder, name);
-        switch (kind_of(path, entry->d_type)) {
-        case Kind::Folder:
-            listing.folders.push_back(path);
-            break;
-        case Kind::File:
-            if (is_note_name(name))
-                listing.notes.push_back(path);
-            break;
-        case Kind::LinkedFolder:
-            break;
-        }
+// Closes the folder on every way out, an exception from the callback included.
+class OpenFolder {
+public:
+    explicit OpenFolder(const std::string& path) : dir_(::opendir(path.c_str())) {}
+    ~OpenFolder()
+    {
+        if (dir_)
+            ::closedir(dir_);
     }
-    ::closedir(dir);
-    std::sort(listing.notes.begin(), listing.notes.end());
-    std::sort(listing.folders.begin(), listing.folders.end());
-    return listing;
-}
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    DIR* get() const { return dir_; }
+
+private:
+    DIR* dir_;
+};
 
 }  // namespace
+
+double VaultNote::mtime() const
+{
+    struct stat st {};
+    if (::fstatat(folder_fd, name, &st, 0) != 0)
+        throw IoError("cannot stat " + path + ": " + std::strerror(errno));
+    return mtime_seconds(st);
+}
 
 std::string join_path(const std::string& base, const std::string& name)
 {
@@ -76,18 +69,41 @@ std::string join_path(const std::string& base, const std::string& name)
     return base + '/' + name;
 }
 
-void walk_vault(const std::string& vault, const std::function<void(const std::string& path)>& on_note)
+void walk_vault(const std::string& vault, const std::function<void(const VaultNote& note)>& on_note)
 {
     // An explicit stack keeps deep folder trees off the call stack.
     std::vector<std::string> pending{vault};
     while (!pending.empty()) {
         const std::string folder = std::move(pending.back());
         pending.pop_back();
-        Listing listing = list_folder(folder);
-        for (const std::string& note : listing.notes)
-            on_note(note);
-        pending.insert(pending.end(), std::make_move_iterator(listing.folders.rbegin()),
-                       std::make_move_iterator(listing.folders.rend()));
+        const OpenFolder dir(folder);
+        if (!dir.get())
+            continue;
+        const int fd = ::dirfd(dir.get());
+        std::vector<std::string> notes;
+        std::vector<std::string> folders;
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            switch (kind_of(fd, name, entry->d_type)) {
+            case Kind::Folder:
+                folders.emplace_back(name);
+                break;
+            case Kind::File:
+                if (std::string_view(name).ends_with(".md"))
+                    notes.emplace_back(name);
+                break;
+            case Kind::LinkedFolder:
+                break;
+            }
+        }
+        std::sort(notes.begin(), notes.end());
+        std::sort(folders.begin(), folders.end(), std::greater<>());
+        for (const std::string& name : notes)
+            on_note(VaultNote{join_path(folder, name), fd, name.c_str()});
+        for (const std::string& name : folders)
+            pending.push_back(join_path(folder, name));
     }
 }
 

@@ -7,12 +7,22 @@
 
 namespace quillet::kb {
 
+// One note found by the walk, valid during the callback only.
+struct VaultNote {
+    const std::string& path;  // the vault path as given joined with the note's path inside it
+    int folder_fd;            // the open folder that holds the note
+    const char* name;
+
+    // The modification time as stored in the index (one stat relative to the open folder, so
+    // the kernel need not walk the whole path again); throws IoError when it cannot be read.
+    double mtime() const;
+};
+
 // Joins a path and a name the way the stored paths are made: one "/" unless `base` ends in one.
 std::string join_path(const std::string& base, const std::string& name);
 
-// Calls on_note with the path of every note: the vault path exactly as given joined with the
-// note's path inside it. Top-down: each folder's notes, in name order, before its subfolders;
-// folders that cannot be listed are skipped silently.
-void walk_vault(const std::string& vault, const std::function<void(const std::string& path)>& on_note);
+// Calls on_note for every note. Top-down: each folder's notes, in name order, before its
+// subfolders; folders that cannot be listed are skipped silently.
+void walk_vault(const std::string& vault, const std::function<void(const VaultNote& note)>& on_note);
 
 }  // namespace quillet::kb
