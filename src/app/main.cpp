@@ -6,6 +6,7 @@
 #include "common/config.h"
 #include "common/paths.h"
 #include "phrases/phrase_store.h"
+#include "platform/default_platform.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ void print_config(const quillet::Json& config)
 
 int main()
 {
+    try {
+        quillet::platform::install_default_platform();
+    } catch (const quillet::platform::SceneError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    }
     print_banner();
     print_library(quillet::phrases::load_phrases());
     print_config(quillet::config::load_config());
