@@ -1,10 +1,9 @@
 #include "kb/kb_writer.h"
 
+#include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -24,29 +23,19 @@ namespace {
 
 // Background index updates still running. Never destroyed: a detached update may still be
 // running while the program exits.
-struct RunningUpdates {
-    std::mutex mutex;
-    std::condition_variable done;
-    int count = 0;
-};
-
-RunningUpdates& running_updates()
+std::atomic<int>& running_updates()
 {
-    static auto* running = new RunningUpdates;
+    static auto* running = new std::atomic<int>(0);
     return *running;
 }
 
 void start_index_update(const std::string& vault_path, const std::string& db_path)
 {
-    RunningUpdates& running = running_updates();
-    {
-        const std::lock_guard lock(running.mutex);
-        ++running.count;
-    }
+    std::atomic<int>& running = running_updates();
+    ++running;
     const auto finish = [&running] {
-        const std::lock_guard lock(running.mutex);
-        --running.count;
-        running.done.notify_all();
+        --running;
+        running.notify_all();
     };
     try {
         std::thread([vault_path, db_path, finish] {
@@ -154,9 +143,9 @@ std::string save_to_vault(const KBEntry& entry, const std::string& vault_path, c
 
 void wait_for_index_updates()
 {
-    RunningUpdates& running = running_updates();
-    std::unique_lock lock(running.mutex);
-    running.done.wait(lock, [&running] { return running.count == 0; });
+    std::atomic<int>& running = running_updates();
+    for (int count = running.load(); count != 0; count = running.load())
+        running.wait(count);
 }
 
 }  // namespace quillet::kb
