@@ -6,27 +6,22 @@ namespace quillet::kb {
 
 namespace {
 
-DatabaseError error_from(sqlite3* db, int code)
+DatabaseError error_from(sqlite3* db)
 {
     const char* file = sqlite3_db_filename(db, "main");
     std::string message = sqlite3_errmsg(db);
     if (file && *file)
         message += std::string(" (") + file + ")";
-    return DatabaseError(message, code);
+    return DatabaseError(message);
 }
 
 }  // namespace
-
-DatabaseError::DatabaseError(const std::string& message, int code)
-    : std::runtime_error(message), code_(code)
-{
-}
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db)
 {
     const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK)
-        throw error_from(db_, rc);
+        throw error_from(db_);
 }
 
 Statement::~Statement()
@@ -36,7 +31,7 @@ Statement::~Statement()
 
 void Statement::fail() const
 {
-    throw error_from(db_, sqlite3_errcode(db_));
+    throw error_from(db_);
 }
 
 Statement& Statement::bind(int index, std::string_view value)
@@ -70,7 +65,7 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     // The message is taken before the reset so that it names this failure.
-    const DatabaseError error = error_from(db_, rc);
+    const DatabaseError error = error_from(db_);
     sqlite3_reset(stmt_);
     throw error;
 }
@@ -111,7 +106,7 @@ Database::Database(const std::string& path, bool create)
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const DatabaseError error(std::string(sqlite3_errstr(rc)) + " (" + path + ")", rc);
+        const DatabaseError error(std::string(sqlite3_errstr(rc)) + " (" + path + ")");
         sqlite3_close_v2(db_);
         throw error;
     }
@@ -132,7 +127,7 @@ void Database::exec(const char* sql)
 {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw error_from(db_, rc);
+        throw error_from(db_);
 }
 
 }  // namespace quillet::kb

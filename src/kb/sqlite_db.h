@@ -16,11 +16,7 @@ namespace quillet::kb {
 // A failure reported by SQLite; what() holds its message and the database file.
 class DatabaseError : public std::runtime_error {
 public:
-    DatabaseError(const std::string& message, int code);
-    int code() const { return code_; }
-
-private:
-    int code_;
+    using std::runtime_error::runtime_error;
 };
 
 class Statement {
