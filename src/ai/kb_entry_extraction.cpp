@@ -1,0 +1,49 @@
+#include "ai/kb_entry_extraction.h"
+
+#include <sstream>
+#include <string_view>
+
+#include "ai/ai_command.h"
+#include "ai/ai_runner.h"
+#include "ai/prompts.h"
+#include "common/text.h"
+
+namespace quillet::ai {
+
+namespace {
+
+constexpr std::string_view FENCE = "```";
+
+// Models like to wrap JSON in a fenced code block; every fence line goes, an indented one stays.
+std::string unfence(const std::string& output)
+{
+    if (!output.starts_with(FENCE))
+        return output;
+    std::vector<std::string> kept;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(FENCE))
+            kept.push_back(line);
+    }
+    return text::trim(text::join(kept, "\n"));
+}
+
+}  // namespace
+
+std::optional<Json> extract_kb_entry(const std::vector<ChatMessage>& messages, const std::string& reply,
+                                     const AIReplyConfig& config)
+{
+    std::string output;
+    try {
+        const std::string prompt = build_extraction_prompt(messages, reply, config.max_messages);
+        output = invoke_ai(extraction_vector(config.command, prompt), config);
+    } catch (const std::exception&) {
+        return std::nullopt;  // the form then opens empty
+    }
+    Json entry = Json::parse(unfence(output), nullptr, false);
+    if (entry.is_discarded() || !entry.is_object())
+        return std::nullopt;
+    return entry;
+}
+
+}  // namespace quillet::ai

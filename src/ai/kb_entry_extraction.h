@@ -1,0 +1,20 @@
+// Distilling a knowledge-base entry (title, scenario, tags) from a chat and the reply given to
+// it, for the capture form to fill in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/ai_reply_config.h"
+#include "common/chat_message.h"
+#include "common/json.h"
+
+namespace quillet::ai {
+
+// The JSON object the AI tool wrote (a fenced code block is unwrapped), unchanged, or nothing
+// when the run fails in any way or its output is not one JSON object. Never throws for a run.
+std::optional<Json> extract_kb_entry(const std::vector<ChatMessage>& messages, const std::string& reply,
+                                     const AIReplyConfig& config = {});
+
+}  // namespace quillet::ai
