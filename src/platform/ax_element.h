@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace quillet::platform {
 
 // Attribute names (kAX...Attribute).
@@ -50,12 +52,8 @@ private:
     std::shared_ptr<const ElementRef> ref_;
 };
 
-struct AXPoint {
-    double x = 0;
-    double y = 0;
-
-    bool operator==(const AXPoint&) const = default;
-};
+// A position value (CGPoint) in global points, origin top left.
+using AXPoint = PointF;
 
 struct AXSize {
     double width = 0;

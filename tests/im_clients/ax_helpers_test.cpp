@@ -107,6 +107,8 @@ TEST_F(RawTree, TheLargestWindowWinsAndTheFirstOfEqualOnes)
         Json { { "identifier", "b" }, { "size", { 200, 300 } } },
         Json { { "identifier", "c" }, { "size", { 100, 100 } } }, Json { { "identifier", "no size" } },
         Json { { "identifier", "empty" }, { "size", { 0, 50 } } } });
+    EXPECT_EQ(ax_position(window), (platform::AXPoint { 0, 0 }));
+    EXPECT_EQ(ax_size(window), (platform::AXSize { 800, 600 }));
     const auto elements = ax_children(window);
     EXPECT_EQ(id_of(get_largest_window(elements)), "a");
     EXPECT_EQ(id_of(get_largest_window({ elements[3], elements[4] })), "(none)");

@@ -275,13 +275,14 @@ TEST_F(DesktopInput, PollingAndSendingFromTwoThreadsIsSafe)
             desktop->run_osascript(RETURN_TO_WEWORK);
         }
     });
-    std::size_t polls = 0;
-    while (desktop->chat_messages(4101).size() < SENDS + 1) {
-        polls += desktop->on_screen_windows().size();
+    // The interface thread's side: window rectangles polled while the sends run.
+    bool windows_always_listed = true;
+    do {
+        windows_always_listed = windows_always_listed && desktop->on_screen_windows().size() == 2;
         std::this_thread::yield();
-    }
+    } while (desktop->chat_messages(4101).size() < SENDS + 1);
     sender.join();
-    EXPECT_GT(polls, 0u);
+    EXPECT_TRUE(windows_always_listed);
     EXPECT_EQ(desktop->chat_messages(4101).back().text, "消息39");
 }
 
