@@ -1,10 +1,8 @@
 #include "kb/kb_writer.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +10,7 @@
 #include "common/atomic_file.h"
 #include "common/clock.h"
 #include "common/text.h"
-#include "kb/kb_search.h"
+#include "kb/index_refresh.h"
 #include "kb/vault_walk.h"
 
 namespace quillet::kb {
@@ -20,36 +18,6 @@ namespace quillet::kb {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Background index updates still running. Never destroyed: a detached update may still be
-// running while the program exits.
-std::atomic<int>& running_updates()
-{
-    static auto* running = new std::atomic<int>(0);
-    return *running;
-}
-
-void start_index_update(const std::string& vault_path, const std::string& db_path)
-{
-    std::atomic<int>& running = running_updates();
-    ++running;
-    const auto finish = [&running] {
-        --running;
-        running.notify_all();
-    };
-    try {
-        std::thread([vault_path, db_path, finish] {
-            try {
-                update_index(vault_path, db_path);
-            } catch (...) {
-                // The note is on disk; the next update indexes it.
-            }
-            finish();
-        }).detach();
-    } catch (const std::system_error&) {
-        finish();
-    }
-}
 
 std::string tags_list(const std::vector<std::string>& tags)
 {
@@ -137,15 +105,8 @@ std::string save_to_vault(const KBEntry& entry, const std::string& vault_path, c
     std::string path;
     const int fd = create_new(folder, entry.date + "-" + sanitize_filename(entry.title), path);
     write_note(fd, path, note_text(entry));
-    start_index_update(vault_path, db_path);
+    start_background_update(vault_path, db_path);
     return fs::absolute(path).lexically_normal().string();
-}
-
-void wait_for_index_updates()
-{
-    std::atomic<int>& running = running_updates();
-    for (int count = running.load(); count != 0; count = running.load())
-        running.wait(count);
 }
 
 }  // namespace quillet::kb

@@ -20,8 +20,8 @@ struct KBEntry {
 inline constexpr const char* NOTES_FOLDER = "IM回复记录";
 
 // Writes the note and returns its absolute path; an existing file is never overwritten (a
-// taken name gets "-HHMMSSmmm"). Starts an index update of the vault, against `db_path` or the
-// default index, on a detached thread that ignores its errors. File-system errors (IoError,
+// taken name gets "-HHMMSSmmm"). Starts a background update of the vault's index, against
+// `db_path` or the default index (start_background_update). File-system errors (IoError,
 // std::filesystem::filesystem_error) reach the caller.
 std::string save_to_vault(const KBEntry& entry, const std::string& vault_path, const std::string& db_path = {});
 
@@ -30,8 +30,5 @@ std::string sanitize_filename(std::string_view name);
 
 // A double-quoted front-matter value: backslashes doubled, then double quotes escaped.
 std::string yaml_str(std::string_view value);
-
-// Waits until every index update started by save_to_vault has ended.
-void wait_for_index_updates();
 
 }  // namespace quillet::kb

@@ -6,6 +6,7 @@
 
 #include "common/atomic_file.h"
 #include "common/clock.h"
+#include "kb/index_refresh.h"
 #include "kb/kb_search.h"
 #include "kb_test_support.h"
 
@@ -35,7 +36,7 @@ KBEntry entry(const std::string& title, std::vector<std::string> tags = {"退款
 std::string save(const TempVault& v, const KBEntry& e)
 {
     const std::string path = save_to_vault(e, v.vault, v.db);
-    wait_for_index_updates();
+    wait_for_background_updates();
     return path;
 }
 
@@ -136,7 +137,7 @@ TEST(KbWriter, FileSystemErrorsReachTheCaller)
     const std::string file = v.note("not-a-folder", "x").string();
     EXPECT_THROW(save_to_vault(entry("t"), file, v.db), fs::filesystem_error);
     EXPECT_THROW(save_to_vault(entry(std::string(300, 'x')), v.vault, v.db), IoError) << "name too long";
-    wait_for_index_updates();
+    wait_for_background_updates();
 }
 
 }  // namespace
