@@ -1,11 +1,13 @@
-// quillet: prints the banner, loads the phrase library and the configuration, and reports
-// what it loaded. The panel window takes over this entry point once it exists.
+// quillet: the panel. Prints the banner, sets up the desktop services, hands over to a panel
+// already running for this user (which shows its window), or else builds the panel and runs it.
 #include <cstdio>
 #include <string>
 
-#include "common/config.h"
-#include "common/paths.h"
-#include "phrases/phrase_store.h"
+#include <QApplication>
+#include <QStandardPaths>
+
+#include "panel/panel_app.h"
+#include "panel/single_instance.h"
 #include "platform/default_platform.h"
 
 namespace {
@@ -13,43 +15,36 @@ namespace {
 void print_banner()
 {
     const std::string rule(50, '=');
-    std::printf("%s\n  Quillet — IM 快捷回复助手\n  请确保已授予辅助功能权限\n%s\n", rule.c_str(), rule.c_str());
-}
-
-void print_library(const quillet::phrases::Library& library)
-{
-    std::size_t count = 0;
-    for (const auto& [group, items] : library.items())
-        count += items.is_array() ? items.size() : 0;
-    std::printf("话术库：%s（%zu 个分组，%zu 条话术）\n", quillet::paths::data_file().c_str(),
-                library.size(), count);
-    for (const auto& [group, items] : library.items())
-        std::printf("  %s：%zu 条\n", group.c_str(), items.is_array() ? items.size() : 0);
-    const auto damaged = quillet::phrases::damaged_file_marker();
-    if (!damaged.empty())
-        std::printf("话术文件损坏，已备份为 %s，当前使用默认话术\n", damaged.filename().c_str());
-}
-
-void print_config(const quillet::Json& config)
-{
-    std::printf("配置：%s\n", quillet::paths::config_file().c_str());
-    for (const auto& [key, value] : config.items())
-        std::printf("  %s = %s\n", key.c_str(), value.dump(-1, ' ', false).c_str());
+    std::printf(
+        "%s\n  Quillet — IM 快捷回复助手\n  请确保已授予辅助功能权限\n%s\n", rule.c_str(), rule.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    print_banner();
     try {
         quillet::platform::install_default_platform();
     } catch (const quillet::platform::SceneError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }
-    print_banner();
-    print_library(quillet::phrases::load_phrases());
-    print_config(quillet::config::load_config());
-    std::printf("面板窗口尚未包含在此版本中。\n");
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quillet"));
+
+    quillet::panel::SingleInstance instance(
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (!instance.claim()) {
+        if (instance.hand_over()) {
+            std::printf("Quillet 已在运行，已显示其面板\n");
+            return 0;
+        }
+        std::fprintf(stderr, "Quillet 已在运行，但没有回应：%s\n", qPrintable(instance.socket_path()));
+        return 1;
+    }
+    quillet::panel::PanelApp panel;
+    instance.on_hand_over([&panel] { panel.show_window(); });
+    return panel.run();
 }

@@ -1,0 +1,72 @@
+// The target client and the status line: discovery into the header's selector, the choice of
+// target, background status checks and the dot's colour and text.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QLatin1StringView>
+#include <QObject>
+#include <QString>
+
+#include "im_clients/base.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace quillet::panel {
+
+class Notices;
+
+class ClientStatus : public QObject {
+    Q_OBJECT
+public:
+    // Discovers the clients and takes the default one as the target. `show_permission_guide`
+    // is the "去开启" of a missing Accessibility permission.
+    ClientStatus(Notices& notices, std::function<void()> show_permission_guide);
+
+    // The header's dot and selector; the selector gets the entries of the discovery made at
+    // start. Choosing an entry is the panel's to wire.
+    void attach(QPushButton* status_dot, QComboBox* selector);
+
+    const std::vector<im::DiscoveredClient>& clients() const { return clients_; }
+    const std::optional<im::DiscoveredClient>& current_client() const { return current_; }
+
+    // Rediscovers the clients, keeps the target when it is still there, refills the selector.
+    void refresh_client_menu();
+    // Makes the client behind a selector label the target; false for a label that names none
+    // ("无可用对象", "检测中").
+    bool choose_target(const QString& label);
+
+    // Asks on a background thread whether the target runs, then shows the result.
+    void check_status();
+    // Shows what a check found about `client`.
+    void update_status(const std::optional<im::DiscoveredClient>& client, bool running);
+
+    // Other writers of the status line: the send pipeline, the self-check.
+    void set_status_text(const QString& text) { status_text_ = text; }
+    const QString& status_text() const { return status_text_; }
+    void set_dot(QLatin1StringView colour);
+    QString dot_colour() const { return dot_colour_; }
+
+private:
+    void fill_selector();
+    void show_status_toast();
+
+    Notices& notices_;
+    std::function<void()> show_permission_guide_;
+    QPushButton* status_dot_ = nullptr;
+    QComboBox* selector_ = nullptr;
+
+    std::vector<im::DiscoveredClient> clients_;
+    std::optional<im::DiscoveredClient> current_;
+    std::map<QString, std::string> label_map_;  // menu label → client_id
+    QString status_text_ = QStringLiteral("检测中...");
+    QLatin1StringView dot_colour_;
+    bool permission_error_shown_ = false;
+};
+
+}  // namespace quillet::panel

@@ -1,0 +1,43 @@
+// The two privacy permissions the panel needs, their tests and the System Settings pages that
+// grant them; the platform answers, so the guide's logic runs anywhere.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+namespace quillet::panel {
+
+inline constexpr std::string_view PREF_ACCESSIBILITY
+    = "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+inline constexpr std::string_view PREF_SCREEN_CAPTURE
+    = "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture";
+
+// AXIsProcessTrusted; false when the question fails.
+bool has_accessibility_permission();
+// CGPreflightScreenCaptureAccess; true where the system lacks it or the question fails, so that
+// older systems are never blocked.
+bool has_screen_recording_permission();
+// CGRequestScreenCaptureAccess where the system has it; failures are ignored.
+void request_screen_recording_permission();
+// `open <link>`, waiting for it to return; it reports nothing.
+void open_privacy_pane(std::string_view link);
+
+// One permission of the guide, in the order shown.
+struct PermissionStep {
+    std::string key;
+    QString title;
+    QString reason;
+    std::function<bool()> test;
+    std::string_view link;
+    std::function<void()> before_opening;  // may be empty
+    bool required = true;
+};
+
+// `_perm_steps`: Accessibility, then Screen Recording.
+const std::vector<PermissionStep>& perm_steps();
+
+}  // namespace quillet::panel

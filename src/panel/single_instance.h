@@ -1,0 +1,41 @@
+// One panel per user: the first start holds a lock and listens on a socket in the user's own
+// runtime folder; a later start hands over to it (the running panel shows its window) and ends.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+namespace quillet::panel {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // `runtime_dir`: the user's private runtime folder (QStandardPaths::RuntimeLocation).
+    explicit SingleInstance(const QString& runtime_dir);
+    ~SingleInstance() override;
+
+    // Becomes the running panel: takes the lock and listens. False when another panel holds it.
+    bool claim();
+    // Asks the running panel to show its window; true once it confirmed. Blocks for at most a
+    // few seconds, so a panel that is still starting has time to answer.
+    bool hand_over() const;
+    // What a later start asks of the running panel.
+    void on_hand_over(std::function<void()> show) { show_ = std::move(show); }
+
+    QString socket_path() const { return socket_path_; }
+
+private:
+    void serve_next();
+
+    QString socket_path_;
+    QLockFile lock_;
+    QLocalServer server_;
+    std::function<void()> show_;
+};
+
+}  // namespace quillet::panel

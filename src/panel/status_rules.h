@@ -1,0 +1,31 @@
+// What the status dot and status text say about the target: the rules in their order, with a
+// missing permission first, as a pure function of what a check found.
+#pragma once
+
+#include <optional>
+
+#include <QLatin1StringView>
+#include <QString>
+
+#include "im_clients/base.h"
+
+namespace quillet::panel {
+
+enum class PermissionProblem { none, accessibility, screen_recording };
+
+struct StatusDisplay {
+    QLatin1StringView dot;
+    QString text;
+    PermissionProblem problem = PermissionProblem::none;
+};
+
+// True unless the client's structure probe says it is read from a screen capture; a missing
+// client or probe counts as using accessibility.
+bool uses_accessibility(const std::optional<im::DiscoveredClient>& client);
+
+// The first matching rule for `client` (none: no target chosen), whether its application runs,
+// and the two permissions.
+StatusDisplay decide_status(const std::optional<im::DiscoveredClient>& client, bool running,
+    bool accessibility_trusted, bool screen_recording_granted);
+
+}  // namespace quillet::panel
