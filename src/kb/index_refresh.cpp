@@ -1,11 +1,9 @@
 #include "kb/index_refresh.h"
 
-#include <chrono>
-#include <future>
+#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "kb/kb_search.h"
 
@@ -16,18 +14,22 @@ namespace {
 // Never destroyed: a detached update may still be running while the program exits.
 struct Pending {
     std::mutex mutex;
-    std::vector<std::shared_future<void>> updates;
+    std::condition_variable idle;
+    int running = 0;
 };
 
 Pending& pending()
 {
-    static auto* updates = new Pending;
-    return *updates;
+    static auto* state = new Pending;
+    return *state;
 }
 
-bool finished(const std::shared_future<void>& update)
+void finish_one()
 {
-    return update.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    Pending& state = pending();
+    const std::lock_guard lock(state.mutex);
+    if (--state.running == 0)
+        state.idle.notify_all();
 }
 
 }  // namespace
@@ -40,33 +42,29 @@ void start_background_update(const std::string& vault_path, const std::string& d
     } catch (...) {
         return;  // no cache folder: the search finds nothing either
     }
-    std::packaged_task<void()> update([vault_path, db] {
-        try {
-            update_index(vault_path, db);
-        } catch (...) {
-            // The index only lags behind the vault; the next request's update tries again.
-        }
-    });
-    Pending& state = pending();
-    const std::lock_guard lock(state.mutex);
-    std::erase_if(state.updates, finished);
-    state.updates.push_back(update.get_future().share());
+    {
+        const std::lock_guard lock(pending().mutex);
+        ++pending().running;
+    }
     try {
-        std::thread(std::move(update)).detach();
+        std::thread([vault_path, db] {
+            try {
+                update_index(vault_path, db);
+            } catch (...) {
+                // The index only lags behind the vault; the next request's update tries again.
+            }
+            finish_one();
+        }).detach();
     } catch (const std::system_error&) {
-        // The task was dropped unrun, which readies its future: nothing is left to wait for.
+        finish_one();  // no thread could be started: nothing is left to wait for
     }
 }
 
 void wait_for_background_updates()
 {
-    std::vector<std::shared_future<void>> updates;
-    {
-        const std::lock_guard lock(pending().mutex);
-        updates = pending().updates;
-    }
-    for (const auto& update : updates)
-        update.wait();
+    Pending& state = pending();
+    std::unique_lock lock(state.mutex);
+    state.idle.wait(lock, [&] { return state.running == 0; });
 }
 
 }  // namespace quillet::kb
