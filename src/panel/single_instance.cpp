@@ -13,7 +13,6 @@ namespace quillet::panel {
 
 namespace {
 
-constexpr int HAND_OVER_MS = 3000;
 const QByteArray SHOW_REQUEST = "show\n";
 const QByteArray SHOWN_REPLY = "ok\n";
 
@@ -63,9 +62,9 @@ bool SingleInstance::claim()
     return server_.listen(socket_path_);
 }
 
-bool SingleInstance::hand_over() const
+bool SingleInstance::hand_over(int timeout_ms) const
 {
-    const QDeadlineTimer deadline(HAND_OVER_MS);
+    const QDeadlineTimer deadline(timeout_ms);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
         socket.connectToServer(socket_path_);

@@ -12,6 +12,8 @@
 
 namespace quillet::panel {
 
+inline constexpr int HAND_OVER_MS = 3000;
+
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -21,9 +23,9 @@ public:
 
     // Becomes the running panel: takes the lock and listens. False when another panel holds it.
     bool claim();
-    // Asks the running panel to show its window; true once it confirmed. Blocks for at most a
-    // few seconds, so a panel that is still starting has time to answer.
-    bool hand_over() const;
+    // Asks the running panel to show its window; true once it confirmed. Blocks for at most
+    // `timeout_ms`, so that a panel still starting has time to answer.
+    bool hand_over(int timeout_ms = HAND_OVER_MS) const;
     // What a later start asks of the running panel.
     void on_hand_over(std::function<void()> show) { show_ = std::move(show); }
 
