@@ -1,0 +1,52 @@
+// The draft view's background work: a chat read, a generation and a refinement, each on its
+// own short-lived thread with everything it needs captured at the start. Outcomes (and streamed
+// pieces, in order, before the outcome) are handed to the interface thread through callbacks
+// that run there only while `context` lives.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "ai/ai_reply_config.h"
+#include "ai/cancel_token.h"
+#include "common/chat_message.h"
+#include "common/json.h"
+#include "im_clients/base.h"
+
+namespace quillet::panel {
+
+inline constexpr int READ_LIMIT = 30;
+
+// The settings of one request, with the knowledge fields copied from the stored configuration.
+ai::AIReplyConfig reply_config_from(const Json& config);
+
+struct ReadHandlers {
+    std::function<void(std::vector<ChatMessage>)> on_messages;
+    std::function<void(QString)> on_failed;  // the complete message
+};
+void read_chat_async(QObject* context, std::optional<im::DiscoveredClient> client, ReadHandlers handlers);
+
+struct GenerateHandlers {
+    std::function<void(QString)> on_piece;
+    std::function<void(QString)> on_done;
+    std::function<void()> on_cancelled;
+    std::function<void(QString)> on_failed;  // the complete message
+};
+void generate_async(QObject* context, std::vector<ChatMessage> messages, ai::AIReplyConfig settings,
+    std::shared_ptr<ai::CancelToken> cancel, GenerateHandlers handlers);
+
+struct RefineHandlers {
+    std::function<void(QString text)> on_done;
+    std::function<void()> on_cancelled;
+    std::function<void(QString)> on_failed;  // the complete message
+};
+// The call cannot be interrupted: the token is looked at once it returns.
+void refine_async(QObject* context, std::vector<ChatMessage> messages, QString draft, QString instruction,
+    ai::AIReplyConfig settings, std::shared_ptr<ai::CancelToken> cancel, RefineHandlers handlers);
+
+}  // namespace quillet::panel

@@ -1,0 +1,18 @@
+// The knowledge row of the draft view: one line saying which knowledge base grounds the AI's
+// drafts, hidden while none does. A click opens the AI and knowledge settings.
+#pragma once
+
+#include <functional>
+
+class QFrame;
+
+namespace quillet::panel {
+
+class PanelApp;
+
+QFrame* make_kb_row(std::function<void()> on_click);
+
+// `_update_kb_row`: shows or hides the row and sets its text from the stored configuration.
+void update_kb_row(PanelApp& app, QFrame* row);
+
+}  // namespace quillet::panel

@@ -1,0 +1,189 @@
+// The draft view end to end: a real panel on a simulated desktop, the stand-in AI tool run as
+// `tolk` from the search path, and the view's widgets driven by their names.
+#include "panel/draft_view.h"
+
+#include <filesystem>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "panel/support/panel_app_fixture.h"
+
+namespace quillet::panel {
+namespace {
+
+using quillet::testing::PanelAppFixture;
+
+constexpr int WAIT_MS = 20000;
+
+class DraftViewTest : public PanelAppFixture {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path bin = home.root() / "bin";
+        std::filesystem::create_directories(bin);
+        std::filesystem::create_symlink(TOLK_STANDIN, bin / "tolk");
+        saved_path_ = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + saved_path_);
+        qputenv("TOLK_PAUSE_MS", "5");
+    }
+    void TearDown() override
+    {
+        PanelAppFixture::TearDown();
+        qputenv("PATH", saved_path_);
+        for (const char* name : { "TOLK_ANSWER", "TOLK_PAUSE_MS", "TOLK_FAULT" })
+            qunsetenv(name);
+    }
+
+    void start_with_three_messages()
+    {
+        auto scene = wechat_work_scene();
+        scene.message("张三", "10:31", "我的订单还没到").message("张三", "10:32", "能帮忙查一下吗");
+        start(scene);
+    }
+
+    DraftView& view() const { return app->draft_view(); }
+    QPlainTextEdit* box() const { return view().draft_box(); }
+    QString status() const { return app->window()->findChild<QLabel*>(QStringLiteral("ai_status"))->text(); }
+    QPushButton* button(const QString& name) const
+    {
+        return app->window()->findChild<QPushButton*>(name);
+    }
+    bool wait_status(const QString& text) const
+    {
+        return QTest::qWaitFor([&] { return status() == text; }, WAIT_MS);
+    }
+
+    QByteArray saved_path_;
+};
+
+TEST_F(DraftViewTest, ReadsTheChatAndStreamsTheTrimmedReply)
+{
+    qputenv("TOLK_ANSWER", "  您好，我马上为您查询订单。\n");
+    start_with_three_messages();
+    QPushButton* primary = button(QStringLiteral("primary_button"));
+    EXPECT_EQ(primary->text(), QStringLiteral("读取并生成"));
+    QTest::mouseClick(primary, Qt::LeftButton);
+    EXPECT_EQ(primary->text(), QStringLiteral("读取中…"));
+    EXPECT_FALSE(primary->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return primary->text() == QStringLiteral("取消生成"); }, WAIT_MS));
+    const QString summary = button(QStringLiteral("context_summary"))->text();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("▸ 已读取 3 条 · "))) << summary.toStdString();
+    ASSERT_TRUE(wait_status(QStringLiteral("回复已就绪，可微调后发送")));
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("您好，我马上为您查询订单。"));
+    EXPECT_EQ(view().ai_origin_draft(), QStringLiteral("您好，我马上为您查询订单。"));
+    EXPECT_EQ(primary->text(), QStringLiteral("发送"));
+    EXPECT_EQ(app->window()->findChild<QLabel*>(QStringLiteral("source_caption"))->text(),
+        QStringLiteral("ⓘ 据 3 条会话生成 · 发送前请确认"));
+    EXPECT_TRUE(visible(QStringLiteral("refine_toolbar")));
+}
+
+TEST_F(DraftViewTest, CancelEmptiesTheBoxAndUndoBringsTheEarlierDraft)
+{
+    qputenv("TOLK_ANSWER", "这是一段很长很长的回复，会一点一点地流进草稿框里。");
+    qputenv("TOLK_PAUSE_MS", "300");
+    start_with_three_messages();
+    view().ai_set_reply(QStringLiteral("旧稿"));
+    view().ai_read_and_generate();
+    // The first piece replaces the placeholder.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box()->toPlainText().startsWith(QStringLiteral("这是")); }, WAIT_MS));
+    QTest::mouseClick(button(QStringLiteral("primary_button")), Qt::LeftButton);
+    ASSERT_TRUE(wait_status(QStringLiteral("已取消生成")));
+    EXPECT_TRUE(box()->toPlainText().isEmpty());
+    EXPECT_EQ(button(QStringLiteral("primary_button"))->text(), QStringLiteral("读取并生成"));
+    QTest::keyClick(app->window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("旧稿"));
+}
+
+TEST_F(DraftViewTest, FailedGenerationOffersTheEarlierDraftOrARetry)
+{
+    qputenv("TOLK_FAULT", "exit");
+    start_with_three_messages();
+    view().ai_read_and_generate();
+    ASSERT_TRUE(wait_status(QStringLiteral("生成失败")));
+    ASSERT_TRUE(visible(QStringLiteral("inline_error_bar")));
+    EXPECT_EQ(button(QStringLiteral("inline_error_retry"))->text(), QStringLiteral("重试"));
+    view().ai_set_reply(QStringLiteral("我写的稿"));
+    view().ai_regenerate();
+    ASSERT_TRUE(wait_status(QStringLiteral("生成失败")));
+    auto* action = qobject_cast<QPushButton*>(visible(QStringLiteral("inline_error_retry")));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->text(), QStringLiteral("恢复上一版"));
+    QTest::mouseClick(action, Qt::LeftButton);
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("我写的稿"));
+}
+
+TEST_F(DraftViewTest, RefinementAndItsUndo)
+{
+    qputenv("TOLK_ANSWER", "您好，已为您加急处理。");
+    start(wechat_work_scene());
+    view().ai_set_reply(QStringLiteral("好的我看看"));
+    QTest::mouseClick(button(QStringLiteral("refine_formal")), Qt::LeftButton);
+    EXPECT_EQ(button(QStringLiteral("primary_button"))->text(), QStringLiteral("取消生成"));
+    ASSERT_TRUE(wait_status(QStringLiteral("已改写，可继续微调或发送（⌘Z 撤销）")));
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("您好，已为您加急处理。"));
+    EXPECT_TRUE(visible(QStringLiteral("undo_button")));
+    QTest::mouseClick(button(QStringLiteral("undo_button")), Qt::LeftButton);
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("好的我看看"));
+    EXPECT_FALSE(visible(QStringLiteral("undo_button")));
+}
+
+TEST_F(DraftViewTest, CancelledRefinementPutsTheDraftBack)
+{
+    qputenv("TOLK_ANSWER", "改好的稿");
+    qputenv("TOLK_PAUSE_MS", "100");
+    start(wechat_work_scene());
+    view().ai_set_reply(QStringLiteral("原稿"));
+    view().ai_refine(QStringLiteral("更口语化"));
+    EXPECT_EQ(status(), QStringLiteral("正在改写：更口语化"));
+    view().ai_cancel_generation();
+    EXPECT_EQ(status(), QStringLiteral("正在取消…"));
+    box()->setPlainText(QStringLiteral("改动中"));
+    ASSERT_TRUE(wait_status(QStringLiteral("改写已取消")));
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("原稿"));
+}
+
+TEST_F(DraftViewTest, EmptyInputsAreCaughtOnTheStatusLine)
+{
+    start(wechat_work_scene());
+    view().ai_refine(QStringLiteral("更正式"));
+    EXPECT_EQ(status(), QStringLiteral("没有可改写的草稿，请先生成或输入回复"));
+    view().ai_refine_custom();
+    EXPECT_EQ(status(), QStringLiteral("请先输入自定义修改要求"));
+    view().ai_undo_draft();
+    EXPECT_TRUE(box()->toPlainText().isEmpty());
+}
+
+TEST_F(DraftViewTest, InsertsPhrasesAsText)
+{
+    start(wechat_work_scene());
+    const Json images_only = Json::array({ Json { { "type", "image" }, { "path", "/tmp/a.png" } } });
+    view().insert_phrase_to_draft(images_only);
+    EXPECT_EQ(app->mode(), QStringLiteral("ai"));
+    EXPECT_EQ(status(), QStringLiteral("该话术无可插入的文本内容"));
+    view().insert_phrase_to_draft(Json("第一句"));
+    view().insert_phrase_to_draft(Json::array({ Json { { "type", "text" }, { "content", "第二句  " } },
+        Json { { "type", "image" }, { "path", "/tmp/a.png" } } }));
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("第一句\n第二句"));
+    EXPECT_EQ(status(), QStringLiteral("已插入话术到草稿台，可编辑后发送；图片块未插入（草稿台仅支持文本）"));
+    EXPECT_TRUE(view().ai_origin_draft().isEmpty());
+}
+
+TEST_F(DraftViewTest, TargetChangeDuringAGenerationLetsItLand)
+{
+    qputenv("TOLK_ANSWER", "稍后答复");
+    qputenv("TOLK_PAUSE_MS", "100");
+    start_with_three_messages();
+    view().ai_read_and_generate();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return button(QStringLiteral("primary_button"))->text() == QStringLiteral("取消生成"); }, WAIT_MS));
+    view().reset_for_new_target();
+    EXPECT_EQ(button(QStringLiteral("context_summary"))->text(), QStringLiteral("▸ 已切换 IM，请重新读取"));
+    ASSERT_TRUE(wait_status(QStringLiteral("回复已就绪，可微调后发送")));
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("稍后答复"));
+}
+
+}  // namespace
+}  // namespace quillet::panel
