@@ -1,11 +1,37 @@
 #include "im_clients/wechat_work.h"
 
+#include <algorithm>
+
+#include "sender/wechat_work_sender.h"
+
 namespace quillet::im {
 
 WechatWorkAdapter::WechatWorkAdapter()
     : IMClientAdapter({ CLIENT_ID, "企业微信", { "企业微信", "WeCom", "WeChat Work" },
         { "com.tencent.WeWorkMac", "com.tencent.WeWork" }, FULL_CAPABILITIES })
 {
+}
+
+bool WechatWorkAdapter::is_running()
+{
+    return sender::is_wx_running();
+}
+
+bool WechatWorkAdapter::activate()
+{
+    return sender::activate_wx();
+}
+
+std::vector<ChatMessage> WechatWorkAdapter::read_chat_messages(int max_messages)
+{
+    return sender::read_chat_messages(max_messages);
+}
+
+bool WechatWorkAdapter::send_blocks(const BlockList& blocks)
+{
+    if (std::any_of(blocks.begin(), blocks.end(), is_image_block))
+        return sender::send_blocks_single(blocks);
+    return sender::send_blocks(blocks);
 }
 
 }  // namespace quillet::im

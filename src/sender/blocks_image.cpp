@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -52,7 +53,7 @@ QImage load_fitted_image(const QString& path, int content_width)
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull())
-        throw RenderIoError("cannot open image " + path.toStdString() + ": " + reader.errorString().toStdString());
+        throw ImageLoadError(path.toStdString());
     image = image.convertToFormat(QImage::Format_RGBA8888);
     if (image.width() > content_width) {
         const int height = std::max(1, static_cast<int>(static_cast<long long>(image.height()) * content_width /
@@ -97,6 +98,11 @@ NothingToRenderError::NothingToRenderError() : std::invalid_argument("没有可�
 
 ImageNotFoundError::ImageNotFoundError(const std::string& expanded_path)
     : std::runtime_error("图片不存在: " + expanded_path)
+{
+}
+
+ImageLoadError::ImageLoadError(const std::string& expanded_path)
+    : RenderIoError("无法加载图片: " + expanded_path)
 {
 }
 
@@ -149,8 +155,12 @@ std::string render_blocks_to_image(const BlockList& blocks, const std::optional<
     }
 
     const std::string path = output_path ? *output_path : temporary_png_path();
-    if (!canvas.save(QString::fromStdString(path), "PNG", PNG_QUALITY))
+    if (!canvas.save(QString::fromStdString(path), "PNG", PNG_QUALITY)) {
+        // The caller never learns a temporary path that failed, so it cannot delete it.
+        if (!output_path)
+            QFile::remove(QString::fromStdString(path));
         throw RenderIoError("cannot write picture " + path);
+    }
     return path;
 }
 

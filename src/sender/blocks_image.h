@@ -30,6 +30,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An image file that exists but cannot be decoded (truncated, not an image, or larger than the
+// decoder allows): "无法加载图片: <path>".
+class ImageLoadError : public RenderIoError {
+public:
+    explicit ImageLoadError(const std::string& expanded_path);
+};
+
 // Draws the blocks on a white canvas `max_width` wide and writes it as PNG to `output_path`, or to
 // a new temporary file "wechat_mixed_*.png" when none is given; returns the path written.
 std::string render_blocks_to_image(const BlockList& blocks, const std::optional<std::string>& output_path = {},

@@ -1,0 +1,195 @@
+#include "sender/wechat_work_sender.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include "common/text.h"
+#include "platform/platform.h"
+#include "sender/blocks_image.h"
+#include "sender/console.h"
+#include "sender/input_primitives.h"
+
+namespace quillet::sender {
+
+namespace {
+
+void wait(double seconds)
+{
+    platform::current().sleep_seconds(seconds);
+}
+
+std::string preview(const std::string& text)
+{
+    if (text::length(text) <= PREVIEW_LENGTH)
+        return text;
+    return text::prefix(text, PREVIEW_LENGTH) + "...";
+}
+
+QImage load_image(const std::string& path)
+{
+    QImage image = QImageReader(QString::fromStdString(path)).read();
+    if (image.isNull())
+        throw ImageLoadError(path);
+    return image;
+}
+
+// Puts the picture on the cleared clipboard as PNG, the form the client accepts; a picture
+// without a PNG form goes on as the image object instead.
+void put_picture_on_clipboard(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const bool encoded = image.save(&buffer, "PNG");
+    platform::Platform& desktop = platform::current();
+    desktop.pasteboard_clear();
+    if (encoded)
+        desktop.pasteboard_set_data(png, platform::PASTEBOARD_TYPE_PNG);
+    else
+        desktop.pasteboard_write_image(image);
+}
+
+// Deletes a file when it goes out of scope, ignoring a failed deletion.
+class RemoveOnExit {
+public:
+    explicit RemoveOnExit(std::string path)
+        : path_(std::move(path))
+    {
+    }
+    ~RemoveOnExit()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    RemoveOnExit(const RemoveOnExit&) = delete;
+    RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Activates the client when asked and focuses its chat input: false when activation fails,
+// NoChatWindowError when no chat is selected.
+bool reach_chat_input(bool auto_activate)
+{
+    if (auto_activate && !activate_wx())
+        return false;
+    if (!focus_chat_input())
+        throw NoChatWindowError();
+    return true;
+}
+
+bool is_useful(const Block& block)
+{
+    return is_image_block(block) || (is_text_block(block) && text::has_non_space(block_content(block)));
+}
+
+}  // namespace
+
+NoChatWindowError::NoChatWindowError()
+    : std::runtime_error("请先在企业微信中选中聊天窗口")
+{
+}
+
+bool send_message(const std::string& text, bool auto_activate, double delay_before_send)
+{
+    if (!text::has_non_space(text)) {
+        console_line("[警告] 消息内容为空，跳过发送");
+        return false;
+    }
+    if (!reach_chat_input(auto_activate))
+        return false;
+    const std::string saved = get_clipboard();
+    set_clipboard(text);
+    paste();
+    wait(delay_before_send);
+    press_enter();
+    // Only plain text is put back; other content the user had copied is not.
+    set_clipboard(saved);
+    console_line("[成功] 消息已发送: " + preview(text));
+    return true;
+}
+
+bool send_image(const std::string& path, bool auto_activate)
+{
+    const std::string expanded = expand_user(path);
+    std::error_code ignored;
+    if (!std::filesystem::exists(expanded, ignored))
+        throw ImageNotFoundError(expanded);
+    if (!is_wx_running()) {
+        console_line("[错误] 企业微信未运行");
+        return false;
+    }
+    if (!reach_chat_input(auto_activate))
+        return false;
+    const QImage image = load_image(expanded);
+    const std::string saved = get_clipboard();
+    put_picture_on_clipboard(image);
+    wait(IMAGE_PASTE_SECONDS);
+    paste();
+    wait(IMAGE_SEND_SECONDS);
+    press_enter();
+    wait(IMAGE_RESTORE_SECONDS);
+    set_clipboard(saved);
+    console_line("[成功] 图片已发送: " + std::filesystem::path(expanded).filename().string());
+    return true;
+}
+
+bool send_blocks(const BlockList& blocks)
+{
+    bool first = true;
+    for (const Block& block : blocks) {
+        bool sent = false;
+        if (is_text_block(block) && text::has_non_space(block_content(block)))
+            sent = send_message(text::trim(block_content(block)), first);
+        else if (is_image_block(block) && !block_path(block).empty())
+            sent = send_image(block_path(block), first);
+        else
+            continue;
+        if (!sent)
+            return false;
+        first = false;
+        wait(BLOCK_PAUSE_SECONDS);
+    }
+    return true;
+}
+
+bool send_blocks_single(const BlockList& blocks)
+{
+    BlockList useful;
+    bool has_image = false;
+    for (const Block& block : blocks) {
+        if (!is_useful(block))
+            continue;
+        has_image = has_image || is_image_block(block);
+        useful.push_back(block);
+    }
+    if (useful.empty())
+        return true;
+    if (!has_image)
+        return send_message(blocks_plain_text(useful));
+    return send_blocks_as_image(useful);
+}
+
+bool send_blocks_as_image(const BlockList& blocks, bool auto_activate)
+{
+    const RemoveOnExit picture(render_blocks_to_image(blocks));
+    return send_image(picture.path(), auto_activate);
+}
+
+std::string blocks_plain_text(const BlockList& blocks)
+{
+    std::vector<std::string> parts;
+    for (const Block& block : blocks) {
+        if (is_text_block(block) && text::has_non_space(block_content(block)))
+            parts.push_back(text::trim(block_content(block)));
+    }
+    return text::join(parts, "\n");
+}
+
+}  // namespace quillet::sender

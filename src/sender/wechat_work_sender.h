@@ -1,0 +1,55 @@
+// The WeChat Work sender: text, pictures and mixed blocks put into the open chat through the
+// clipboard, Cmd+V and Return, with the fixed waits the client needs between the steps.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "common/block.h"
+#include "im_clients/ax_helpers.h"
+#include "sender/wx_client.h"
+
+namespace quillet::sender {
+
+// Waits of the picture path: clipboard to Cmd+V, Cmd+V to Return, Return to the clipboard restore.
+inline constexpr double IMAGE_PASTE_SECONDS = 0.1;
+inline constexpr double IMAGE_SEND_SECONDS = 0.5;
+inline constexpr double IMAGE_RESTORE_SECONDS = 0.2;
+// Pause after each block sent one by one.
+inline constexpr double BLOCK_PAUSE_SECONDS = 0.3;
+// A preview of a sent text in the console is cut after this many characters.
+inline constexpr std::size_t PREVIEW_LENGTH = 50;
+
+// No chat input was found: no chat is selected in the client.
+class NoChatWindowError : public std::runtime_error {
+public:
+    NoChatWindowError();
+};
+
+// Sends one text message. False (after a console warning) for blank text, and false when
+// activation fails. The clipboard's plain text is put back afterwards. Throws NoChatWindowError.
+bool send_message(const std::string& text, bool auto_activate = true,
+    double delay_before_send = im::PASTE_TO_RETURN_SECONDS);
+
+// Sends one picture file as PNG. False when the client is not running or activation fails.
+// Throws ImageNotFoundError "图片不存在: <path>" before anything is touched, NoChatWindowError,
+// and ImageLoadError "无法加载图片: <path>".
+bool send_image(const std::string& path, bool auto_activate = true);
+
+// Sends every text block (trimmed) and image block as its own message, activating the client
+// once, before the first. True for nothing to send; false as soon as one send could not be
+// attempted, so that a client that is not running never reads as sent. Errors propagate.
+bool send_blocks(const BlockList& blocks);
+
+// Sends the blocks as one message: their plain-text form, or one composed picture when any
+// of them is an image.
+bool send_blocks_single(const BlockList& blocks);
+
+// Composes the blocks into a temporary PNG and sends it; the file is deleted afterwards, also
+// when sending fails. Composing comes first, before the client is looked at.
+bool send_blocks_as_image(const BlockList& blocks, bool auto_activate = true);
+
+// The trimmed contents of the non-blank text blocks, joined with line feeds.
+std::string blocks_plain_text(const BlockList& blocks);
+
+}  // namespace quillet::sender
