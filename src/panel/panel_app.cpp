@@ -18,6 +18,7 @@
 #include "panel/permission_guide.h"
 #include "panel/phrase_view.h"
 #include "panel/self_check.h"
+#include "panel/send_pipeline.h"
 #include "panel/snapping.h"
 #include "panel/window_follow.h"
 
@@ -59,6 +60,7 @@ PanelApp::PanelApp()
     guide_ = std::make_unique<PermissionGuide>(window_.get(), notices_, [this] { check_status(); });
     donation_ = std::make_unique<DonationPanel>(window_.get(), notices_, config_);
     self_check_ = std::make_unique<SelfCheck>(*this);
+    send_pipeline_ = std::make_unique<SendPipeline>(*this);
 
     build_contents();
     bind_shortcuts();

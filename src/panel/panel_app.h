@@ -31,6 +31,7 @@ class HeaderBar;
 class PermissionGuide;
 class PhraseView;
 class SelfCheck;
+class SendPipeline;
 class Snapping;
 
 // Delays of the start-up steps, counted from the end of construction.
@@ -86,6 +87,8 @@ public:
     // One send at a time: set and cleared by the send pipeline on the interface thread.
     bool sending() const { return sending_; }
     void set_sending(bool sending) { sending_ = sending; }
+    // Every outgoing message goes through it.
+    SendPipeline& send_pipeline() const { return *send_pipeline_; }
 
     // --- Target client and status line
     ClientStatus& status() const { return *status_; }
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<PermissionGuide> guide_;
     std::unique_ptr<DonationPanel> donation_;
     std::unique_ptr<SelfCheck> self_check_;
+    std::unique_ptr<SendPipeline> send_pipeline_;
     HeaderBar* header_ = nullptr;
     PhraseView* phrase_view_ = nullptr;
     DraftView* draft_view_ = nullptr;

@@ -1,0 +1,62 @@
+// The send pipeline: every outgoing message (a phrase, the custom message, the draft) becomes
+// ready blocks and goes to the current client's adapter on a background thread, one send at a
+// time; the outcome comes back as the status dot, a toast or the inline error bar.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QLatin1StringView>
+#include <QObject>
+#include <QString>
+
+#include "common/block.h"
+#include "common/chat_message.h"
+#include "common/json.h"
+#include "im_clients/base.h"
+
+namespace quillet::panel {
+
+class PanelApp;
+
+// The status check that follows every send attempt.
+inline constexpr int STATUS_CHECK_AFTER_SEND_MS = 3000;
+
+// Without a client: UnsupportedClientAction "请先选择接管对象". Otherwise the adapter's answer.
+bool send_blocks_with_client(const std::optional<im::DiscoveredClient>& client, const BlockList& blocks);
+std::vector<ChatMessage> read_chat_with_client(
+    const std::optional<im::DiscoveredClient>& client, int max_messages = 20);
+
+// How a finished send is shown.
+struct SendOutcome {
+    bool sent = false;
+    QLatin1StringView dot;
+    std::optional<QString> status_text;  // none: the status line stays as it is
+    QString error;  // the inline error bar's message; empty after a success
+    bool retry = false;
+};
+
+// Sends through the client and turns every ending, thrown or returned, into its outcome. Runs on
+// the send's background thread.
+SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const BlockList& blocks);
+
+class SendPipeline : public QObject {
+public:
+    explicit SendPipeline(PanelApp& app);
+
+    // A phrase value (a string or a block list): `on_confirm` runs first, before the in-flight
+    // check, then the blocks go out with the built-in variables filled.
+    void do_send(const Json& phrase, const std::function<void()>& on_confirm = {});
+    // Sends ready blocks to the target current now; dropped silently while a send is in flight.
+    // `on_sent` runs after a successful send.
+    void send_blocks_async(BlockList blocks, std::function<void()> on_sent = {});
+
+private:
+    void show_outcome(const SendOutcome& outcome, const BlockList& blocks, const std::function<void()>& on_sent);
+    void finish_send();
+
+    PanelApp& app_;
+};
+
+}  // namespace quillet::panel

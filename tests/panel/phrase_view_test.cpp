@@ -1,0 +1,248 @@
+#include "panel/phrase_view.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/json.h"
+#include "panel/dialog_answers.h"
+#include "panel/notices.h"
+#include "panel/phrase_card.h"
+#include "panel/phrase_filter.h"
+#include "panel/support/panel_app_fixture.h"
+
+namespace quillet::panel {
+namespace {
+
+using platform::SceneBuilder;
+using quillet::testing::PanelAppFixture;
+
+TEST(FilterPhrases, SearchSpansGroupsAndLooksAtPreviewText)
+{
+    const Json library = Json::parse(R"({
+        "售前": ["Hello 你好", [{"type": "image", "path": "/x/hello.png"}], "价格"],
+        "售后": ["say HELLO again", [{"type": "text", "content": "退货"}, {"type": "image", "path": "/a.png"}]],
+        "空组": []
+    })");
+    const struct {
+        const char* name;
+        std::string group, query;
+        std::vector<std::pair<std::string, int>> rows;
+    } cases[] = {
+        { "empty query: the current group", "售前", "", { { "售前", 0 }, { "售前", 1 }, { "售前", 2 } } },
+        { "white space only is empty", "售后", " \u3000", { { "售后", 0 }, { "售后", 1 } } },
+        { "unknown group", "没有", "", {} },
+        { "lower-cased, trimmed, across groups; no image paths", "空组", "  HeLLo ", { { "售前", 0 }, { "售后", 0 } } },
+        { "the image marker", "售前", "[图]", { { "售前", 1 }, { "售后", 1 } } },
+        { "Chinese text", "售前", "退货", { { "售后", 1 } } },
+        { "group names are not searched", "售前", "售后", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, int>> got;
+        for (const ResultRow& row : filter_phrases(library, c.group, c.query))
+            got.emplace_back(row.group, row.index);
+        EXPECT_EQ(got, c.rows);
+    }
+}
+
+class PhraseViewTest : public PanelAppFixture {
+protected:
+    void start_with(const std::string& library)
+    {
+        home.write("phrases.json", library);
+        start(SceneBuilder().virtual_time());
+        app->switch_mode(QStringLiteral("phrases"));
+        settle_status();
+    }
+    std::vector<PhraseCard*> cards() const
+    {
+        // Widgets added to a shown list are shown from the event loop.
+        QCoreApplication::processEvents();
+        std::vector<PhraseCard*> shown;
+        for (auto* card : app->phrase_view().findChildren<PhraseCard*>(QStringLiteral("phrase_card")))
+            if (card->isVisible())
+                shown.push_back(card);
+        return shown;
+    }
+    QString card_label(PhraseCard* card) const
+    {
+        return card->findChild<QLabel*>(QStringLiteral("phrase_card_text"))->text();
+    }
+    QString empty_text() const
+    {
+        QCoreApplication::processEvents();
+        auto* label = qobject_cast<QLabel*>(visible(QStringLiteral("cards_empty")));
+        return label ? label->text() : QString();
+    }
+    QLineEdit* search() const { return app->phrase_view().findChild<QLineEdit*>(QStringLiteral("phrase_search")); }
+    QComboBox* groups() const { return app->phrase_view().findChild<QComboBox*>(QStringLiteral("group_selector")); }
+    Json stored() const { return Json::parse(quillet::testing::slurp(home.root() / "phrases.json")); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier) const
+    {
+        QTest::keyClick(app->window(), k, mods);
+    }
+};
+
+TEST_F(PhraseViewTest, TheFirstNineCardsAreNumbered)
+{
+    Json list = Json::array();
+    for (int i = 1; i <= 12; ++i)
+        list.push_back("话术" + std::to_string(i));
+    list[1] = Json::parse(R"([{"type": "text", "content": "看图"}, {"type": "image", "path": "/gone.png"}])");
+    start_with(Json { { "常用", list } }.dump());
+    const std::vector<PhraseCard*> shown = cards();
+    ASSERT_EQ(shown.size(), 12u);
+    EXPECT_EQ(card_label(shown[0]), QStringLiteral("⌘1 话术1"));
+    EXPECT_EQ(card_label(shown[1]), QStringLiteral("⌘2 [图] 看图  [图]"));
+    EXPECT_EQ(card_label(shown[8]), QStringLiteral("⌘9 话术9"));
+    EXPECT_EQ(card_label(shown[9]), QStringLiteral("话术10"));
+    EXPECT_EQ(card_label(shown[11]), QStringLiteral("话术12"));
+}
+
+TEST_F(PhraseViewTest, SearchWaitsForTheLastKeyAndLabelsOtherGroups)
+{
+    start_with(R"({"售前": ["hello 售前", "价格"], "售后": ["Say HELLO"], "空组": []})");
+    QTest::keyClicks(search(), QStringLiteral("  HeL"));
+    // Nothing rebuilt yet: the debounce is still waiting.
+    EXPECT_EQ(cards().size(), 2u);
+    QTest::keyClicks(search(), QStringLiteral("Lo "));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cards().size() == 2u && card_label(cards()[1]).contains(QStringLiteral("Say")); }));
+    EXPECT_EQ(card_label(cards()[0]), QStringLiteral("⌘1 hello 售前"));
+    EXPECT_EQ(card_label(cards()[1]), QStringLiteral("⌘2 Say HELLO  〔售后〕"));
+
+    search()->setText(QStringLiteral("没有这个"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return empty_text() == QStringLiteral("没有匹配的话术"); }));
+
+    // Escape empties the field; the rebuild shows the current group again.
+    key(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(search()->text().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cards().size() == 2u; }));
+
+    groups()->setCurrentText(QStringLiteral("空组"));
+    app->phrase_view().on_group_change();
+    EXPECT_EQ(empty_text(), QStringLiteral("当前分组暂无话术"));
+}
+
+TEST_F(PhraseViewTest, EscapeClearsTheSelectionAfterTheDebounce)
+{
+    start_with(R"({"常用": ["一", "二"]})");
+    cards()[1]->findChild<QPushButton*>(QStringLiteral("phrase_card_menu"));
+    QTest::mouseClick(cards()[1], Qt::LeftButton);
+    ASSERT_TRUE(app->phrase_view().selected_phrase());
+    EXPECT_EQ(app->phrase_view().selected_phrase()->index, 1);
+    key(Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->phrase_view().selected_phrase(); }));
+}
+
+TEST_F(PhraseViewTest, DeleteWithoutSelectionWarns)
+{
+    start_with(R"({"常用": ["一"]})");
+    queue_dialog_answer({});
+    app->phrase_view().delete_phrase();
+    ASSERT_EQ(answered_dialogs().size(), 1u);
+    EXPECT_EQ(answered_dialogs()[0].message, QStringLiteral("请先选中要删除的话术"));
+}
+
+TEST_F(PhraseViewTest, GroupsAreAddedRenamedAndDeleted)
+{
+    start_with(R"({"常用": ["一"], "售后": ["二", "三"]})");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::vector<DialogAnswer> answers;
+        QString warning;
+        std::string stored;
+        QString current;
+    } steps[] = {
+        { "add, trimmed, with emoji", [this] { app->phrase_view().add_group(); }, { { true, QStringLiteral("  新 组😀 ") } }, {},
+            R"({"常用": ["一"], "售后": ["二", "三"], "新 组😀": []})", QStringLiteral("新 组😀") },
+        { "add an existing name", [this] { app->phrase_view().add_group(); },
+            { { true, QStringLiteral("常用") }, {} }, QStringLiteral("分组「常用」已存在"),
+            R"({"常用": ["一"], "售后": ["二", "三"], "新 组😀": []})", QStringLiteral("新 组😀") },
+        { "rename to its own name does nothing", [this] { app->phrase_view().rename_group(); },
+            { { true, QStringLiteral("新 组😀") } }, {}, R"({"常用": ["一"], "售后": ["二", "三"], "新 组😀": []})",
+            QStringLiteral("新 组😀") },
+        { "rename keeps the place", [this] {
+              groups()->setCurrentText(QStringLiteral("常用"));
+              app->phrase_view().on_group_change();
+              app->phrase_view().rename_group();
+          },
+            { { true, QStringLiteral("通用") } }, {}, R"({"通用": ["一"], "售后": ["二", "三"], "新 组😀": []})",
+            QStringLiteral("通用") },
+        { "delete after confirming", [this] { app->phrase_view().delete_group(); }, { { true, {} } }, {},
+            R"({"售后": ["二", "三"], "新 组😀": []})", QStringLiteral("售后") },
+        { "delete refused", [this] { app->phrase_view().delete_group(); }, { { false, {} } }, {},
+            R"({"售后": ["二", "三"], "新 组😀": []})", QStringLiteral("售后") },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        clear_dialog_answers();
+        for (const DialogAnswer& answer : step.answers)
+            queue_dialog_answer(answer);
+        step.act();
+        EXPECT_EQ(stored(), Json::parse(step.stored));
+        EXPECT_EQ(groups()->currentText(), step.current);
+        EXPECT_EQ(QString::fromStdString(app->current_group()), step.current);
+        if (!step.warning.isEmpty()) {
+            ASSERT_EQ(answered_dialogs().size(), 2u);
+            EXPECT_EQ(answered_dialogs()[1].message, step.warning);
+        }
+    }
+    clear_dialog_answers();
+    queue_dialog_answer({ true, {} });
+    app->phrase_view().delete_group();
+    ASSERT_EQ(answered_dialogs().size(), 1u);
+    EXPECT_EQ(answered_dialogs()[0].title, QStringLiteral("确认删除分组"));
+    EXPECT_EQ(answered_dialogs()[0].message, QStringLiteral("确定删除分组「售后」及其 2 条话术吗？\n此操作不可撤销。"));
+    clear_dialog_answers();
+    queue_dialog_answer({});
+    app->phrase_view().delete_group();
+    ASSERT_EQ(answered_dialogs().size(), 1u);
+    EXPECT_EQ(answered_dialogs()[0].message, QStringLiteral("至少保留一个分组，无法删除最后一个分组"));
+}
+
+TEST_F(PhraseViewTest, NumberKeysSendOnlyVisiblePhrases)
+{
+    start_with(R"({"常用": ["一", "二", "三"]})");
+    key(Qt::Key_5);
+    EXPECT_FALSE(app->sending());
+    app->switch_mode(QStringLiteral("ai"));
+    key(Qt::Key_2);
+    EXPECT_TRUE(app->sending());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->sending(); }));
+}
+
+TEST_F(PhraseViewTest, CustomMessageNeedsTextAndIsEmptiedWhenSent)
+{
+    start_with(R"({"常用": ["一"]})");
+    auto* input = app->phrase_view().findChild<QPlainTextEdit*>(QStringLiteral("custom_input"));
+    input->setPlainText(QStringLiteral(" \u3000\n"));
+    queue_dialog_answer({});
+    key(Qt::Key_Return);
+    ASSERT_EQ(answered_dialogs().size(), 1u);
+    EXPECT_EQ(answered_dialogs()[0].message, QStringLiteral("请输入消息内容"));
+    EXPECT_FALSE(app->sending());
+
+    input->setPlainText(QStringLiteral("自定义"));
+    app->phrase_view().findChild<QPushButton*>(QStringLiteral("send_custom"))->click();
+    EXPECT_TRUE(input->toPlainText().isEmpty());
+    EXPECT_TRUE(app->sending());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->sending(); }));
+}
+
+TEST_F(PhraseViewTest, DensityChangesTheCardMargins)
+{
+    start_with(R"({"常用": ["一"]})");
+    const int comfortable = cards()[0]->layout()->contentsMargins().top();
+    app->toggle_density();
+    EXPECT_EQ(comfortable, 8);
+    EXPECT_EQ(cards()[0]->layout()->contentsMargins().top(), 4);
+}
+
+}  // namespace
+}  // namespace quillet::panel
