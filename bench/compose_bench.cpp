@@ -1,4 +1,5 @@
-// Composing three paragraphs and one 1600 x 1200 photo into a PNG, the encode included.
+// Composing three paragraphs and one 1600 x 1200 photo into a PNG, the encode included; and
+// wrapping one paragraph of 2,000 characters, which re-measures the growing line per character.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -6,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sender/blocks_image.h"
+#include "sender/text_measure.h"
 
 namespace {
 
@@ -42,6 +44,25 @@ void BM_ComposeParagraphsAndPhoto(benchmark::State& state)
         benchmark::DoNotOptimize(quillet::sender::render_blocks_to_image(blocks, out));
 }
 BENCHMARK(BM_ComposeParagraphsAndPhoto)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WrapParagraph(benchmark::State& state)
+{
+    // The composer's content width: the canvas less its margins of 28 on either side.
+    constexpr int content_width = quillet::sender::DEFAULT_MAX_WIDTH - 2 * 28;
+    const QFontMetricsF metrics(quillet::sender::load_ui_font(30));
+    QString paragraph;
+    while (paragraph.size() < 2000)
+        paragraph += QStringLiteral("您好，订单 No.20240521-8836 已发货，tracking code SF1234567890，预计三天内送达。");
+    paragraph.truncate(2000);  // every character here is one UTF-16 unit
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        const QStringList wrapped = quillet::sender::wrap_text_by_width(metrics, paragraph, content_width);
+        lines = wrapped.size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_WrapParagraph)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
