@@ -152,6 +152,14 @@ std::string dedup_ax_value(const std::string& value)
     return value.compare(first.size(), std::string::npos, first) == 0 ? first : value;
 }
 
+std::vector<ChatMessage> last_messages(std::vector<ChatMessage> messages, int max_messages)
+{
+    const std::size_t keep = static_cast<std::size_t>(std::max(0, max_messages));
+    if (messages.size() > keep)
+        messages.erase(messages.begin(), messages.end() - static_cast<std::ptrdiff_t>(keep));
+    return messages;
+}
+
 std::vector<ChatMessage> read_messages_from_table(const platform::AXElement& table, int max_messages)
 {
     std::vector<ChatMessage> messages;
@@ -163,10 +171,7 @@ std::vector<ChatMessage> read_messages_from_table(const platform::AXElement& tab
         if (content)
             messages.push_back({ std::move(*content), std::move(time), std::nullopt });
     }
-    const std::size_t keep = static_cast<std::size_t>(std::max(0, max_messages));
-    if (messages.size() > keep)
-        messages.erase(messages.begin(), messages.end() - static_cast<std::ptrdiff_t>(keep));
-    return messages;
+    return last_messages(std::move(messages), max_messages);
 }
 
 std::pair<std::optional<std::string>, std::optional<std::string>> extract_cell_fields(

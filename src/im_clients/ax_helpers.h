@@ -54,6 +54,9 @@ void paste_and_send(const std::string& app_name, double delay = PASTE_TO_RETURN_
 // Some clients report a message's value twice in a row: "你好你好" reads as "你好".
 std::string dedup_ax_value(const std::string& value);
 
+// The last max_messages of the messages, oldest first; none for a limit of 0 or less.
+std::vector<ChatMessage> last_messages(std::vector<ChatMessage> messages, int max_messages);
+
 // The last max_messages messages of a message table, oldest first, with content and time.
 std::vector<ChatMessage> read_messages_from_table(const platform::AXElement& table, int max_messages = 20);
 // A cell's content (its first non-empty text area, repaired for doubling) and time (its last

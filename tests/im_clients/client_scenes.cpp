@@ -15,13 +15,35 @@ platform::SceneBuilder& add_wechat_work(platform::SceneBuilder& scene)
 
 platform::SceneBuilder& add_kaiwo(platform::SceneBuilder& scene)
 {
-    return scene.app("凯沃", "cn.wovin.pc", KAIWO_PID)
-        .client("kaiwo")
-        .window(9102, "通知", { 1100, 40, 300, 80 })
-        .window(9101, "凯沃", { 200, 100, 1000, 720 })
+    return add_kaiwo_without_chat(scene)
         .chat("测试员")
         .message("测试员", "10:30", "你好")
         .set("@/chat/conversations", { "测试员", "售后群" });
+}
+
+platform::SceneBuilder& add_kaiwo_without_chat(platform::SceneBuilder& scene)
+{
+    return scene.app("凯沃", "cn.wovin.pc", KAIWO_PID)
+        .client("kaiwo")
+        .window(9102, "通知", { 1100, 40, 300, 80 })
+        .window(9101, "凯沃", { 200, 100, 1000, 720 });
+}
+
+platform::SceneBuilder& add_wechat_without_chat(platform::SceneBuilder& scene)
+{
+    return scene.app("微信", "com.tencent.xinWeChat", WECHAT_PID)
+        .process_name("WeChat")
+        .client("wechat")
+        .window(3001, "微信", { 100, 50, 900, 700 });
+}
+
+platform::SceneBuilder& add_wechat(platform::SceneBuilder& scene)
+{
+    return add_wechat_without_chat(scene)
+        .chat("李四")
+        .message("李四", "下午 3:05", "你好")
+        .set("@/chat/now", "下午 3:10")
+        .set("@/chat/conversations", { "李四", "产品交流群" });
 }
 
 }  // namespace quillet::im

@@ -13,5 +13,11 @@ inline constexpr std::int64_t WECHAT_PID = 300;
 platform::SceneBuilder& add_wechat_work(platform::SceneBuilder& scene);
 // Adds 凯沃 (window 9101 at 200, 100, 1000 × 720) with a chat with 测试员.
 platform::SceneBuilder& add_kaiwo(platform::SceneBuilder& scene);
+// The same with no chat selected.
+platform::SceneBuilder& add_kaiwo_without_chat(platform::SceneBuilder& scene);
+// Adds WeChat (process WeChat, window 3001 at 100, 50, 900 × 700) with no chat selected.
+platform::SceneBuilder& add_wechat_without_chat(platform::SceneBuilder& scene);
+// The same with a chat with 李四.
+platform::SceneBuilder& add_wechat(platform::SceneBuilder& scene);
 
 }  // namespace quillet::im
