@@ -1,0 +1,176 @@
+#include "panel_shots.h"
+
+#include <cstdio>
+#include <functional>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "common/paths.h"
+#include "panel/donation_panel.h"
+#include "panel/draft_view.h"
+#include "panel/header_bar.h"
+#include "panel/menus.h"
+#include "panel/panel_app.h"
+#include "panel/permission_guide.h"
+#include "panel/phrase_view.h"
+#include "platform/sim/simulated_desktop.h"
+#include "screen_grab.h"
+
+namespace quillet::screenshots {
+
+namespace {
+
+constexpr int PAINT_MS = 300;  // long enough for a window to be mapped and painted
+
+class Shots {
+public:
+    Shots(const QDir& out, panel::PanelApp& app)
+        : out_(out)
+        , app_(app)
+    {
+    }
+
+    int failures() const { return failures_; }
+
+    void take(const char* name)
+    {
+        settle(PAINT_MS);
+        const QString file = out_.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+        if (grab_windows(file)) {
+            std::printf("screenshots: %s\n", qPrintable(file));
+        } else {
+            std::fprintf(stderr, "screenshots: could not save %s\n", qPrintable(file));
+            ++failures_;
+        }
+    }
+
+    // Opens a modal dialog with `open`, which waits for it, and takes it once it is shown.
+    void take_modal(const char* name, const std::function<void()>& open)
+    {
+        QTimer::singleShot(0, [this, name] {
+            QWidget* dialog = nullptr;
+            while (!(dialog = QApplication::activeModalWidget()))
+                settle(20);
+            take(name);
+            dialog->close();
+        });
+        open();
+    }
+
+    void close_popups() const
+    {
+        // A press anywhere on the panel closes a menu, as it would for the agent.
+        // By name: MenuFrame has no meta-object of its own, so a cast by type would take any frame.
+        for (QFrame* frame : app_.window()->findChildren<QFrame*>(QStringLiteral("popup_menu")))
+            if (auto* menu = dynamic_cast<panel::MenuFrame*>(frame))
+                menu->close_menu();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    QDir out_;
+    panel::PanelApp& app_;
+    int failures_ = 0;
+};
+
+void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& desktop)
+{
+    panel::Notices& notices = app.notices();
+    shots.take("panel");
+
+    app.show_overflow_menu();
+    shots.take("overflow-menu");
+    shots.close_popups();
+
+    // The phrase view's "⋯" where it exists, else a stand-in on the group row where it sits.
+    app.switch_mode(QStringLiteral("phrases"));
+    QWidget* anchor = app.phrase_view().manage_button();
+    QPushButton stand_in(app.window());
+    if (!anchor) {
+        stand_in.setGeometry(panel::PANEL_WIDTH - 12 - 34, 51 + 10, 34, 30);
+        stand_in.lower();
+        stand_in.show();
+        anchor = &stand_in;
+    }
+    panel::phrase_manage_menu(app).show(anchor);
+    shots.take("phrase-manage-menu");
+    shots.close_popups();
+    stand_in.hide();
+    app.switch_mode(QStringLiteral("ai"));
+
+    app.header().client_selector()->showPopup();
+    shots.take("client-selector");
+    app.header().client_selector()->hidePopup();
+
+    shots.take_modal("dialog-input",
+        [&] { notices.ask_input(QStringLiteral("新分组"), QStringLiteral("请输入分组名称：")); });
+    shots.take_modal("dialog-confirm", [&] {
+        notices.ask_yesno(
+            QStringLiteral("导入话术库"), QStringLiteral("将导入 2 个分组、12 条话术，合并到当前话术库。"));
+    });
+    shots.take_modal("dialog-confirm-destructive", [&] {
+        notices.ask_yesno(QStringLiteral("确认删除分组"),
+            QStringLiteral("确定删除分组「售后」及其 3 条话术吗？\n此操作不可撤销。"), true);
+    });
+    shots.take_modal("dialog-alert-info", [&] {
+        notices.show_info(
+            QStringLiteral("连接诊断结果"), QStringLiteral("全部正常：\n\n✓ 企业微信：结构正常"));
+    });
+    shots.take_modal(
+        "dialog-alert-warning", [&] { notices.show_warning(QStringLiteral("请先选中要删除的话术")); });
+
+    app.header().status_dot()->click();
+    shots.take("toast");
+    notices.show_toast(QStringLiteral("已删除：您好，请问有什么可以…"), 0, QStringLiteral("撤销"), [] {});
+    shots.take("toast-action");
+    notices.show_toast(QStringLiteral(" "), 1);
+    settle(50);
+
+    app.draft_view().ai_set_reply(
+        QStringLiteral("您好，已为您查到订单 20240521-8836，耳机可以免费换新，我这边帮您登记一下。"));
+    notices.show_inline_error(
+        QStringLiteral("未找到聊天输入框，请先在企业微信中打开一个聊天"), [] {}, QStringLiteral("重试"));
+    shots.take("inline-error");
+    notices.hide_inline_error();
+    app.draft_view().ai_set_reply(QString());
+
+    desktop.set_screen_recording_granted(false);
+    app.show_permission_guide();
+    shots.take("permission-guide");
+    app.permission_guide().window()->close();
+    desktop.set_screen_recording_granted(true);
+
+    app.show_donation_panel();
+    shots.take("donation");
+    app.donation().window()->close();
+}
+
+}  // namespace
+
+int take_panel_shots(const QDir& out)
+{
+    // The panel's own files go to a temporary folder; its resources (the QR picture) stay the
+    // program's.
+    QTemporaryDir home;
+    paths::Locations locations = paths::current();
+    locations.program_dir = home.path().toStdString();
+    locations.app_support_dir = locations.program_dir;
+    paths::set_current(locations);
+
+    const auto desktop = platform::make_simulated_desktop(std::nullopt, std::nullopt);
+    platform::install(desktop);
+    panel::PanelApp app;
+    settle(1500);  // past the start-up steps and the first status check
+
+    Shots shots(out, app);
+    take_all(shots, app, *desktop);
+    return shots.failures();
+}
+
+}  // namespace quillet::screenshots

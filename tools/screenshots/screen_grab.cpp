@@ -1,0 +1,72 @@
+#include "screen_grab.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace quillet::screenshots {
+
+namespace {
+
+QList<QWidget*> shown_windows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            windows.append(widget);
+    return windows;
+}
+
+// Without a screen to read (the offscreen platform), each window draws itself; the panel first,
+// so that dialogs, popups and lists come out on top of it.
+QPixmap draw_windows(const QList<QWidget*>& windows, const QRect& area)
+{
+    QPixmap picture(area.size());
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    for (QWidget* window : windows)
+        if (window->objectName() == QLatin1StringView("panel"))
+            painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
+    for (QWidget* window : windows)
+        if (window->objectName() != QLatin1StringView("panel"))
+            painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
+    return picture;
+}
+
+}  // namespace
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool grab_windows(const QString& file)
+{
+    const QList<QWidget*> windows = shown_windows();
+    QRect area;
+    for (QWidget* window : windows)
+        area = area.united(window->geometry());
+    if (area.isEmpty())
+        return false;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QPixmap picture
+        = screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()) : QPixmap();
+    if (picture.isNull())
+        picture = draw_windows(windows, area);
+    return picture.save(file, "PNG");
+}
+
+bool grab_screen(const QString& file)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
+    return !picture.isNull() && picture.save(file, "PNG");
+}
+
+}  // namespace quillet::screenshots
