@@ -56,7 +56,6 @@ struct Pending {
     std::optional<std::string> time;
     std::optional<std::string> sender;
     std::vector<std::string> lines;
-    bool in_content = false;
 };
 
 void flush(const Pending& pending, std::vector<ChatMessage>& messages)
@@ -88,11 +87,10 @@ std::vector<ChatMessage> parse_kaiwo_messages(const std::vector<std::string>& te
         const bool is_time = matches(time_re(), line);
         if (!is_time && !matches(sender_re(), line)) {
             pending.lines.push_back(std::move(line));
-            pending.in_content = true;
             continue;
         }
         // A header line after content starts the next message.
-        if (pending.in_content) {
+        if (!pending.lines.empty()) {
             flush(pending, messages);
             pending = {};
         }
