@@ -69,13 +69,19 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view bytes
     FileDescriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0)
         fail("cannot open", tmp, errno);
-    write_all(fd.get(), bytes, tmp);
-    if (::fsync(fd.get()) != 0)
-        fail("cannot flush", tmp, errno);
-    if (::close(fd.release()) != 0)
-        fail("cannot close", tmp, errno);
-    if (::rename(tmp.c_str(), path.c_str()) != 0)
-        fail("cannot replace", path, errno);
+    try {
+        write_all(fd.get(), bytes, tmp);
+        if (::fsync(fd.get()) != 0)
+            fail("cannot flush", tmp, errno);
+        if (::close(fd.release()) != 0)
+            fail("cannot close", tmp, errno);
+        if (::rename(tmp.c_str(), path.c_str()) != 0)
+            fail("cannot replace", path, errno);
+    } catch (const IoError&) {
+        // A partial temporary file would only hold space on a disk that may be full.
+        ::unlink(tmp.c_str());
+        throw;
+    }
     sync_folder(folder);
 }
 
