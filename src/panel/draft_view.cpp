@@ -248,6 +248,7 @@ void DraftView::reset_for_new_target()
 
 void DraftView::show_ai_settings()
 {
+    app_.show_ai_settings();
 }
 
 void DraftView::bind_shortcuts(QWidget* window)

@@ -58,6 +58,14 @@ std::optional<QString> choose_save_file(
     return non_empty(QFileDialog::getSaveFileName(parent, title, suggested_name, filters));
 }
 
+std::optional<QString> choose_folder(QWidget* parent, const QString& title)
+{
+    if (auto queued = take_choice(title))
+        return *queued;
+    const TopmostPause pause(parent->window());
+    return non_empty(QFileDialog::getExistingDirectory(parent, title));
+}
+
 void queue_file_choice(std::optional<QString> path)
 {
     queue().push_back(std::move(path));

@@ -8,6 +8,7 @@
 #include "ai/ai_reply.h"
 #include "kb/kb_search.h"
 #include "panel/fonts.h"
+#include "panel/kb_settings.h"
 #include "panel/panel_app.h"
 #include "panel/styles.h"
 
@@ -71,10 +72,7 @@ QFrame* make_kb_row(std::function<void()> on_click)
 void update_kb_row(PanelApp& app, QFrame* row)
 {
     const Json& config = app.config();
-    ai::AIReplyConfig settings;
-    settings.kb_mode = config_text(config, "kb_mode");
-    settings.kb_enabled = config.value("kb_enabled", false);
-    const std::string mode = ai::_effective_kb_mode(settings);
+    const std::string mode = effective_kb_mode(config);
     const std::string vault = config_text(config, "kb_vault_path");
     const bool on = mode == ai::KB_MODE_CLOUD || (mode == ai::KB_MODE_LOCAL && !vault.empty());
     row->setVisible(on);
@@ -88,15 +86,18 @@ void update_kb_row(PanelApp& app, QFrame* row)
             QString(PRIMARY));
         return;
     }
-    std::string trimmed = vault;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
     const std::string last = vault.substr(vault.find_last_of('/') + 1);
     const QString name = QString::fromStdString(last.empty() ? vault : last);
-    const std::optional<std::int64_t> count = kb::count_indexed_notes(trimmed);
+    const std::optional<std::int64_t> count = kb::count_indexed_notes(vault);
     const QString count_text = count ? QStringLiteral("  (%1 条)").arg(*count) : QString();
     style_row(row, label, QString(SURFACE), QString(BORDER), QStringLiteral("✓ 知识库已启用 · ") + name + count_text,
         QString(LOCAL_GREEN));
+}
+
+void update_kb_row(PanelApp& app)
+{
+    if (auto* row = app.window()->findChild<QFrame*>(QStringLiteral("kb_row")))
+        update_kb_row(app, row);
 }
 
 }  // namespace quillet::panel

@@ -14,5 +14,7 @@ QFrame* make_kb_row(std::function<void()> on_click);
 
 // `_update_kb_row`: shows or hides the row and sets its text from the stored configuration.
 void update_kb_row(PanelApp& app, QFrame* row);
+// The same for the row of the panel's draft view, found by its name.
+void update_kb_row(PanelApp& app);
 
 }  // namespace quillet::panel

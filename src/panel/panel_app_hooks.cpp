@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "panel/ai_settings.h"
 #include "panel/client_status.h"
 #include "panel/donation_panel.h"
 #include "panel/donation_store.h"
@@ -98,7 +99,7 @@ void PanelApp::run_self_check_async()
 
 void PanelApp::show_ai_settings()
 {
-    draft_view_->show_ai_settings();
+    panel::show_ai_settings(*this);
 }
 
 void PanelApp::insert_phrase_to_draft(const Json& phrase)

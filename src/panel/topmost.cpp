@@ -1,5 +1,9 @@
 #include "panel/topmost.h"
 
+#include <memory>
+#include <optional>
+
+#include <QDialog>
 #include <QWindow>
 
 namespace quillet::panel {
@@ -28,6 +32,14 @@ TopmostPause::~TopmostPause()
 {
     if (window_)
         set_stays_on_top(window_, was_on_top_);
+}
+
+void pause_topmost_while_open(QWidget* window, QDialog* dialog)
+{
+    // The connection owns the pause: finishing ends it, and so does the dialog's destruction,
+    // which drops the connection.
+    auto pause = std::make_shared<std::optional<TopmostPause>>(std::in_place, window);
+    QObject::connect(dialog, &QDialog::finished, dialog, [pause] { pause->reset(); });
 }
 
 }  // namespace quillet::panel

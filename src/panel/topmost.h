@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QDialog;
+
 namespace quillet::panel {
 
 // Sets or clears Qt::WindowStaysOnTopHint of a top-level window in place: the native window is
@@ -23,5 +25,9 @@ private:
     QPointer<QWidget> window_;  // the window may go while a dialog is open
     bool was_on_top_;
 };
+
+// Clears the flag of `window` from now until `dialog` finishes or goes, for windows that stay
+// open without waiting in a loop of their own.
+void pause_topmost_while_open(QWidget* window, QDialog* dialog);
 
 }  // namespace quillet::panel
