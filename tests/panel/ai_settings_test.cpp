@@ -382,6 +382,24 @@ TEST_F(AiSettingsTest, AVaultDeletedDuringTheRebuildEndsInAnOutcomeNotACrash)
     EXPECT_EQ(dialog(), nullptr);
 }
 
+TEST_F(AiSettingsTest, TheOverflowEntryOpensTheDialogOnce)
+{
+    start_with(Json::object());
+    app->show_overflow_menu();
+    QLabel* entry = nullptr;
+    for (QLabel* label : app->window()->findChildren<QLabel*>(QStringLiteral("menu_label")))
+        if (label->text() == QStringLiteral("AI / 知识库设置…"))
+            entry = label;
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry->parentWidget(), Qt::LeftButton);
+    AiSettingsDialog* settings = dialog();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isModal());
+    // A second opening raises the same dialog.
+    app->show_ai_settings();
+    EXPECT_EQ(app->window()->findChildren<AiSettingsDialog*>().size(), 1);
+}
+
 TEST_F(AiSettingsTest, AManualRebuildOutlivesItsDialogAndUpdatesTheRow)
 {
     const std::string vault = make_vault("vault", 5);
