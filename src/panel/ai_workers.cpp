@@ -8,7 +8,9 @@
 
 #include "ai/ai_errors.h"
 #include "ai/ai_reply.h"
+#include "ai/kb_entry_extraction.h"
 #include "panel/background.h"
+#include "panel/send_pipeline.h"
 
 namespace quillet::panel {
 
@@ -55,9 +57,7 @@ void read_chat_async(QObject* context, std::optional<im::DiscoveredClient> clien
 {
     run_in_background(context, [client = std::move(client), handlers = std::move(handlers)]() -> Delivery {
         try {
-            if (!client)
-                throw im::UnsupportedClientAction("请先选择接管对象");
-            auto messages = client->adapter->read_chat_messages(READ_LIMIT);
+            auto messages = read_chat_with_client(client, READ_LIMIT);
             return [handlers, messages = std::move(messages)] { handlers.on_messages(messages); };
         } catch (const im::UnsupportedClientAction& e) {
             return [handlers, message = error_text(e)] { handlers.on_failed(message); };
@@ -125,6 +125,22 @@ void refine_async(QObject* context, std::vector<ChatMessage> messages, QString d
                     return on_cancel;
                 return [handlers] { handlers.on_failed(QStringLiteral("改写失败: 未知错误")); };
             }
+        });
+}
+
+void extract_kb_entry_async(QObject* context, std::vector<ChatMessage> messages, QString reply,
+    ai::AIReplyConfig settings, std::function<void(std::optional<Json>)> on_done)
+{
+    run_in_background(context,
+        [messages = std::move(messages), reply = std::move(reply), settings = std::move(settings),
+            on_done = std::move(on_done)]() -> Delivery {
+            std::optional<Json> entry;
+            try {
+                entry = ai::extract_kb_entry(messages, reply.toStdString(), settings);
+            } catch (...) {
+                // The form opens all the same, with the AI's fields empty.
+            }
+            return [on_done, entry = std::move(entry)] { on_done(entry); };
         });
 }
 

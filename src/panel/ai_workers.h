@@ -1,7 +1,7 @@
-// The draft view's background work: a chat read, a generation and a refinement, each on its
-// own short-lived thread with everything it needs captured at the start. Outcomes (and streamed
-// pieces, in order, before the outcome) are handed to the interface thread through callbacks
-// that run there only while `context` lives.
+// The draft view's background work: a chat read, a generation, a refinement and a knowledge
+// extraction, each on its own short-lived thread with everything it needs captured at the start.
+// Outcomes (and streamed pieces, in order, before the outcome) are handed to the interface thread
+// through callbacks that run there only while `context` lives.
 #pragma once
 
 #include <functional>
@@ -48,5 +48,9 @@ struct RefineHandlers {
 // The call cannot be interrupted: the token is looked at once it returns.
 void refine_async(QObject* context, std::vector<ChatMessage> messages, QString draft, QString instruction,
     ai::AIReplyConfig settings, std::shared_ptr<ai::CancelToken> cancel, RefineHandlers handlers);
+
+// The knowledge entry the AI proposes for a reply, or none when the extraction fails in any way.
+void extract_kb_entry_async(QObject* context, std::vector<ChatMessage> messages, QString reply,
+    ai::AIReplyConfig settings, std::function<void(std::optional<Json>)> on_done);
 
 }  // namespace quillet::panel

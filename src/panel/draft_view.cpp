@@ -1,5 +1,7 @@
 #include "panel/draft_view.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +28,13 @@ namespace {
 
 const QString IDLE_STATUS = QStringLiteral("打开聊天后，点底部按钮读取并生成");
 
+bool is_undo_keys(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return event->key() == Qt::Key_Z
+        && (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
 QString box_style(const QString& name, const QString& border)
 {
     return QStringLiteral("QPlainTextEdit#%1 { background: %2; color: %3; border: 1px solid %4;"
@@ -50,6 +59,9 @@ DraftView::DraftView(PanelApp& app, QWidget* parent)
     draft_box_->setObjectName(QStringLiteral("draft_box"));
     draft_box_->setFont(panel_font(12));
     draft_box_->setMinimumHeight(88);
+    // ⌘Z steps back through the draft history; the box's own undo would step through streamed
+    // pieces and the program's replacements instead.
+    draft_box_->setUndoRedoEnabled(false);
     set_border(QString(BORDER));
     connect(draft_box_, &QPlainTextEdit::textChanged, this, &DraftView::on_draft_modified);
     add_inset(column, draft_box_, 12, 0, 12, 6);
@@ -123,7 +135,7 @@ void DraftView::build_bottom(QVBoxLayout* column)
         switch (primary_look(state).action) {
         case PrimaryAction::cancel: ai_cancel_generation(); break;
         case PrimaryAction::read_and_generate: ai_read_and_generate(); break;
-        case PrimaryAction::send:
+        case PrimaryAction::send: ai_send_reply(); break;
         case PrimaryAction::none: break;
         }
     });
@@ -212,6 +224,7 @@ void DraftView::ai_overflow_menu()
             when(!ai_messages_.empty() && !ai_generating_ && !ai_reading_))
         .add_separator()
         .add_command(QStringLiteral("复制草稿"), [this] { ai_copy_reply(); }, when(has_text))
+        .add_command(QStringLiteral("存入知识库…"), [this] { ai_kb_capture_async(); }, when(has_text))
         .add_separator()
         .add_command(QStringLiteral("清空草稿"), [this] { ai_clear_reply(); }, when(has_text))
         .show(overflow_button_);
@@ -253,11 +266,27 @@ void DraftView::show_ai_settings()
 
 void DraftView::bind_shortcuts(QWidget* window)
 {
+    shortcut_window_ = window;
+    qApp->installEventFilter(this);
     for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) }) {
         auto* shortcut = new QShortcut(keys, window);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &DraftView::ai_undo_draft);
     }
+}
+
+bool DraftView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Text inputs claim ⌘Z for their own undo before window shortcuts are looked at; leaving
+    // the claim unanswered lets the window's undo shortcut have the keys.
+    if (event->type() == QEvent::ShortcutOverride && is_undo_keys(static_cast<QKeyEvent*>(event))) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && shortcut_window_ && widget->window() == shortcut_window_) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 }  // namespace quillet::panel

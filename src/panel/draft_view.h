@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QFrame>
@@ -45,7 +46,8 @@ public:
     void sync_primary_action();
     void insert_phrase_to_draft(const Json& phrase);
     void show_ai_settings();
-    // The draft view's shortcuts (undo), bound on the whole panel window.
+    // The draft view's shortcuts (undo), bound on the whole panel window: ⌘Z undoes the draft
+    // whichever widget has the focus, text inputs included.
     void bind_shortcuts(QWidget* window);
 
     // --- Entry points of the buttons and menus
@@ -57,12 +59,19 @@ public:
     void ai_undo_draft();
     void ai_copy_reply();
     void ai_clear_reply();
+    // Logs the draft's difference from the AI's draft, then hands the text to the send pipeline.
+    void ai_send_reply();
+    // "存入知识库…": the AI's proposal for a vault note about the draft, then the form.
+    void ai_kb_capture_async();
     void ai_overflow_menu();
     void toggle_context();
 
     // The AI's last draft, trimmed; empty when the draft did not come from the AI.
     const QString& ai_origin_draft() const { return ai_origin_draft_; }
     const DraftHistory& draft_history() const { return draft_history_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_summary_card(QVBoxLayout* column);
@@ -87,12 +96,17 @@ private:
     void ai_generation_failed(const QString& message);
     void end_generating();
 
+    // Knowledge capture (draft_capture.cpp).
+    void ai_kb_capture_done(const std::optional<Json>& entry, const QString& reply);
+    void show_kb_save_dialog(const std::optional<Json>& entry, const QString& reply, const QString& source_name);
+
     // Refinement outcomes (draft_refine.cpp).
     void ai_refine_done(const QString& text, const QString& draft);
     void ai_refine_cancelled(const QString& draft);
     void ai_refine_failed(const QString& message);
 
     PanelApp& app_;
+    QWidget* shortcut_window_ = nullptr;
     QLabel* status_line_ = nullptr;
     QPushButton* summary_button_ = nullptr;
     QFrame* kb_row_ = nullptr;
@@ -107,6 +121,7 @@ private:
     std::vector<ChatMessage> ai_messages_;
     bool ai_reading_ = false;
     bool ai_generating_ = false;
+    bool ai_kb_capturing_ = false;
     std::shared_ptr<ai::CancelToken> ai_cancel_;
     bool ai_stream_started_ = false;
     QString ai_origin_draft_;

@@ -110,6 +110,8 @@ void PanelApp::bind_shortcuts()
     connect(quit, &QShortcut::activated, this, &PanelApp::quit_now);
     auto* hide = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window_.get());
     connect(hide, &QShortcut::activated, this, &PanelApp::hide_window);
+    auto* settings = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window_.get());
+    connect(settings, &QShortcut::activated, this, &PanelApp::show_ai_settings);
     phrase_view_->bind_shortcuts(window_.get());
     draft_view_->bind_shortcuts(window_.get());
 }

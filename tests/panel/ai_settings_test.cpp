@@ -382,7 +382,7 @@ TEST_F(AiSettingsTest, AVaultDeletedDuringTheRebuildEndsInAnOutcomeNotACrash)
     EXPECT_EQ(dialog(), nullptr);
 }
 
-TEST_F(AiSettingsTest, TheOverflowEntryOpensTheDialogOnce)
+TEST_F(AiSettingsTest, TheOverflowEntryAndTheShortcutOpenTheDialogOnce)
 {
     start_with(Json::object());
     app->show_overflow_menu();
@@ -398,6 +398,12 @@ TEST_F(AiSettingsTest, TheOverflowEntryOpensTheDialogOnce)
     // A second opening raises the same dialog.
     app->show_ai_settings();
     EXPECT_EQ(app->window()->findChildren<AiSettingsDialog*>().size(), 1);
+    settings->close();
+    // ⌘, (Ctrl on this platform) opens it from the panel.
+    app->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    QTest::keyClick(app->window(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_NE(dialog(), nullptr);
 }
 
 TEST_F(AiSettingsTest, AManualRebuildOutlivesItsDialogAndUpdatesTheRow)

@@ -1,9 +1,10 @@
 // The draft view's pure pieces: the undo history, the main button's table, the caption, the
-// context text and the animation's colour blend.
+// context text, the animation's colour blend and the capture form's fields.
 #include <gtest/gtest.h>
 
 #include "panel/draft_history.h"
 #include "panel/draft_texts.h"
+#include "panel/kb_entry_form.h"
 #include "panel/palette.h"
 #include "panel/primary_action.h"
 
@@ -91,6 +92,38 @@ TEST(DraftTexts, BlendRoundsHalvesToEven)
     EXPECT_EQ(lerp_color(QColor(QString(BORDER)), QColor(QString(PRIMARY)), 1.0), QStringLiteral("#2b5ce6"));
     // 0 + 5 * 0.5 = 2.5 goes to 2; 0 + 7 * 0.5 = 3.5 goes to 4.
     EXPECT_EQ(lerp_color(QColor(0, 0, 0), QColor(5, 7, 1), 0.5), QStringLiteral("#020400"));
+}
+
+TEST(KbEntryForm, TakesEachFieldOnlyWithItsType)
+{
+    struct Case {
+        const char* name;
+        std::optional<Json> extracted;
+        KbFormFields expected;
+    };
+    const Case cases[] = {
+        { "all three", Json::parse(R"({"title": "退货", "scenario": "问运费", "tags": ["售后", "运费"]})"),
+            { QStringLiteral("退货"), QStringLiteral("问运费"), QStringLiteral("售后, 运费") } },
+        { "no extraction", std::nullopt, {} },
+        { "wrong types", Json::parse(R"({"title": 3, "scenario": ["a"], "tags": "售后"})"), {} },
+        { "a tag that is not text", Json::parse(R"({"title": "退货", "tags": ["售后", 2]})"),
+            { QStringLiteral("退货"), {}, {} } },
+        { "missing fields", Json::parse(R"({"scenario": "问运费", "tags": []})"), { {}, QStringLiteral("问运费"), {} } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KbFormFields fields = form_fields_from(c.extracted);
+        EXPECT_EQ(fields.title, c.expected.title);
+        EXPECT_EQ(fields.scenario, c.expected.scenario);
+        EXPECT_EQ(fields.tags, c.expected.tags);
+    }
+}
+
+TEST(KbEntryForm, SplitsTagsAtAsciiCommasOnly)
+{
+    EXPECT_EQ(split_tags(QStringLiteral("a, b,,c")), (std::vector<std::string> { "a", "b", "c" }));
+    EXPECT_EQ(split_tags(QStringLiteral("售后，运费")), std::vector<std::string> { "售后，运费" });
+    EXPECT_EQ(split_tags(QStringLiteral(" \u3000, ,")), std::vector<std::string> {});
 }
 
 }  // namespace

@@ -1,67 +1,25 @@
 // The draft view end to end: a real panel on a simulated desktop, the stand-in AI tool run as
 // `tolk` from the search path, and the view's widgets driven by their names.
-#include "panel/draft_view.h"
+#include <csignal>
 
-#include <filesystem>
-
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
-#include "panel/support/panel_app_fixture.h"
+#include "draft_view_fixture.h"
+#include "support/temp_home.h"
 
 namespace quillet::panel {
 namespace {
 
-using quillet::testing::PanelAppFixture;
-
-constexpr int WAIT_MS = 20000;
-
-class DraftViewTest : public PanelAppFixture {
-protected:
-    void SetUp() override
-    {
-        const std::filesystem::path bin = home.root() / "bin";
-        std::filesystem::create_directories(bin);
-        std::filesystem::create_symlink(TOLK_STANDIN, bin / "tolk");
-        saved_path_ = qgetenv("PATH");
-        qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + saved_path_);
-        qputenv("TOLK_PAUSE_MS", "5");
-    }
-    void TearDown() override
-    {
-        PanelAppFixture::TearDown();
-        qputenv("PATH", saved_path_);
-        for (const char* name : { "TOLK_ANSWER", "TOLK_PAUSE_MS", "TOLK_FAULT" })
-            qunsetenv(name);
-    }
-
-    void start_with_three_messages()
-    {
-        auto scene = wechat_work_scene();
-        scene.message("张三", "10:31", "我的订单还没到").message("张三", "10:32", "能帮忙查一下吗");
-        start(scene);
-    }
-
-    DraftView& view() const { return app->draft_view(); }
-    QPlainTextEdit* box() const { return view().draft_box(); }
-    QString status() const { return app->window()->findChild<QLabel*>(QStringLiteral("ai_status"))->text(); }
-    QPushButton* button(const QString& name) const
-    {
-        return app->window()->findChild<QPushButton*>(name);
-    }
-    bool wait_status(const QString& text) const
-    {
-        return QTest::qWaitFor([&] { return status() == text; }, WAIT_MS);
-    }
-
-    QByteArray saved_path_;
-};
+using quillet::testing::DraftViewTest;
 
 TEST_F(DraftViewTest, ReadsTheChatAndStreamsTheTrimmedReply)
 {
-    qputenv("TOLK_ANSWER", "  您好，我马上为您查询订单。\n");
+    set_env("TOLK_ANSWER", "  您好，我马上为您查询订单。\n");
     start_with_three_messages();
     QPushButton* primary = button(QStringLiteral("primary_button"));
     EXPECT_EQ(primary->text(), QStringLiteral("读取并生成"));
@@ -82,8 +40,8 @@ TEST_F(DraftViewTest, ReadsTheChatAndStreamsTheTrimmedReply)
 
 TEST_F(DraftViewTest, CancelEmptiesTheBoxAndUndoBringsTheEarlierDraft)
 {
-    qputenv("TOLK_ANSWER", "这是一段很长很长的回复，会一点一点地流进草稿框里。");
-    qputenv("TOLK_PAUSE_MS", "300");
+    set_env("TOLK_ANSWER", "这是一段很长很长的回复，会一点一点地流进草稿框里。");
+    set_env("TOLK_PAUSE_MS", "300");
     start_with_three_messages();
     view().ai_set_reply(QStringLiteral("旧稿"));
     view().ai_read_and_generate();
@@ -99,7 +57,7 @@ TEST_F(DraftViewTest, CancelEmptiesTheBoxAndUndoBringsTheEarlierDraft)
 
 TEST_F(DraftViewTest, FailedGenerationOffersTheEarlierDraftOrARetry)
 {
-    qputenv("TOLK_FAULT", "exit");
+    set_env("TOLK_FAULT", "exit");
     start_with_three_messages();
     view().ai_read_and_generate();
     ASSERT_TRUE(wait_status(QStringLiteral("生成失败")));
@@ -117,7 +75,7 @@ TEST_F(DraftViewTest, FailedGenerationOffersTheEarlierDraftOrARetry)
 
 TEST_F(DraftViewTest, RefinementAndItsUndo)
 {
-    qputenv("TOLK_ANSWER", "您好，已为您加急处理。");
+    set_env("TOLK_ANSWER", "您好，已为您加急处理。");
     start(wechat_work_scene());
     view().ai_set_reply(QStringLiteral("好的我看看"));
     QTest::mouseClick(button(QStringLiteral("refine_formal")), Qt::LeftButton);
@@ -132,8 +90,8 @@ TEST_F(DraftViewTest, RefinementAndItsUndo)
 
 TEST_F(DraftViewTest, CancelledRefinementPutsTheDraftBack)
 {
-    qputenv("TOLK_ANSWER", "改好的稿");
-    qputenv("TOLK_PAUSE_MS", "100");
+    set_env("TOLK_ANSWER", "改好的稿");
+    set_env("TOLK_PAUSE_MS", "100");
     start(wechat_work_scene());
     view().ai_set_reply(QStringLiteral("原稿"));
     view().ai_refine(QStringLiteral("更口语化"));
@@ -173,8 +131,8 @@ TEST_F(DraftViewTest, InsertsPhrasesAsText)
 
 TEST_F(DraftViewTest, TargetChangeDuringAGenerationLetsItLand)
 {
-    qputenv("TOLK_ANSWER", "稍后答复");
-    qputenv("TOLK_PAUSE_MS", "100");
+    set_env("TOLK_ANSWER", "稍后答复");
+    set_env("TOLK_PAUSE_MS", "100");
     start_with_three_messages();
     view().ai_read_and_generate();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -183,6 +141,71 @@ TEST_F(DraftViewTest, TargetChangeDuringAGenerationLetsItLand)
     EXPECT_EQ(button(QStringLiteral("context_summary"))->text(), QStringLiteral("▸ 已切换 IM，请重新读取"));
     ASSERT_TRUE(wait_status(QStringLiteral("回复已就绪，可微调后发送")));
     EXPECT_EQ(box()->toPlainText(), QStringLiteral("稍后答复"));
+}
+
+TEST_F(DraftViewTest, ToolKilledMidStreamShowsTheFailureAndKeepsTheEarlierDraft)
+{
+    set_env("TOLK_ANSWER", "这是一段会被中途打断的很长很长的回复。");
+    set_env("TOLK_PAUSE_MS", "300");
+    log_standin_runs();
+    start_with_three_messages();
+    view().ai_set_reply(QStringLiteral("旧稿"));
+    view().ai_read_and_generate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box()->toPlainText().startsWith(QStringLiteral("这是")); }, WAIT_MS));
+    const std::vector<Json> runs = standin_runs();
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(::kill(runs.front()["pid"].get<pid_t>(), SIGKILL), 0);
+
+    ASSERT_TRUE(wait_status(QStringLiteral("生成失败")));
+    EXPECT_TRUE(box()->toPlainText().isEmpty());
+    EXPECT_TRUE(view().ai_origin_draft().isEmpty());
+    EXPECT_EQ(button(QStringLiteral("primary_button"))->text(), QStringLiteral("读取并生成"));
+    auto* action = qobject_cast<QPushButton*>(visible(QStringLiteral("inline_error_retry")));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->text(), QStringLiteral("恢复上一版"));
+    QTest::mouseClick(action, Qt::LeftButton);
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("旧稿"));
+    EXPECT_EQ(button(QStringLiteral("primary_button"))->text(), QStringLiteral("发送"));
+}
+
+// No call on the interface thread waits for the AI tool: the loop keeps running timers while a
+// tool that answers nothing works through a generation and then a refinement.
+TEST_F(DraftViewTest, EventLoopRunsTimersWhileTheToolWorks)
+{
+    set_env("TOLK_FAULT", "hang");
+    set_env("TOLK_SLEEP", "8");
+    start_with_three_messages();
+    QPushButton* primary = button(QStringLiteral("primary_button"));
+    int ticks = 0;
+    qint64 longest_gap_ms = 0;
+    QElapsedTimer since_tick;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        longest_gap_ms = std::max(longest_gap_ms, since_tick.restart());
+    });
+    const auto loop_runs_while_the_tool_works = [&](const char* phase) {
+        SCOPED_TRACE(phase);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return primary->text() == QStringLiteral("取消生成"); }, WAIT_MS));
+        ticks = 0;
+        since_tick.start();
+        ticker.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 25; }, WAIT_MS));
+        ticker.stop();
+        EXPECT_EQ(primary->text(), QStringLiteral("取消生成"));  // the tool is still at work
+        RecordProperty(std::string(phase) + "_longest_gap_ms", static_cast<int>(longest_gap_ms));
+    };
+
+    view().ai_read_and_generate();
+    loop_runs_while_the_tool_works("generation");
+    view().ai_cancel_generation();
+    ASSERT_TRUE(wait_status(QStringLiteral("已取消生成")));
+
+    view().ai_set_reply(QStringLiteral("好的"));
+    view().ai_refine(QStringLiteral("更正式"));
+    loop_runs_while_the_tool_works("refinement");
+    ASSERT_TRUE(wait_status(QStringLiteral("改写失败")));
 }
 
 }  // namespace
