@@ -6,6 +6,7 @@
 #include "panel/block_editor.h"
 #include "panel/panel_app.h"
 #include "panel/phrase_card.h"
+#include "panel/phrase_filter.h"
 #include "panel/phrase_view.h"
 #include "panel/topmost.h"
 #include "phrases/phrase_text.h"
@@ -30,15 +31,6 @@ QString deleted_preview(const Json& phrase)
     if (text::length(preview) <= DELETED_PREVIEW_LENGTH)
         return QString::fromStdString(preview);
     return QString::fromStdString(text::prefix(preview, DELETED_PREVIEW_LENGTH)) + QStringLiteral("…");
-}
-
-// The phrase list of `group`, made an empty list when it is missing or damaged.
-Json& group_list(phrases::Library& library, const std::string& group)
-{
-    Json& list = library[group];
-    if (!list.is_array())
-        list = Json::array();
-    return list;
 }
 
 }  // namespace

@@ -46,4 +46,12 @@ std::vector<ResultRow> filter_phrases(
     return rows;
 }
 
+Json& group_list(phrases::Library& phrases, const std::string& group)
+{
+    Json& list = phrases[group];
+    if (!list.is_array())
+        list = Json::array();
+    return list;
+}
+
 }  // namespace quillet::panel

@@ -24,4 +24,8 @@ struct ResultRow {
 std::vector<ResultRow> filter_phrases(
     const phrases::Library& phrases, const std::string& current_group, const std::string& query);
 
+// The phrase list of `group`: created empty at the end when missing, made an empty list when
+// damaged, so that a phrase can always be added.
+Json& group_list(phrases::Library& phrases, const std::string& group);
+
 }  // namespace quillet::panel

@@ -277,16 +277,3 @@ bool PhraseView::save()
 }
 
 }  // namespace quillet::panel
-
-namespace quillet::panel {
-
-// Import and export of the library are not built yet: the menu entries do nothing.
-void PhraseView::export_phrases()
-{
-}
-
-void PhraseView::import_phrases()
-{
-}
-
-}  // namespace quillet::panel

@@ -2,7 +2,7 @@
 // message area, shown below the header in phrase mode. It reaches the panel's state through
 // PanelApp; the panel's menus and shortcuts call into it. Group operations live in
 // phrase_groups.cpp, phrase edits and deletion in phrase_edits.cpp, shortcuts and sends in
-// phrase_keys.cpp.
+// phrase_keys.cpp, import and export in phrase_transfer.cpp.
 #pragma once
 
 #include <optional>

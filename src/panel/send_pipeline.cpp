@@ -12,6 +12,7 @@
 #include "phrases/phrase_text.h"
 #include "phrases/template_vars.h"
 #include "sender/blocks_image.h"
+#include "sender/wechat_work_sender.h"
 
 namespace quillet::panel {
 
@@ -55,9 +56,14 @@ SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const Bl
             true);
     } catch (const im::UnsupportedClientAction& e) {
         return failure(DOT_WAIT, QStringLiteral("接管能力待验证"), QString::fromUtf8(e.what()), true);
+    } catch (const sender::NoChatWindowError& e) {
+        return failure(DOT_WAIT, QStringLiteral("未选中聊天窗口"), QString::fromUtf8(e.what()), true);
     } catch (const sender::ImageNotFoundError& e) {
         return failure(DOT_ERR, std::nullopt,
             QStringLiteral("发送失败：图片文件不存在（%1）").arg(QString::fromUtf8(e.what())), false);
+    } catch (const sender::ImageLoadError& e) {
+        // The same file fails the same way again: the phrase must be edited, so no retry.
+        return failure(DOT_ERR, std::nullopt, QStringLiteral("发送失败：%1").arg(QString::fromUtf8(e.what())), false);
     } catch (const std::exception& e) {
         return failure(DOT_ERR, std::nullopt, QStringLiteral("发送失败：%1").arg(QString::fromUtf8(e.what())), true);
     } catch (...) {

@@ -9,10 +9,13 @@
 #include <QTest>
 
 #include "common/json.h"
+#include "panel/block_editor.h"
 #include "panel/dialog_answers.h"
+#include "panel/file_chooser.h"
 #include "panel/notices.h"
 #include "panel/phrase_card.h"
 #include "panel/phrase_filter.h"
+#include "panel/support/modal.h"
 #include "panel/support/panel_app_fixture.h"
 
 namespace quillet::panel {
@@ -20,6 +23,7 @@ namespace {
 
 using platform::SceneBuilder;
 using quillet::testing::PanelAppFixture;
+using quillet::testing::when_modal_shown;
 
 TEST(FilterPhrases, SearchSpansGroupsAndLooksAtPreviewText)
 {
@@ -85,6 +89,27 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier) const
     {
         QTest::keyClick(app->window(), k, mods);
+    }
+    QString toast_text() const
+    {
+        QWidget* toast = app->notices().current_toast();
+        if (!toast)
+            return {};
+        auto* label = qobject_cast<QLabel*>(toast);
+        return (label ? label : toast->findChild<QLabel*>())->text().trimmed();
+    }
+    // Answers the block editor that `open` shows: `edit` works on it, then it is confirmed.
+    void edit_in_editor(const std::function<void()>& open, std::function<void(BlockEditor*)> edit)
+    {
+        when_modal_shown([edit = std::move(edit)](QDialog* dialog) {
+            auto* editor = dynamic_cast<BlockEditor*>(dialog);
+            ASSERT_NE(editor, nullptr);
+            edit(editor);
+            editor->confirm();
+            if (editor->isVisible())
+                editor->reject();
+        });
+        open();
     }
 };
 
@@ -242,6 +267,74 @@ TEST_F(PhraseViewTest, DensityChangesTheCardMargins)
     app->toggle_density();
     EXPECT_EQ(comfortable, 8);
     EXPECT_EQ(cards()[0]->layout()->contentsMargins().top(), 4);
+}
+
+TEST_F(PhraseViewTest, DeleteAndUndoFromTheToast)
+{
+    start_with(R"({"常用": ["一", "第二条很长很长很长的一段话术内容", "三"]})");
+    QTest::mouseClick(cards()[1], Qt::LeftButton);
+    app->phrase_view().delete_phrase();
+    EXPECT_EQ(toast_text(), QStringLiteral("已删除：第二条很长很长很长的一段…"));
+    EXPECT_EQ(stored(), Json::parse(R"({"常用": ["一", "三"]})"));
+    EXPECT_EQ(cards().size(), 2u);
+    EXPECT_FALSE(app->phrase_view().selected_phrase());
+
+    auto* undo = app->notices().current_toast()->findChild<QPushButton*>(QStringLiteral("toast_action"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), QStringLiteral("撤销"));
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_EQ(toast_text(), QStringLiteral("已撤销删除"));
+    EXPECT_EQ(stored(), Json::parse(R"({"常用": ["一", "第二条很长很长很长的一段话术内容", "三"]})"));
+    ASSERT_EQ(cards().size(), 3u);
+    EXPECT_EQ(card_label(cards()[1]), QStringLiteral("⌘2 第二条很长很长很长的一段话术内容"));
+
+    // The buffer holds one deletion: a second undo does nothing.
+    app->phrase_view().undo_delete_phrase();
+    EXPECT_EQ(cards().size(), 3u);
+}
+
+TEST_F(PhraseViewTest, EditedPhrasesAreStoredInTheirShape)
+{
+    start_with(R"({"常用": ["旧的"]})");
+    const std::string image = (home.root() / "pic.png").string();
+    edit_in_editor([this] { app->phrase_view().edit_phrase(0, "常用"); }, [](BlockEditor* editor) {
+        editor->findChild<QPlainTextEdit*>(QStringLiteral("block_text"))->setPlainText(QStringLiteral("  新的 \n"));
+    });
+    EXPECT_EQ(stored(), Json::parse(R"({"常用": ["新的"]})"));
+
+    edit_in_editor([this] { app->phrase_view().edit_phrase(0, "常用"); }, [image](BlockEditor* editor) {
+        queue_file_choice(QString::fromStdString(image));
+        editor->add_image();
+    });
+    EXPECT_EQ(stored()["常用"][0], Json::array({ make_text_block("新的"), make_image_block(image) }));
+    EXPECT_EQ(card_label(cards()[0]), QStringLiteral("⌘1 [图] 新的  [图]"));
+
+    // Added to the group shown, even during a search that hides it.
+    search()->setText(QStringLiteral("没有这个"));
+    edit_in_editor([this] { app->phrase_view().add_phrase(); }, [](BlockEditor* editor) {
+        editor->findChild<QPlainTextEdit*>(QStringLiteral("block_text"))->setPlainText(QStringLiteral("第二条"));
+    });
+    EXPECT_EQ(stored()["常用"].size(), 2u);
+    EXPECT_EQ(stored()["常用"][1], "第二条");
+    EXPECT_EQ(empty_text(), QStringLiteral("没有匹配的话术"));
+}
+
+TEST_F(PhraseViewTest, AFailedSaveWarnsKeepsTheFileAndTheChangeInMemory)
+{
+    const std::string before = R"({"常用": ["一"]})";
+    start_with(before);
+    // The temporary file's place is taken by a folder: the write fails for every user, root too.
+    std::filesystem::create_directory(home.root() / "phrases.json.tmp");
+    queue_dialog_answer({ true, QStringLiteral("新组") });
+    queue_dialog_answer({});
+    app->phrase_view().add_group();
+    ASSERT_EQ(answered_dialogs().size(), 2u);
+    const QString warning = answered_dialogs()[1].message;
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("话术保存失败："))) << warning.toStdString();
+    EXPECT_TRUE(warning.endsWith(QStringLiteral("\n请检查磁盘空间或文件权限。"))) << warning.toStdString();
+    EXPECT_EQ(quillet::testing::slurp(home.root() / "phrases.json"), before);
+    EXPECT_TRUE(app->phrases().contains("新组"));
+    EXPECT_EQ(groups()->currentText(), QStringLiteral("新组"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "panel/palette.h"
 #include "sender/blocks_image.h"
+#include "sender/wechat_work_sender.h"
 
 namespace quillet::panel {
 namespace {
@@ -49,6 +50,10 @@ TEST(RunSend, EveryEndingHasItsOutcome)
             false, DOT_WAIT, QStringLiteral("接管能力待验证"), QStringLiteral("测试端 的发送能力尚未验证"), true },
         { "missing image", client_sending([]() -> bool { throw sender::ImageNotFoundError("/tmp/gone.png"); }),
             false, DOT_ERR, std::nullopt, QStringLiteral("发送失败：图片文件不存在（图片不存在: /tmp/gone.png）"), false },
+        { "no chat selected", client_sending([]() -> bool { throw sender::NoChatWindowError(); }), false, DOT_WAIT,
+            QStringLiteral("未选中聊天窗口"), QStringLiteral("请先在企业微信中选中聊天窗口"), true },
+        { "undecodable image", client_sending([]() -> bool { throw sender::ImageLoadError("/tmp/bad.png"); }), false,
+            DOT_ERR, std::nullopt, QStringLiteral("发送失败：无法加载图片: /tmp/bad.png"), false },
         { "other error", client_sending([]() -> bool { throw std::runtime_error("剪贴板不可用"); }), false, DOT_ERR,
             std::nullopt, QStringLiteral("发送失败：剪贴板不可用"), true },
     };

@@ -1,0 +1,92 @@
+// Rebuilding the phrase view's card list for a group of 100 and of 2,000 phrases, in a whole panel
+// on the offscreen platform: the rebuild alone, and the rebuild with the layout and paint that
+// follow it before the agent sees the list.
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "common/json.h"
+#include "common/paths.h"
+#include "panel/panel_app.h"
+#include "panel/phrase_view.h"
+#include "platform/sim/scene_builder.h"
+
+namespace {
+
+using quillet::Json;
+
+// A group of `count` phrases of a few dozen characters; every tenth has a picture.
+Json library_of(int count)
+{
+    Json group = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const std::string text = "您好，订单 " + std::to_string(i) + " 已经发货，预计三天内送达，请留意物流信息，谢谢！";
+        if (i % 10 == 9)
+            group.push_back(Json::array({ quillet::make_text_block(text), quillet::make_image_block("/tmp/none.png") }));
+        else
+            group.push_back(text);
+    }
+    return Json { { "常用", group } };
+}
+
+// A panel on a fresh data folder holding the library.
+class Panel {
+public:
+    explicit Panel(int count)
+    {
+        quillet::paths::Locations loc;
+        loc.program_dir = loc.resource_dir = dir_.path().toStdString();
+        loc.app_support_dir = loc.program_dir / "support";
+        quillet::paths::set_current(loc);
+        std::ofstream(loc.program_dir / "phrases.json") << library_of(count).dump();
+        desktop_ = quillet::platform::SceneBuilder().virtual_time().install();
+        app_ = std::make_unique<quillet::panel::PanelApp>();
+        QCoreApplication::processEvents();
+    }
+    quillet::panel::PhraseView& view() { return app_->phrase_view(); }
+
+private:
+    QTemporaryDir dir_;
+    std::shared_ptr<quillet::platform::SimulatedDesktop> desktop_;
+    std::unique_ptr<quillet::panel::PanelApp> app_;
+};
+
+void BM_RefreshCards(benchmark::State& state)
+{
+    Panel panel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        panel.view().refresh_cards();
+        // The old cards' deletion is part of the next rebuild's cost, as in the panel.
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::to_string(panel.view().visible_phrases().size()) + " cards");
+}
+BENCHMARK(BM_RefreshCards)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RefreshCardsAndShow(benchmark::State& state)
+{
+    Panel panel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        panel.view().refresh_cards();
+        QCoreApplication::processEvents();
+        panel.view().window()->repaint();
+    }
+}
+BENCHMARK(BM_RefreshCardsAndShow)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
