@@ -100,6 +100,9 @@ public:
 protected:
     explicit IMClientAdapter(AdapterIdentity identity);
 
+    // Whether a runtime-application provider stands in for the platform lookup.
+    bool has_runtime_app_provider() const { return static_cast<bool>(runtime_app_provider_); }
+
     // The provider's answer, else the first running application whose localized name is in
     // app_names or whose bundle id is in bundle_ids.
     std::optional<platform::RunningApplication> _get_runtime_app() const;

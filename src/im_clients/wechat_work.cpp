@@ -14,11 +14,16 @@ WechatWorkAdapter::WechatWorkAdapter()
 
 bool WechatWorkAdapter::is_running()
 {
+    // A provider stands in for the platform lookup, as in the base adapter.
+    if (has_runtime_app_provider())
+        return IMClientAdapter::is_running();
     return sender::is_wx_running();
 }
 
 bool WechatWorkAdapter::activate()
 {
+    if (has_runtime_app_provider())
+        return IMClientAdapter::activate();
     return sender::activate_wx();
 }
 

@@ -12,8 +12,8 @@ public:
 
     WechatWorkAdapter();
 
-    // Running and activation go by the one name the sender knows, "企业微信"; window bounds use
-    // every name and bundle id.
+    // Running and activation go by the one name the sender knows, "企业微信" (or by the runtime
+    // application provider when one is set); window bounds use every name and bundle id.
     bool is_running() override;
     bool activate() override;
     // The message table's last max_messages messages, with content and time and no sender.

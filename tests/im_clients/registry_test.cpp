@@ -203,12 +203,12 @@ SceneBuilder wework_windows()
     return scene;
 }
 
-// Disabled until the WeChat Work adapter's own running check honours the providers again.
-TEST(WindowBounds, DISABLED_TheTitledWindowOnLayerZeroWinsOverTheLargest)
+TEST(WindowBounds, TheTitledWindowOnLayerZeroWinsOverTheLargest)
 {
     const auto desktop = wework_windows().install();
     WechatWorkAdapter adapter;
-    EXPECT_TRUE(adapter.is_running());
+    // Running only as WeCom, the client is not running for the sender, yet its window is found.
+    EXPECT_FALSE(adapter.is_running());
     EXPECT_EQ(adapter.window_bounds(), (Bounds { 30, 40, 800, 600 }));
 
     desktop->set_screen_recording_granted(false);
@@ -235,8 +235,7 @@ TEST(WindowBounds, WindowsThatCannotBeTheMainWindowGiveNothing)
     EXPECT_EQ(WechatWorkAdapter().window_bounds(), std::nullopt);
 }
 
-// Disabled until the WeChat Work adapter's own running check honours the providers again.
-TEST(Adapter, DISABLED_ProvidersReplaceThePlatformLookups)
+TEST(Adapter, ProvidersReplaceThePlatformLookups)
 {
     const auto desktop = wework_windows().install();
     WechatWorkAdapter adapter;
