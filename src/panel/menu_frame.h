@@ -13,6 +13,7 @@ namespace quillet::panel {
 enum class CommandState { normal, disabled };
 
 class MenuFrame : public QFrame {
+    Q_OBJECT
 public:
     static constexpr int WIDTH = 228;
     // The press that opened the menu must not close it again.

@@ -108,6 +108,7 @@ public:
     Snapping& snapping() const { return *snapping_; }
     PermissionGuide& permission_guide() const { return *guide_; }
     DonationPanel& donation() const { return *donation_; }
+    SelfCheck& self_check() const { return *self_check_; }
     void show_permission_guide();
     void show_donation_panel();
     // Called by the send pipeline after every successful send: counts it for the donation
