@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!items.is_array())
             continue;
         for (const Json& phrase : items) {
+            for (const Block& block : phrases::normalize_phrase(phrase))
+                fuzz::require(block.is_object(), "every block of a phrase is an object");
             phrases::phrase_preview_text(phrase);
             phrases::phrase_full_text(phrase);
             phrases::has_images(phrase);

@@ -40,6 +40,11 @@ std::optional<Json> extract_kb_entry(const std::vector<ChatMessage>& messages, c
     } catch (const std::exception&) {
         return std::nullopt;  // the form then opens empty
     }
+    return parse_kb_entry(output);
+}
+
+std::optional<Json> parse_kb_entry(const std::string& output)
+{
     Json entry = Json::parse(unfence(output), nullptr, false);
     if (entry.is_discarded() || !entry.is_object())
         return std::nullopt;

@@ -17,4 +17,7 @@ namespace quillet::ai {
 std::optional<Json> extract_kb_entry(const std::vector<ChatMessage>& messages, const std::string& reply,
                                      const AIReplyConfig& config = {});
 
+// The AI tool's answer read as one JSON object, a fenced code block unwrapped; nothing otherwise.
+std::optional<Json> parse_kb_entry(const std::string& output);
+
 }  // namespace quillet::ai

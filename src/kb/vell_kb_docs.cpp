@@ -54,28 +54,13 @@ std::string string_at(const Json& object, const char* key)
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// Entries of another shape than the router file's own are passed over.
 std::optional<std::string> root_from_router()
 {
     std::ifstream in(router_file_path(), std::ios::binary);
     if (!in)
         return std::nullopt;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Json router = Json::parse(bytes, nullptr, false);
-    if (router.is_discarded() || !router.is_object())
-        return std::nullopt;
-    const std::string wanted = string_at(router, "default_active");
-    const auto libraries = router.find("libraries");
-    if (libraries == router.end() || !libraries->is_array())
-        return std::nullopt;
-    for (const Json& library : *libraries) {
-        if (!library.is_object())
-            continue;
-        const std::string root = string_at(library, "root");
-        if (!root.empty() && (wanted.empty() || string_at(library, "id") == wanted))
-            return expand_user(root);
-    }
-    return std::nullopt;
+    return _router_root(bytes);
 }
 
 std::optional<std::string> root_from_list(std::chrono::milliseconds limit)
@@ -140,6 +125,26 @@ std::string _vell_kb_bin()
 fs::path router_file_path()
 {
     return expand_user(ROUTER_FILE);
+}
+
+// Entries of another shape than the router file's own are passed over.
+std::optional<std::string> _router_root(std::string_view router_text)
+{
+    const Json router = Json::parse(router_text, nullptr, false);
+    if (router.is_discarded() || !router.is_object())
+        return std::nullopt;
+    const std::string wanted = string_at(router, "default_active");
+    const auto libraries = router.find("libraries");
+    if (libraries == router.end() || !libraries->is_array())
+        return std::nullopt;
+    for (const Json& library : *libraries) {
+        if (!library.is_object())
+            continue;
+        const std::string root = string_at(library, "root");
+        if (!root.empty() && (wanted.empty() || string_at(library, "id") == wanted))
+            return expand_user(root);
+    }
+    return std::nullopt;
 }
 
 std::string _resolve_kb_root(std::chrono::milliseconds list_limit)

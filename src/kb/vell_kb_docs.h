@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ std::string _vell_kb_bin();
 
 // The router file with the home folder ($HOME) put in for "~".
 std::filesystem::path router_file_path();
+
+// The root of the router file's default library (or of its first library with a root), "~"
+// expanded; nothing for text of another shape.
+std::optional<std::string> _router_root(std::string_view router_text);
 
 // The library folder: the root of the router file's default library (or of its first library
 // with a root), "~" expanded and not checked; else the first existing folder that
