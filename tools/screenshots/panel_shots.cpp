@@ -12,8 +12,10 @@
 #include <QTimer>
 
 #include "common/paths.h"
+#include "panel/ai_settings_dialog.h"
 #include "panel/donation_panel.h"
 #include "panel/draft_view.h"
+#include "panel/file_chooser.h"
 #include "panel/header_bar.h"
 #include "panel/menus.h"
 #include "panel/panel_app.h"
@@ -149,6 +151,14 @@ void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& de
     app.show_donation_panel();
     shots.take("donation");
     app.donation().window()->close();
+
+    app.show_ai_settings();
+    auto* settings = app.window()->findChild<panel::AiSettingsDialog*>();
+    settings->select_mode("local");
+    panel::queue_file_choice(QStringLiteral("/Users/agent/Documents/售后知识库"));
+    settings->findChild<QPushButton*>(QStringLiteral("kb_browse"))->click();
+    shots.take("ai-settings");
+    settings->close();
 }
 
 }  // namespace
