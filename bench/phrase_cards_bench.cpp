@@ -1,18 +1,21 @@
 // Rebuilding the phrase view's card list for a group of 100 and of 2,000 phrases, in a whole panel
-// on the offscreen platform: the rebuild alone, and the rebuild with the layout and paint that
-// follow it before the agent sees the list.
+// on the offscreen platform: what the rebuild itself holds the interface thread for, and the whole
+// list built through the event loop and painted.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "common/json.h"
 #include "common/paths.h"
 #include "panel/panel_app.h"
+#include "panel/phrase_card.h"
 #include "panel/phrase_view.h"
 #include "platform/sim/scene_builder.h"
 
@@ -56,28 +59,49 @@ private:
     std::unique_ptr<quillet::panel::PanelApp> app_;
 };
 
+// Runs the event loop until every card is built; the longest turn in milliseconds.
+double finish_cards(quillet::panel::PhraseView& view, std::size_t count)
+{
+    double longest = 0;
+    QElapsedTimer turn;
+    while (static_cast<std::size_t>(view.findChildren<quillet::panel::PhraseCard*>().size()) < count) {
+        turn.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+    }
+    return longest;
+}
+
+// What a rebuild holds the interface thread for: the cards built at once.
 void BM_RefreshCards(benchmark::State& state)
 {
     Panel panel(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         panel.view().refresh_cards();
-        // The old cards' deletion is part of the next rebuild's cost, as in the panel.
-        benchmark::ClobberMemory();
+        state.PauseTiming();
+        finish_cards(panel.view(), panel.view().visible_phrases().size());
+        state.ResumeTiming();
     }
-    state.SetLabel(std::to_string(panel.view().visible_phrases().size()) + " cards");
 }
 BENCHMARK(BM_RefreshCards)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RefreshCardsAndShow(benchmark::State& state)
+// The whole list built through the event loop and painted; "longest_turn_ms" is the longest the
+// interface thread was held at once.
+void BM_RefreshCardsToTheEnd(benchmark::State& state)
 {
     Panel panel(static_cast<int>(state.range(0)));
+    double longest = 0;
     for (auto _ : state) {
+        QElapsedTimer first;
+        first.start();
         panel.view().refresh_cards();
-        QCoreApplication::processEvents();
+        longest = std::max(longest, first.nsecsElapsed() / 1e6);
+        longest = std::max(longest, finish_cards(panel.view(), panel.view().visible_phrases().size()));
         panel.view().window()->repaint();
     }
+    state.counters["longest_turn_ms"] = longest;
 }
-BENCHMARK(BM_RefreshCardsAndShow)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RefreshCardsToTheEnd)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "panel/phrase_view.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +16,6 @@
 #include "panel/palette.h"
 #include "panel/panel_app.h"
 #include "panel/phrase_card.h"
-#include "panel/phrase_filter.h"
 #include "panel/phrase_save.h"
 #include "panel/selector.h"
 #include "panel/styles.h"
@@ -111,6 +112,11 @@ void PhraseView::build_search_row(QVBoxLayout* column)
     search_timer_->setInterval(SEARCH_DEBOUNCE_MS);
     connect(search_timer_, &QTimer::timeout, this, [this] { refresh_cards(); });
     connect(search_, &QLineEdit::textChanged, this, [this] { on_search_change(); });
+
+    batch_timer_ = new QTimer(this);
+    batch_timer_->setSingleShot(true);
+    batch_timer_->setInterval(0);
+    connect(batch_timer_, &QTimer::timeout, this, [this] { build_card_batch(); });
 }
 
 void PhraseView::build_card_list(QVBoxLayout* column)
@@ -161,6 +167,7 @@ void PhraseView::build_custom_area(QVBoxLayout* column)
 void PhraseView::refresh_cards()
 {
     search_timer_->stop();
+    batch_timer_->stop();
     selected_card_ = nullptr;
     // Cards go at once so that a rebuild never shows two lists; the updates wait for the end.
     cards_->setUpdatesEnabled(false);
@@ -168,39 +175,50 @@ void PhraseView::refresh_cards()
         delete item->widget();
         delete item;
     }
-    const std::string group = selected_group();
     const std::string query = search_->text().toStdString();
-    const bool spans_groups = !text::trim(query).empty();
-    std::vector<ResultRow> rows = filter_phrases(app_.phrases(), group, query);
+    pending_ = { filter_phrases(app_.phrases(), selected_group(), query), 0, selected_group(),
+        !text::trim(query).empty() };
     visible_phrases_.clear();
-    visible_phrases_.reserve(rows.size());
-    for (const ResultRow& row : rows)
+    visible_phrases_.reserve(pending_.rows.size());
+    for (const ResultRow& row : pending_.rows)
         visible_phrases_.push_back(row.phrase);
 
-    if (rows.empty()) {
-        show_empty_label(spans_groups ? QStringLiteral("没有匹配的话术") : QStringLiteral("当前分组暂无话术"));
+    if (pending_.rows.empty()) {
+        show_empty_label(
+            pending_.spans_groups ? QStringLiteral("没有匹配的话术") : QStringLiteral("当前分组暂无话术"));
     } else {
-        const int gap = app_.density() == QLatin1StringView("compact") ? 2 : 5;
-        PhraseCardActions actions {
-            [this](const Json& phrase) { do_send(phrase); },
-            [this](PhraseCard* card) { select_card(card); },
-            {},
-            [this](const Json& phrase) { app_.insert_phrase_to_draft(phrase); },
-        };
-        int number = 1;
-        for (ResultRow& row : rows) {
-            const bool labelled = spans_groups && row.group != group;
-            actions.on_edit = [this, index = row.index, row_group = row.group] { edit_phrase(index, row_group); };
-            auto* card = new PhraseCard(cards_, std::move(row.phrase), actions,
-                number <= 9 ? std::optional<int>(number) : std::nullopt, app_.density(),
-                labelled ? QString::fromStdString(row.group) : QString(), row.group, row.index);
-            cards_column_->addWidget(card);
-            cards_column_->addSpacing(gap);
-            ++number;
-        }
+        cards_column_->setSpacing(app_.density() == QLatin1StringView("compact") ? 2 : 5);
         cards_column_->addStretch(1);
+        build_card_batch();
     }
     cards_->setUpdatesEnabled(true);
+}
+
+void PhraseView::build_card_batch()
+{
+    const PhraseCardActions actions {
+        [this](const Json& phrase) { do_send(phrase); },
+        [this](PhraseCard* card) { select_card(card); },
+        {},
+        [this](const Json& phrase) { app_.insert_phrase_to_draft(phrase); },
+    };
+    const std::size_t end = std::min(pending_.rows.size(), pending_.next + CARD_BATCH);
+    for (; pending_.next < end; ++pending_.next) {
+        ResultRow& row = pending_.rows[pending_.next];
+        const int number = static_cast<int>(pending_.next) + 1;
+        const bool labelled = pending_.spans_groups && row.group != pending_.group;
+        PhraseCardActions card_actions = actions;
+        card_actions.on_edit = [this, index = row.index, group = row.group] { edit_phrase(index, group); };
+        auto* card = new PhraseCard(cards_, std::move(row.phrase), std::move(card_actions),
+            number <= 9 ? std::optional<int>(number) : std::nullopt, app_.density(),
+            labelled ? QString::fromStdString(row.group) : QString(), row.group, row.index);
+        // Before the closing stretch.
+        cards_column_->insertWidget(cards_column_->count() - 1, card);
+    }
+    if (pending_.next < pending_.rows.size())
+        batch_timer_->start();
+    else
+        pending_ = {};
 }
 
 void PhraseView::show_empty_label(const QString& text)

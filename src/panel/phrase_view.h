@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "common/json.h"
+#include "panel/phrase_filter.h"
 
 class QComboBox;
 class QLineEdit;
@@ -28,6 +29,9 @@ class PhraseCard;
 
 // The search waits this long after the last keystroke before the list is rebuilt.
 inline constexpr int SEARCH_DEBOUNCE_MS = 120;
+// Cards built at once by a rebuild; the rest follow in batches of this size from the event
+// loop, so that a group of thousands of phrases never holds the panel for long.
+inline constexpr std::size_t CARD_BATCH = 40;
 
 // The card that was selected when the phrase-manage menu opened.
 struct SelectedPhrase {
@@ -87,6 +91,8 @@ private:
     void build_card_list(QVBoxLayout* column);
     void build_custom_area(QVBoxLayout* column);
     void show_empty_label(const QString& text);
+    // Adds the next batch of cards and schedules the one after it, if any.
+    void build_card_batch();
     // The group selector's entries become the library's groups, `current` selected.
     void refill_groups(const std::string& current);
     std::string selected_group() const;
@@ -101,7 +107,15 @@ private:
     QVBoxLayout* cards_column_ = nullptr;
     QPlainTextEdit* custom_input_ = nullptr;
 
+    QTimer* batch_timer_ = nullptr;
+
     std::vector<Json> visible_phrases_;
+    struct PendingCards {
+        std::vector<ResultRow> rows;
+        std::size_t next = 0;
+        std::string group;  // the current group when the list was rebuilt
+        bool spans_groups = false;
+    } pending_;
     QPointer<PhraseCard> selected_card_;
     std::optional<DeletedPhrase> deleted_;
 };

@@ -47,8 +47,9 @@ TEST(ReadPhraseImport, RefusesWhatIsNoPhraseFile)
         } catch (const ImportError& e) {
             const std::string message = e.what();
             EXPECT_EQ(message.rfind(c.message_start, 0), 0u) << message;
-            if (c.message_start != shape)
+            if (c.message_start != shape) {
                 EXPECT_TRUE(message.ends_with("）")) << message;
+            }
         }
     }
     EXPECT_EQ(read_phrase_import(home.write("ok.json", "\xEF\xBB\xBF{\"组\": []}")), Json::parse(R"({"组": []})"));

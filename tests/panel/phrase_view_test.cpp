@@ -337,5 +337,31 @@ TEST_F(PhraseViewTest, AFailedSaveWarnsKeepsTheFileAndTheChangeInMemory)
     EXPECT_EQ(groups()->currentText(), QStringLiteral("新组"));
 }
 
+TEST_F(PhraseViewTest, ALargeGroupIsBuiltInBatchesAndARebuildDropsTheRest)
+{
+    Json large = Json::array();
+    for (int i = 1; i <= 100; ++i)
+        large.push_back("话术" + std::to_string(i));
+    start_with(Json { { "大组", large }, { "小组", Json::array({ "一" }) } }.dump());
+    const auto built = [this] { return app->phrase_view().findChildren<PhraseCard*>(QStringLiteral("phrase_card")).size(); };
+    app->phrase_view().refresh_cards();
+    EXPECT_EQ(built(), static_cast<qsizetype>(CARD_BATCH));
+    EXPECT_EQ(app->phrase_view().visible_phrases().size(), 100u);
+
+    groups()->setCurrentText(QStringLiteral("小组"));
+    app->phrase_view().on_group_change();
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(built(), 1);
+
+    groups()->setCurrentText(QStringLiteral("大组"));
+    app->phrase_view().on_group_change();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return built() == 100; }));
+    const std::vector<PhraseCard*> shown = cards();
+    ASSERT_EQ(shown.size(), 100u);
+    EXPECT_EQ(card_label(shown[8]), QStringLiteral("⌘9 话术9"));
+    EXPECT_EQ(card_label(shown[99]), QStringLiteral("话术100"));
+}
+
 }  // namespace
 }  // namespace quillet::panel
