@@ -104,6 +104,27 @@ protected:
     QByteArray saved_cache_;
 };
 
+TEST(VaultField, IsTrimmedWithALeadingTildeForTheHomeFolder)
+{
+    const QByteArray saved_home = qgetenv("HOME");
+    qputenv("HOME", "/home/agent");
+    const struct {
+        const char* field;
+        std::string path;
+    } cases[] = {
+        { " ~/售后库 \u3000", "/home/agent/售后库" },
+        { "~", "/home/agent" },
+        { "~other/notes", "~other/notes" },
+        { "/srv/notes/", "/srv/notes/" },
+        { " \u00a0", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(normalised_vault_path(QString::fromUtf8(c.field)), c.path);
+    }
+    qputenv("HOME", saved_home);
+}
+
 TEST_F(AiSettingsTest, EachModeShowsItsRowAndSavesItsKeys)
 {
     const std::string vault = make_vault("vault", 1);
@@ -227,6 +248,19 @@ TEST_F(AiSettingsTest, AFailedSaveWarnsAndKeepsTheNewSettingsInMemory)
     EXPECT_EQ(dialog(), settings);
     EXPECT_EQ(app->config()["kb_mode"], "cloud");
     EXPECT_EQ(config::load_config()["kb_mode"], "none");
+
+    // The manual rebuild goes on without the file, and the panel keeps the choice meanwhile
+    // instead of reading back the old one.
+    const std::string vault = make_vault("vault", 2);
+    queue_file_choice(QString::fromStdString(vault));
+    click(settings, "kb_mode_local");
+    click(settings, "kb_browse");
+    click(settings, "kb_rebuild");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(settings, "kb_save")->isEnabled(); }, WAIT_MS));
+    EXPECT_EQ(status(settings), QStringLiteral("✓ 完成，已索引 2 个文件"));
+    EXPECT_EQ(app->config()["kb_vault_path"], vault);
+    EXPECT_EQ(kb_row_text(), QStringLiteral("✓ 知识库已启用 · vault  (2 条)"));
+    EXPECT_EQ(warnings().size(), 1);
 }
 
 TEST_F(AiSettingsTest, SavingANewVaultRebuildsBehindTheProgressWindow)
