@@ -8,6 +8,7 @@
 #include "common/clock.h"
 #include "panel/client_status.h"
 #include "panel/donation_panel.h"
+#include "panel/donation_store.h"
 #include "panel/palette.h"
 #include "panel/phrase_view.h"
 #include "panel/support/panel_app_fixture.h"
@@ -151,14 +152,14 @@ TEST_F(PhraseSendTest, TheTenthSendOpensTheDonationWindowShortlyAfterSent)
     key(1);
     ASSERT_TRUE(wait_sent());
     EXPECT_EQ(app->donation().window(), nullptr);
+    QElapsedTimer since_key;
+    since_key.start();
     key(1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return toast_text() == QStringLiteral("已发送") && !app->sending(); }, WAIT_MS));
-    QElapsedTimer since_sent;
-    since_sent.start();
     EXPECT_EQ(app->donation().window(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->donation().window() != nullptr; }, WAIT_MS));
-    // Timers may fire a little early, never much.
-    EXPECT_GE(since_sent.elapsed(), 400);
+    // The send itself takes no time on the virtual clock; a coarse timer may fire 5 % early.
+    EXPECT_GE(since_key.elapsed(), DONATION_PROMPT_DELAY_MS * 95 / 100);
     EXPECT_EQ(app->config()["donation_send_count"], 10);
     app->donation().window()->close();
 }
