@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "panel/palette.h"
 #include "panel/permission_guide.h"
 #include "panel/self_check_report.h"
+#include "panel/support/modal.h"
 #include "panel/support/panel_app_fixture.h"
 
 namespace quillet::panel {
@@ -207,6 +209,28 @@ TEST_F(SelfCheckTest, ADiagnosisThatFailsAsAWholeSaysSoAndFreesTheMenu)
     EXPECT_EQ(answered_dialogs()[0].title, QStringLiteral("提示"));
     EXPECT_EQ(answered_dialogs()[0].message, QStringLiteral("自检执行失败：线程启动失败"));
     EXPECT_TRUE(app->header().menu_btn()->isEnabled());
+}
+
+TEST_F(SelfCheckTest, TheDiagnosisAlertGrowsToShowEveryLine)
+{
+    start(wechat_work_changed());
+    settle_status();
+    QRect message_box;
+    QRect dialog_box;
+    int message_needs = 0;
+    quillet::testing::when_modal_shown([&](QDialog* dialog) {
+        auto* message = dialog->findChild<QLabel*>(QStringLiteral("dialog_message"));
+        message_box = QRect(message->mapTo(dialog, QPoint(0, 0)), message->size());
+        message_needs = message->heightForWidth(message->width());
+        dialog_box = dialog->rect();
+        dialog->accept();
+    });
+    app->run_self_check_async();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->self_check().running() && !dialog_box.isNull(); }, WAIT_MS));
+    EXPECT_EQ(dialog_box.width(), 380);
+    EXPECT_GT(dialog_box.height(), 160);
+    EXPECT_GE(message_box.height(), message_needs);
+    EXPECT_TRUE(dialog_box.contains(message_box));
 }
 
 TEST(DiagnosisReport, EveryStatusHasItsMarkAndAnEmptyListIsAllFine)
