@@ -1,0 +1,30 @@
+"""A damaged phrase file: the panel says so in its inline error bar and keeps a byte-for-byte
+backup beside the damaged file, which stays untouched."""
+
+import unittest
+
+from panel_layout import INLINE_ERROR_BG
+from panel_session import PanelTestCase, wait_for
+
+DAMAGED = '{"售后": ["您好", '.encode("utf-8")  # cut off mid-write
+BAR_PIXELS = 2000  # a bar across the panel is far larger; stray pixels of its colour are not
+
+
+class DamagedLibraryTest(PanelTestCase):
+    def test_damaged_phrase_file_is_backed_up_and_noticed(self):
+        session = self.session()
+        phrases = session.file("phrases.json")
+        phrases.write_bytes(DAMAGED)
+        session.start()
+        wid = session.window()
+
+        backups = wait_for("the backup", lambda: list(session.data_dir.glob("phrases.json.corrupt.*")))
+        self.assertEqual(len(backups), 1)
+        self.assertRegex(backups[0].name, r"^phrases\.json\.corrupt\.\d+$")
+        self.assertEqual(backups[0].read_bytes(), DAMAGED)
+        wait_for("the notice", lambda: session.count_colour(wid, INLINE_ERROR_BG) > BAR_PIXELS)
+        self.assertEqual(phrases.read_bytes(), DAMAGED, "the damaged file stays as it was")
+
+
+if __name__ == "__main__":
+    unittest.main()

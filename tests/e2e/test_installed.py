@@ -1,0 +1,50 @@
+"""The release: `cmake --install` into a throw-away prefix gives the programs, their resources and
+a desktop entry and nothing of the development stand-ins; the installed panel runs in packaged
+mode, with the phrase library and settings in $XDG_DATA_HOME/Quilldesk."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+from panel_session import PanelTestCase, read_json, wait_for
+
+
+class InstalledTest(PanelTestCase):
+    def setUp(self):
+        self.prefix = Path(tempfile.mkdtemp(prefix="quillet-prefix-"))
+        self.addCleanup(shutil.rmtree, self.prefix, True)
+        subprocess.run([os.environ["CMAKE_COMMAND"], "--install", os.environ["QUILLET_BUILD_DIR"],
+                        "--prefix", str(self.prefix)], check=True, stdout=subprocess.DEVNULL)
+
+    def test_install_layout(self):
+        installed = {str(p.relative_to(self.prefix)) for p in self.prefix.rglob("*") if p.is_file()}
+        for name in ("bin/quillet", "bin/quillet-send", "bin/quillet-kb"):
+            self.assertIn(name, installed)
+            self.assertTrue(os.access(self.prefix / name, os.X_OK), name)
+        for name in ("share/quillet/assets/donation-wechat.jpg", "share/quillet/scenes/demo.json",
+                     "share/applications/quillet.desktop"):
+            self.assertIn(name, installed)
+        self.assertFalse({p for p in installed if Path(p).name in
+                          ("tolk-standin", "tolk", "vell-kb", "quillet-screenshots")})
+        entry = (self.prefix / "share/applications/quillet.desktop").read_text("utf-8")
+        self.assertIn("\nExec=quillet\n", entry)
+
+    def test_installed_panel_keeps_its_data_in_the_xdg_data_folder(self):
+        session = self.session(packaged=True)
+        # A damaged library shows that the panel reads it there: it sets a backup beside it.
+        session.file("phrases.json").write_bytes(b"{")
+        panel = session.start(self.prefix / "bin" / "quillet")
+        wid = session.window()
+        wait_for("the backup", lambda: list(session.data_dir.glob("phrases.json.corrupt.*")))
+
+        session.request_close(wid)
+        self.assertEqual(session.wait_exit(panel, "closing"), 0)
+        self.assertEqual(read_json(session.file("config.json"))["draft_text"], "")
+        written = [p for p in self.prefix.rglob("*") if "phrases" in p.name or "config" in p.name]
+        self.assertEqual(written, [], "nothing is written under the prefix")
+
+if __name__ == "__main__":
+    unittest.main()

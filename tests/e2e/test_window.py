@@ -1,0 +1,26 @@
+"""One panel per user: ⌘W hides the window while the panel keeps running, and starting quillet
+again shows that panel instead of opening a second one."""
+
+import unittest
+
+from panel_session import PanelTestCase, wait_for
+
+
+class WindowTest(PanelTestCase):
+    def test_ctrl_w_hides_and_a_second_start_shows_the_panel(self):
+        session = self.session()
+        panel = session.start()
+        wid = session.window()
+        session.keys(wid, "ctrl+w")
+        wait_for("the hidden window", session.window_hidden)
+        self.assertIsNone(panel.poll(), "the panel keeps running while hidden")
+
+        second = session.start()
+        self.assertEqual(session.wait_exit(second, "the second start"), 0)
+        self.assertIn("Quillet 已在运行，已显示其面板", session.output(second))
+        self.assertEqual(session.window(), wid, "the same window comes back")
+        self.assertIsNone(panel.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()
