@@ -1,11 +1,11 @@
 // The draft view's chat read and generation: starting them, streaming pieces into the box and
 // showing each outcome.
 #include <QLabel>
-#include <QDateTime>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include "ai/ai_reply.h"
+#include "common/clock.h"
 #include "common/text.h"
 #include "im_clients/probes.h"
 #include "panel/ai_workers.h"
@@ -71,7 +71,7 @@ void DraftView::ai_after_read(const std::vector<ChatMessage>& messages)
     ai_set_context(format_ai_messages(messages));
     set_context_summary(QStringLiteral("已读取 %1 条 · %2")
                             .arg(messages.size())
-                            .arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
+                            .arg(clock::now().time().toString(QStringLiteral("HH:mm"))));
     ai_generate_async(messages);
 }
 

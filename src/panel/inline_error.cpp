@@ -1,5 +1,7 @@
 #include "panel/inline_error.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +19,8 @@ constexpr QLatin1StringView BAR_OUTLINE { "#F5C2C0" };
 constexpr QLatin1StringView ERROR_TEXT { "#C0392B" };
 constexpr QLatin1StringView BUTTON_HOVER { "#FAD9D7" };
 constexpr int BUTTON_HEIGHT = 20;
+constexpr int RETRY_WIDTH = 44;
+constexpr int RETRY_PADDING = 12;  // beside a label wider than RETRY_WIDTH holds
 
 QLabel* make_message(const QString& message)
 {
@@ -63,8 +67,12 @@ void InlineErrorHost::show_error(
     if (retry) {
         QPushButton* retry_button
             = make_button(retry_label, outlined_button_style(BAR_OUTLINE, ERROR_TEXT, BUTTON_HOVER),
-                panel_font(11), QSize(44, BUTTON_HEIGHT));
+                panel_font(11), QSize(RETRY_WIDTH, BUTTON_HEIGHT));
         retry_button->setObjectName(QStringLiteral("inline_error_retry"));
+        // RETRY_WIDTH holds two characters; a longer label ("恢复上一版") widens the button
+        // rather than being cut off.
+        retry_button->setFixedWidth(
+            std::max(RETRY_WIDTH, retry_button->fontMetrics().horizontalAdvance(retry_label) + RETRY_PADDING));
         connect(retry_button, &QPushButton::clicked, bar, [this, retry = std::move(retry)] {
             const std::function<void()> run = retry;  // the closure belongs to the bar it removes
             hide_error();

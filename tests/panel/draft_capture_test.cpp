@@ -40,7 +40,6 @@ protected:
     void TearDown() override
     {
         kb::wait_for_background_updates();
-        clock::set_now_function({});
         DraftViewTest::TearDown();
     }
 

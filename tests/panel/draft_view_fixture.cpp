@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/clock.h"
+
 namespace quillet::testing {
 
 void DraftViewTest::SetUp()
@@ -24,6 +26,7 @@ void DraftViewTest::SetUp()
 void DraftViewTest::TearDown()
 {
     PanelAppFixture::TearDown();
+    clock::set_now_function({});
     for (const auto& [name, value] : saved_env_) {
         if (value)
             qputenv(name.constData(), *value);

@@ -1,6 +1,6 @@
 // A whole panel for the draft view's tests: the simulated desktop, the stand-in AI tool run as
-// `tolk` from the search path, its environment switches undone after each test, and the view's
-// widgets by their names.
+// `tolk` from the search path, its environment switches and the clock undone after each test,
+// and the view's widgets by their names.
 #pragma once
 
 #include <map>

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/clock.h"
 #include "draft_view_fixture.h"
 #include "support/temp_home.h"
 
@@ -20,6 +21,7 @@ using quillet::testing::DraftViewTest;
 TEST_F(DraftViewTest, ReadsTheChatAndStreamsTheTrimmedReply)
 {
     set_env("TOLK_ANSWER", "  您好，我马上为您查询订单。\n");
+    clock::set_now_function([] { return QDateTime(QDate(2026, 3, 5), QTime(14, 5, 59)); });
     start_with_three_messages();
     QPushButton* primary = button(QStringLiteral("primary_button"));
     EXPECT_EQ(primary->text(), QStringLiteral("读取并生成"));
@@ -27,8 +29,7 @@ TEST_F(DraftViewTest, ReadsTheChatAndStreamsTheTrimmedReply)
     EXPECT_EQ(primary->text(), QStringLiteral("读取中…"));
     EXPECT_FALSE(primary->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return primary->text() == QStringLiteral("取消生成"); }, WAIT_MS));
-    const QString summary = button(QStringLiteral("context_summary"))->text();
-    EXPECT_TRUE(summary.startsWith(QStringLiteral("▸ 已读取 3 条 · "))) << summary.toStdString();
+    EXPECT_EQ(button(QStringLiteral("context_summary"))->text(), QStringLiteral("▸ 已读取 3 条 · 14:05"));
     ASSERT_TRUE(wait_status(QStringLiteral("回复已就绪，可微调后发送")));
     EXPECT_EQ(box()->toPlainText(), QStringLiteral("您好，我马上为您查询订单。"));
     EXPECT_EQ(view().ai_origin_draft(), QStringLiteral("您好，我马上为您查询订单。"));

@@ -95,6 +95,7 @@ TEST_F(InlineErrorTest, RetryRemovesTheBarThenRuns)
     const Case cases[] = {
         { "default label", QString(), QStringLiteral("重试") },
         { "own label", QStringLiteral("去授权"), QStringLiteral("去授权") },
+        { "label wider than the button", QStringLiteral("恢复上一版"), QStringLiteral("恢复上一版") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +108,8 @@ TEST_F(InlineErrorTest, RetryRemovesTheBarThenRuns)
         QPushButton* retry_button = button(QStringLiteral("inline_error_retry"));
         ASSERT_NE(retry_button, nullptr);
         EXPECT_EQ(retry_button->text(), c.shown);
+        EXPECT_GE(retry_button->width(), 44);
+        EXPECT_GT(retry_button->width(), retry_button->fontMetrics().horizontalAdvance(c.shown)) << "the label is cut";
 
         QTest::mouseClick(retry_button, Qt::LeftButton);
         ASSERT_TRUE(bar_gone_when_run.has_value());

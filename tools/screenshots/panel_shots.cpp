@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "common/paths.h"
+#include "draft_shots.h"
 #include "panel/ai_settings_dialog.h"
 #include "panel/donation_panel.h"
 #include "panel/draft_view.h"
@@ -159,6 +160,10 @@ void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& de
     settings->findChild<QPushButton*>(QStringLiteral("kb_browse"))->click();
     shots.take("ai-settings");
     settings->close();
+
+    take_draft_shots({ [&](const char* name) { shots.take(name); },
+                         [&](const char* name, const std::function<void()>& open) { shots.take_modal(name, open); } },
+        app);
 }
 
 }  // namespace
