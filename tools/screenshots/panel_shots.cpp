@@ -22,6 +22,7 @@
 #include "panel/panel_app.h"
 #include "panel/permission_guide.h"
 #include "panel/phrase_view.h"
+#include "panel/self_check.h"
 #include "platform/sim/simulated_desktop.h"
 #include "screen_grab.h"
 
@@ -53,26 +54,30 @@ public:
         }
     }
 
-    // Opens a modal dialog with `open`, which waits for it, and takes it once it is shown.
+    // Opens a modal dialog with `open`, which waits for it, and takes it once it is shown. A
+    // timer rather than a loop of its own looks for it, so that it also finds a dialog that
+    // opens inside whatever event loop `open` runs.
     void take_modal(const char* name, const std::function<void()>& open)
     {
-        QTimer::singleShot(0, [this, name] {
-            QWidget* dialog = nullptr;
-            while (!(dialog = QApplication::activeModalWidget()))
-                settle(20);
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [this, name, &poll] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            poll.stop();
             take(name);
             dialog->close();
         });
+        poll.start();
         open();
     }
 
     void close_popups() const
     {
         // A press anywhere on the panel closes a menu, as it would for the agent.
-        // By name: MenuFrame has no meta-object of its own, so a cast by type would take any frame.
-        for (QFrame* frame : app_.window()->findChildren<QFrame*>(QStringLiteral("popup_menu")))
-            if (auto* menu = dynamic_cast<panel::MenuFrame*>(frame))
-                menu->close_menu();
+        for (panel::MenuFrame* menu : app_.window()->findChildren<panel::MenuFrame*>())
+            menu->close_menu();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -81,6 +86,16 @@ private:
     panel::PanelApp& app_;
     int failures_ = 0;
 };
+
+// "诊断连接…" run for real: its alert comes once the background check is done.
+void take_diagnosis(Shots& shots, panel::PanelApp& app, const char* name)
+{
+    shots.take_modal(name, [&] {
+        app.run_self_check_async();
+        while (app.self_check().running())
+            settle(20);
+    });
+}
 
 void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& desktop)
 {
@@ -127,6 +142,11 @@ void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& de
     });
     shots.take_modal(
         "dialog-alert-warning", [&] { notices.show_warning(QStringLiteral("请先选中要删除的话术")); });
+
+    take_diagnosis(shots, app, "diagnosis-ok");
+    desktop.set_accessibility_trusted(false);
+    take_diagnosis(shots, app, "diagnosis-problems");
+    desktop.set_accessibility_trusted(true);
 
     app.header().status_dot()->click();
     shots.take("toast");

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -21,12 +22,33 @@ QList<QWidget*> shown_windows()
     return windows;
 }
 
+// The part of the screen our windows cover.
+QRegion covered(const QList<QWidget*>& windows)
+{
+    QRegion region;
+    for (QWidget* window : windows)
+        region += window->geometry();
+    return region;
+}
+
+// Only what our windows cover, on a transparent ground: a dialog wider than the panel leaves
+// corners of the bounding rectangle that show the bare desktop (black on a virtual display).
+QPixmap clipped_to_windows(const QPixmap& screen, const QList<QWidget*>& windows, const QRect& area)
+{
+    QPixmap picture(area.size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setClipRegion(covered(windows).translated(-area.topLeft()));
+    painter.drawPixmap(0, 0, screen);
+    return picture;
+}
+
 // Without a screen to read (the offscreen platform), each window draws itself; the panel first,
 // so that dialogs, popups and lists come out on top of it.
 QPixmap draw_windows(const QList<QWidget*>& windows, const QRect& area)
 {
     QPixmap picture(area.size());
-    picture.fill(Qt::black);
+    picture.fill(Qt::transparent);
     QPainter painter(&picture);
     for (QWidget* window : windows)
         if (window->objectName() == QLatin1StringView("panel"))
@@ -55,10 +77,10 @@ bool grab_windows(const QString& file)
     if (area.isEmpty())
         return false;
     QScreen* screen = QGuiApplication::primaryScreen();
-    QPixmap picture
+    const QPixmap grabbed
         = screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()) : QPixmap();
-    if (picture.isNull())
-        picture = draw_windows(windows, area);
+    const QPixmap picture
+        = grabbed.isNull() ? draw_windows(windows, area) : clipped_to_windows(grabbed, windows, area);
     return picture.save(file, "PNG");
 }
 
