@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "kb/index_refresh.h"
 #include "kb/kb_search.h"
 #include "panel/dialog_answers.h"
+#include "panel/menu_frame.h"
 #include "panel/support/modal.h"
 #include "support/temp_home.h"
 
@@ -186,6 +188,51 @@ TEST_F(DraftCaptureTest, WriteFailureKeepsTheFormForAnotherTry)
         << answered_dialogs().front().message.toStdString();
     EXPECT_EQ(toast_text(), QStringLiteral("已存入知识库：2026-03-05-运费说明.md"));
     EXPECT_EQ(note_count(), 1u);
+}
+
+TEST_F(DraftCaptureTest, TheOverflowMenuOffersTheCaptureOnceThereIsADraft)
+{
+    set_env("TOLK_ANSWER", FENCED_ENTRY.toUtf8());
+    start_with_draft(QString());
+    const auto capture_row = [&]() -> QLabel* {
+        for (MenuFrame* open : app->window()->findChildren<MenuFrame*>())
+            open->close_menu();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        button(QStringLiteral("draft_overflow_button"))->click();
+        auto* menu = app->window()->findChild<MenuFrame*>(QStringLiteral("popup_menu"));
+        if (!menu)
+            return nullptr;
+        QStringList labels;
+        QLabel* row = nullptr;
+        for (QLabel* label : menu->findChildren<QLabel*>(QStringLiteral("menu_label"))) {
+            labels << label->text();
+            if (label->text() == QStringLiteral("存入知识库…"))
+                row = label;
+        }
+        EXPECT_EQ(labels,
+            (QStringList { QStringLiteral("重新生成"), QStringLiteral("复制草稿"),
+                QStringLiteral("存入知识库…"), QStringLiteral("清空草稿") }));
+        return row;
+    };
+    QLabel* row = capture_row();
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->property("disabled_item").toBool());
+
+    view().ai_set_reply(QStringLiteral("运费我们承担。"));
+    row = capture_row();
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->property("disabled_item").toBool());
+    bool opened = false;
+    when_modal_shown(
+        [&](QDialog* form) {
+            opened = true;
+            click(form, "kb_cancel");
+        },
+        WAIT_MS);
+    QTest::mouseClick(row->parentWidget(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened; }, WAIT_MS));
+    ASSERT_TRUE(wait_form_closed());
+    EXPECT_EQ(note_count(), 0u);
 }
 
 }  // namespace
