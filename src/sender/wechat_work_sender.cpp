@@ -84,6 +84,15 @@ bool reach_chat_input(bool auto_activate)
     return true;
 }
 
+// Also checked after Return: Return reaches no one when the client quit while we waited.
+bool still_running()
+{
+    if (is_wx_running())
+        return true;
+    console_line("[错误] 企业微信未运行");
+    return false;
+}
+
 bool is_useful(const Block& block)
 {
     return is_image_block(block) || (is_text_block(block) && text::has_non_space(block_content(block)));
@@ -111,6 +120,8 @@ bool send_message(const std::string& text, bool auto_activate, double delay_befo
     press_enter();
     // Only plain text is put back; other content the user had copied is not.
     set_clipboard(saved);
+    if (!still_running())
+        return false;
     console_line("[成功] 消息已发送: " + preview(text));
     return true;
 }
@@ -121,10 +132,8 @@ bool send_image(const std::string& path, bool auto_activate)
     std::error_code ignored;
     if (!std::filesystem::exists(expanded, ignored))
         throw ImageNotFoundError(expanded);
-    if (!is_wx_running()) {
-        console_line("[错误] 企业微信未运行");
+    if (!still_running())
         return false;
-    }
     if (!reach_chat_input(auto_activate))
         return false;
     const QImage image = load_image(expanded);
@@ -136,6 +145,8 @@ bool send_image(const std::string& path, bool auto_activate)
     press_enter();
     wait(IMAGE_RESTORE_SECONDS);
     set_clipboard(saved);
+    if (!still_running())
+        return false;
     console_line("[成功] 图片已发送: " + std::filesystem::path(expanded).filename().string());
     return true;
 }

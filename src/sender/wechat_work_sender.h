@@ -27,11 +27,13 @@ public:
 };
 
 // Sends one text message. False (after a console warning) for blank text, and false when
-// activation fails. The clipboard's plain text is put back afterwards. Throws NoChatWindowError.
+// activation fails or the client quits before Return. The clipboard's plain text is put back
+// afterwards. Throws NoChatWindowError.
 bool send_message(const std::string& text, bool auto_activate = true,
     double delay_before_send = im::PASTE_TO_RETURN_SECONDS);
 
-// Sends one picture file as PNG. False when the client is not running or activation fails.
+// Sends one picture file as PNG. False when the client is not running, activation fails or the
+// client quits before Return.
 // Throws ImageNotFoundError "图片不存在: <path>" before anything is touched, NoChatWindowError,
 // and ImageLoadError "无法加载图片: <path>".
 bool send_image(const std::string& path, bool auto_activate = true);
