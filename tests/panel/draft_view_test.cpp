@@ -47,7 +47,8 @@ TEST_F(DraftViewTest, CancelEmptiesTheBoxAndUndoBringsTheEarlierDraft)
     view().ai_set_reply(QStringLiteral("旧稿"));
     view().ai_read_and_generate();
     // The first piece replaces the placeholder.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box()->toPlainText().startsWith(QStringLiteral("这是")); }, WAIT_MS));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return box()->toPlainText().startsWith(QStringLiteral("这是")); }, WAIT_MS));
     QTest::mouseClick(button(QStringLiteral("primary_button")), Qt::LeftButton);
     ASSERT_TRUE(wait_status(QStringLiteral("已取消生成")));
     EXPECT_TRUE(box()->toPlainText().isEmpty());
@@ -137,7 +138,8 @@ TEST_F(DraftViewTest, TargetChangeDuringAGenerationLetsItLand)
     start_with_three_messages();
     view().ai_read_and_generate();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return button(QStringLiteral("primary_button"))->text() == QStringLiteral("取消生成"); }, WAIT_MS));
+        [&] { return button(QStringLiteral("primary_button"))->text() == QStringLiteral("取消生成"); },
+        WAIT_MS));
     view().reset_for_new_target();
     EXPECT_EQ(button(QStringLiteral("context_summary"))->text(), QStringLiteral("▸ 已切换 IM，请重新读取"));
     ASSERT_TRUE(wait_status(QStringLiteral("回复已就绪，可微调后发送")));
@@ -152,7 +154,8 @@ TEST_F(DraftViewTest, ToolKilledMidStreamShowsTheFailureAndKeepsTheEarlierDraft)
     start_with_three_messages();
     view().ai_set_reply(QStringLiteral("旧稿"));
     view().ai_read_and_generate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box()->toPlainText().startsWith(QStringLiteral("这是")); }, WAIT_MS));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return box()->toPlainText().startsWith(QStringLiteral("这是")); }, WAIT_MS));
     const std::vector<Json> runs = standin_runs();
     ASSERT_EQ(runs.size(), 1u);
     ASSERT_EQ(::kill(runs.front()["pid"].get<pid_t>(), SIGKILL), 0);
@@ -207,6 +210,59 @@ TEST_F(DraftViewTest, EventLoopRunsTimersWhileTheToolWorks)
     view().ai_refine(QStringLiteral("更正式"));
     loop_runs_while_the_tool_works("refinement");
     ASSERT_TRUE(wait_status(QStringLiteral("改写失败")));
+}
+
+TEST_F(DraftViewTest, AReadWithoutMessagesSaysWhatToDo)
+{
+    struct Case {
+        const char* name;
+        platform::SceneBuilder scene;
+        QString summary;
+        QString error;
+        QString action;
+        QString client;
+    };
+    platform::SceneBuilder wechat;
+    wechat.permissions(true, false)
+        .installed("/Applications", { "WeChat.app" })
+        .app("微信", "com.tencent.xinWeChat", 300)
+        .client("wechat")
+        .window(3001, "微信", { 500, 200, 900, 700 })
+        .chat("李四")
+        .message("李四", "10:30", "在吗");
+    platform::SceneBuilder no_chat;
+    no_chat.installed("/Applications", { "企业微信.app" })
+        .app("企业微信", "com.tencent.WeWorkMac", 4101)
+        .client("wechat_work")
+        .window(5101, "企业微信", { 100, 50, 800, 700 });
+    const Case cases[] = {
+        { "WeChat without screen recording", wechat, QStringLiteral("▸ 需要屏幕录制权限"),
+            QStringLiteral("✕ 需要屏幕录制权限才能读取微信消息"), QStringLiteral("去开启"),
+            QStringLiteral("微信") },
+        { "no chat open", no_chat, QStringLiteral("▸ 未读取到消息 · 请先打开聊天"),
+            QStringLiteral("✕ 请先在 企业微信 中打开一个聊天窗口"), QStringLiteral("重试"),
+            QStringLiteral("企业微信") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.scene);
+        settle_status();  // the status check's own notice comes first and is replaced
+        view().ai_read_and_generate();
+        ASSERT_TRUE(wait_status(QStringLiteral("未读取到聊天内容")));
+        EXPECT_EQ(button(QStringLiteral("context_summary"))->text(), c.summary);
+        auto* message = qobject_cast<QLabel*>(visible(QStringLiteral("inline_error_message")));
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(), c.error);
+        auto* action = qobject_cast<QPushButton*>(visible(QStringLiteral("inline_error_retry")));
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->text(), c.action);
+        EXPECT_EQ(app->window()->findChild<QPlainTextEdit*>(QStringLiteral("context_box"))->toPlainText(),
+            QStringLiteral("未读取到消息。请先切到 %1，打开一个聊天窗口，再点击底部「读取并生成」。")
+                .arg(c.client));
+        EXPECT_EQ(button(QStringLiteral("primary_button"))->text(), QStringLiteral("读取并生成"));
+        settle_status();
+        app.reset();
+    }
 }
 
 }  // namespace
