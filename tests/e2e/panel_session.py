@@ -86,7 +86,7 @@ class PanelSession:
     development mode, or $XDG_DATA_HOME/Quilldesk for an installed (`packaged`) program."""
 
     def __init__(self, bin_dir, scene=None, extra_env=None, packaged=False):
-        self.bin_dir = Path(bin_dir)
+        self.bin_dir = Path(bin_dir).resolve()
         self.root = Path(tempfile.mkdtemp(prefix="quillet-e2e-"))
         self.home = self.root / "home"
         xdg_data = self.home / ".local" / "share"

@@ -1,5 +1,5 @@
-"""A damaged phrase file: the panel says so in its inline error bar and keeps a byte-for-byte
-backup beside the damaged file, which stays untouched."""
+"""A damaged phrase file: the panel starts on the default phrases, says so in its inline error
+bar, and keeps a byte-for-byte backup beside the damaged file, which stays untouched."""
 
 import unittest
 
@@ -7,6 +7,7 @@ from panel_layout import INLINE_ERROR_BG
 from panel_session import PanelTestCase, wait_for
 
 DAMAGED = '{"售后": ["您好", '.encode("utf-8")  # cut off mid-write
+FIRST_DEFAULT_PHRASE = "您好，我是您的专属客服，请问有什么可以帮您？"
 BAR_PIXELS = 2000  # a bar across the panel is far larger; stray pixels of its colour are not
 
 
@@ -23,7 +24,11 @@ class DamagedLibraryTest(PanelTestCase):
         self.assertRegex(backups[0].name, r"^phrases\.json\.corrupt\.\d+$")
         self.assertEqual(backups[0].read_bytes(), DAMAGED)
         wait_for("the notice", lambda: session.count_colour(wid, INLINE_ERROR_BG) > BAR_PIXELS)
-        self.assertEqual(phrases.read_bytes(), DAMAGED, "the damaged file stays as it was")
+
+        session.keys(wid, "ctrl+1")
+        self.assertEqual(session.wait_deliveries(1, "the first default phrase"),
+                         [("企业微信", FIRST_DEFAULT_PHRASE)])
+        self.assertEqual(phrases.read_bytes(), DAMAGED, "a send does not rewrite the library")
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ ANSWER = "您好，耳机右耳无声的问题已经为您记录，我们会安�
 
 class DraftTest(PanelTestCase):
     def test_generated_draft_is_edited_sent_and_logged(self):
-        session = self.session(extra_env={"TOLK_ANSWER": ANSWER, "TOLK_PAUSE_MS": "60"})
+        session = self.session(extra_env={"TOLK_ANSWER": ANSWER, "TOLK_PAUSE_MS": "100"})
         tolk_log = session.root / "tolk.jsonl"
         session.env["TOLK_ARGV_LOG"] = str(tolk_log)
         session.start()

@@ -15,9 +15,6 @@ PHRASES = {
 
 
 class SendingTest(PanelTestCase):
-    # Fails on X11 today: the Ctrl+2 shortcut fires and the send starts, but nothing reaches the
-    # chat. Marked so that the run stays green and reports an unexpected success once fixed.
-    @unittest.expectedFailure
     def test_ctrl_2_sends_the_second_phrase(self):
         session = self.session()
         session.file("phrases.json").write_text(json.dumps(PHRASES, ensure_ascii=False), "utf-8")
