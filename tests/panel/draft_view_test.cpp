@@ -39,6 +39,22 @@ TEST_F(DraftViewTest, ReadsTheChatAndStreamsTheTrimmedReply)
     EXPECT_TRUE(visible(QStringLiteral("refine_toolbar")));
 }
 
+TEST_F(DraftViewTest, PiecesStreamInOrderAndTheWholeReplyReplacesWhatWasTyped)
+{
+    const QString answer = QStringLiteral("您好，订单已经在路上了，预计明天送达，请您留意快递电话。");
+    set_env("TOLK_ANSWER", answer.toUtf8() + "\n\n");
+    set_env("TOLK_PAUSE_MS", "60");
+    start_with_three_messages();
+    view().ai_read_and_generate();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return box()->toPlainText().startsWith(QStringLiteral("您好")) && box()->toPlainText().size() >= 6; },
+        WAIT_MS));
+    EXPECT_TRUE(answer.startsWith(box()->toPlainText())) << box()->toPlainText().toStdString();
+    QTest::keyClicks(box(), QStringLiteral("xyz"));
+    ASSERT_TRUE(wait_status(QStringLiteral("回复已就绪，可微调后发送")));
+    EXPECT_EQ(box()->toPlainText(), answer);
+}
+
 TEST_F(DraftViewTest, CancelEmptiesTheBoxAndUndoBringsTheEarlierDraft)
 {
     set_env("TOLK_ANSWER", "这是一段很长很长的回复，会一点一点地流进草稿框里。");
