@@ -80,6 +80,8 @@ std::int64_t rebuild_index_locked(const std::string& vault_path, const std::stri
             ++count;
         });
     }
+    // A vault deleted before or during the walk leaves no complete index to commit.
+    require_folder(vault_path);
     db.exec("COMMIT");
     remove_if_present(sentinel);
     return count;
@@ -144,6 +146,7 @@ UpdateCounts update_index(const std::string& vault_path, const std::string& db_p
             }
         }
     }
+    require_folder(vault_path);
     db.exec("COMMIT");
     return counts;
 }

@@ -25,7 +25,7 @@ struct UpdateCounts {
 
 // Empties the index and indexes every note of the vault; returns the number of notes visited
 // (unreadable ones included). Throws std::invalid_argument "vault_path 不存在或不是目录: <path>"
-// for a vault that is not a folder; file and database errors (IoError, DatabaseError) reach
+// for a vault that is not a folder, before or after the walk; file and database errors (IoError, DatabaseError) reach
 // the caller and leave the sentinel of an unfinished rebuild behind.
 std::int64_t rebuild_index(const std::string& vault_path, const std::string& db_path = {});
 
