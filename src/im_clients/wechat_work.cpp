@@ -34,6 +34,9 @@ std::vector<ChatMessage> WechatWorkAdapter::read_chat_messages(int max_messages)
 
 bool WechatWorkAdapter::send_blocks(const BlockList& blocks)
 {
+    // The sender reads an empty walk as done; to the panel, nothing to send is nothing sent.
+    if (std::none_of(blocks.begin(), blocks.end(), sender::is_useful))
+        return false;
     if (std::any_of(blocks.begin(), blocks.end(), is_image_block))
         return sender::send_blocks_single(blocks);
     return sender::send_blocks(blocks);

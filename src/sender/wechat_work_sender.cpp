@@ -93,12 +93,12 @@ bool still_running()
     return false;
 }
 
+}  // namespace
+
 bool is_useful(const Block& block)
 {
     return is_image_block(block) || (is_text_block(block) && text::has_non_space(block_content(block)));
 }
-
-}  // namespace
 
 NoChatWindowError::NoChatWindowError()
     : std::runtime_error("请先在企业微信中选中聊天窗口")

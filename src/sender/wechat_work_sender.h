@@ -51,6 +51,9 @@ bool send_blocks_single(const BlockList& blocks);
 // when sending fails. Composing comes first, before the client is looked at.
 bool send_blocks_as_image(const BlockList& blocks, bool auto_activate = true);
 
+// Whether a block gives something to send: any image block, or a text block that is not blank.
+bool is_useful(const Block& block);
+
 // The trimmed contents of the non-blank text blocks, joined with line feeds.
 std::string blocks_plain_text(const BlockList& blocks);
 

@@ -100,6 +100,22 @@ TEST_F(WechatWorkAdapterTest, UnderAnotherNameTheClientIsNotDrivenButStillFollow
     EXPECT_TRUE(desktop->journal().empty());
 }
 
+TEST_F(WechatWorkAdapterTest, NothingToSendIsNotReportedAsSent)
+{
+    SceneBuilder scene;
+    const auto desktop = add_wechat_work(scene.virtual_time()).install();
+    const BlockList nothing[] = {
+        {},
+        { make_text_block(" \n\u3000") },
+        { Json { { "type", "file" }, { "path", "/tmp/a.pdf" } } },
+    };
+    for (const BlockList& blocks : nothing) {
+        SCOPED_TRACE(Json(blocks).dump());
+        EXPECT_FALSE(adapter.send_blocks(blocks));
+    }
+    EXPECT_TRUE(desktop->journal().empty());
+}
+
 TEST_F(WechatWorkAdapterTest, NoChatSelectedIsItsOwnError)
 {
     SceneBuilder scene;
