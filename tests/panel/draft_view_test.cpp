@@ -47,7 +47,10 @@ TEST_F(DraftViewTest, PiecesStreamInOrderAndTheWholeReplyReplacesWhatWasTyped)
     start_with_three_messages();
     view().ai_read_and_generate();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return box()->toPlainText().startsWith(QStringLiteral("您好")) && box()->toPlainText().size() >= 6; },
+        [&] {
+            return box()->toPlainText().startsWith(QStringLiteral("您好"))
+                && box()->toPlainText().size() >= 6;
+        },
         WAIT_MS));
     EXPECT_TRUE(answer.startsWith(box()->toPlainText())) << box()->toPlainText().toStdString();
     QTest::keyClicks(box(), QStringLiteral("xyz"));
