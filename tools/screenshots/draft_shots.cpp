@@ -1,7 +1,6 @@
 #include "draft_shots.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -17,20 +16,6 @@
 namespace quillet::screenshots {
 
 namespace {
-
-constexpr int WAIT_MS = 30000;
-
-// Runs the event loop until `done` holds or the wait is given up.
-bool settle_until(const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(WAIT_MS);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        settle(20);
-    }
-    return true;
-}
 
 // The stand-in's switches for the next run: each picture's answer and pace, nothing left over.
 void set_tolk(const QByteArray& answer, const QByteArray& pause_ms, const QByteArray& fault = {})

@@ -3,19 +3,9 @@
 // beside this program answers as `tolk`, so that every picture shows the same texts.
 #pragma once
 
-#include <functional>
-
-namespace quillet::panel {
-class PanelApp;
-}
+#include "shot_taker.h"
 
 namespace quillet::screenshots {
-
-struct ShotTaker {
-    std::function<void(const char* name)> take;
-    // Takes the modal dialog that `open` shows, then closes it.
-    std::function<void(const char* name, const std::function<void()>& open)> take_modal;
-};
 
 void take_draft_shots(const ShotTaker& shots, panel::PanelApp& app);
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "common/paths.h"
+#include "demo_library.h"
 #include "draft_shots.h"
 #include "panel/ai_settings_dialog.h"
 #include "panel/donation_panel.h"
@@ -23,6 +24,7 @@
 #include "panel/permission_guide.h"
 #include "panel/phrase_view.h"
 #include "panel/self_check.h"
+#include "phrase_shots.h"
 #include "platform/sim/simulated_desktop.h"
 #include "screen_grab.h"
 
@@ -181,18 +183,23 @@ void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& de
     shots.take("ai-settings");
     settings->close();
 
-    take_draft_shots({ [&](const char* name) { shots.take(name); },
-                         [&](const char* name, const std::function<void()>& open) { shots.take_modal(name, open); } },
-        app);
+    const ShotTaker taker { [&](const char* name) { shots.take(name); },
+        [&](const char* name, const std::function<void()>& open) { shots.take_modal(name, open); } };
+    take_draft_shots(taker, app);
+    take_phrase_shots(taker, app);
 }
 
 }  // namespace
 
 int take_panel_shots(const QDir& out)
 {
-    // The panel's own files go to a temporary folder; its resources (the QR picture) stay the
-    // program's.
+    // The panel's own files go to a temporary folder, with the demo's phrase library; its
+    // resources (the QR picture) stay the program's.
     QTemporaryDir home;
+    if (!write_demo_library(QDir(home.path()))) {
+        std::fprintf(stderr, "screenshots: could not write the demo phrase library\n");
+        return 1;
+    }
     paths::Locations locations = paths::current();
     locations.program_dir = home.path().toStdString();
     locations.app_support_dir = locations.program_dir;

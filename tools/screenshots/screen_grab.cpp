@@ -1,6 +1,7 @@
 #include "screen_grab.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QPainter>
 #include <QPixmap>
@@ -12,6 +13,8 @@
 namespace quillet::screenshots {
 
 namespace {
+
+constexpr int WAIT_MS = 30000;
 
 QList<QWidget*> shown_windows()
 {
@@ -66,6 +69,17 @@ void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool settle_until(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(WAIT_MS);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        settle(20);
+    }
+    return true;
 }
 
 bool grab_windows(const QString& file)
