@@ -33,6 +33,7 @@ QPushButton* add_bar_button(const QString& name, const QString& label, QLatin1St
     QPushButton* button = make_button(label, outlined_button_style(outline, text, hover), system_font(11));
     button->setObjectName(name);
     button->setFixedHeight(34);
+    stretch_across(button);
     return button;
 }
 

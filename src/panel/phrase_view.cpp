@@ -53,6 +53,7 @@ PhraseView::PhraseView(PanelApp& app, QWidget* parent)
         outlined_button_style(BORDER_WEAK, QLatin1StringView("#555"), HOVER_BG), panel_font(11));
     add_button->setObjectName(QStringLiteral("add_phrase"));
     add_button->setFixedHeight(32);
+    stretch_across(add_button);
     connect(add_button, &QPushButton::clicked, this, [this] { add_phrase(); });
     add_row(column, 0, 6)->addWidget(add_button);
 
@@ -159,6 +160,7 @@ void PhraseView::build_custom_area(QVBoxLayout* column)
     auto* send = make_button(QStringLiteral("发送自定义消息"), primary_button_style(10), panel_font(12, true));
     send->setObjectName(QStringLiteral("send_custom"));
     send->setFixedHeight(36);
+    stretch_across(send);
     connect(send, &QPushButton::clicked, this, [this] { send_custom(); });
     area->addWidget(send);
     column->addLayout(area);

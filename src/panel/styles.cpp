@@ -53,6 +53,13 @@ QPushButton* make_button(
     return button;
 }
 
+void stretch_across(QPushButton* button)
+{
+    button->setMinimumWidth(0);
+    button->setMaximumWidth(QWIDGETSIZE_MAX);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
 QLabel* make_label(
     const QString& object_name, const QString& text, QLatin1StringView colour, const QFont& font)
 {

@@ -32,6 +32,9 @@ QString primary_button_style(
 QPushButton* make_button(const QString& label, const QString& style, const QFont& font, QSize size = {},
     QWidget* parent = nullptr);
 
+// Lets a button made to its text's width take the whole width its layout gives it.
+void stretch_across(QPushButton* button);
+
 // A left-aligned label in `colour` on a transparent ground, so that no stylesheet of the window
 // around it paints behind the text.
 QLabel* make_label(

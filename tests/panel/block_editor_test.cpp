@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "panel/block_card.h"
@@ -90,6 +91,18 @@ TEST_F(BlockEditorTest, OpensWithOneBlockPerPartOfThePhrase)
     editor->delete_block(1);
     editor->reject();
     EXPECT_EQ(list, copy);
+}
+
+TEST_F(BlockEditorTest, TheAddBarsButtonsShareItsWidth)
+{
+    open().show();
+    QCoreApplication::processEvents();
+    std::vector<int> widths;
+    for (const char* name : { "block_add_text", "block_add_image", "block_add_variable" })
+        widths.push_back(editor->findChild<QPushButton*>(QString::fromLatin1(name))->width());
+    // 12 from each edge and 4 between neighbours, split evenly.
+    for (int width : widths)
+        EXPECT_NEAR(width, (editor->width() - 24 - 8) / 3, 1);
 }
 
 TEST_F(BlockEditorTest, MovesAndDeletesCarryTheTypedText)

@@ -269,6 +269,18 @@ TEST_F(PhraseViewTest, DensityChangesTheCardMargins)
     EXPECT_EQ(cards()[0]->layout()->contentsMargins().top(), 4);
 }
 
+TEST_F(PhraseViewTest, AddAndSendButtonsSpanThePanel)
+{
+    start_with(R"({"常用": ["一"]})");
+    QCoreApplication::processEvents();
+    const int width = app->phrase_view().width();
+    for (const char* name : { "add_phrase", "send_custom" }) {
+        SCOPED_TRACE(name);
+        // The rows keep a margin of 12 on each side.
+        EXPECT_EQ(app->phrase_view().findChild<QPushButton*>(QString::fromLatin1(name))->width(), width - 24);
+    }
+}
+
 TEST_F(PhraseViewTest, DeleteAndUndoFromTheToast)
 {
     start_with(R"({"常用": ["一", "第二条很长很长很长的一段话术内容", "三"]})");
