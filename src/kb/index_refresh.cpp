@@ -1,5 +1,6 @@
 #include "kb/index_refresh.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -15,7 +16,9 @@ namespace {
 struct Pending {
     std::mutex mutex;
     std::condition_variable idle;
-    int running = 0;
+    // Changed under the mutex; atomic as well because ThreadSanitizer does not see the mutex
+    // taken again inside the condition variable's wait here and reports a race that is not one.
+    std::atomic<int> running = 0;
 };
 
 Pending& pending()

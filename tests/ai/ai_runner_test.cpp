@@ -112,7 +112,8 @@ TEST(AiRunnerTimeLimit, ASilentToolIsKilledAtTheDeadline)
     const quillet::testing::TempHome home;
     const std::filesystem::path log = home.root() / "argv.jsonl";
     const ScopedEnv env({{"TOLK_FAULT", "hang"}, {"TOLK_ARGV_LOG", log.string()}});
-    const AIReplyConfig config = tests::standin_config(1);
+    // Long enough for a sanitizer build of the stand-in to start and log its pid.
+    const AIReplyConfig config = tests::standin_config(3);
     const Outcome timeout{"timeout", "AI 生成超时，请稍后重试"};
     EXPECT_EQ(one_shot(config), timeout);
     EXPECT_TRUE(tests::process_gone(tests::read_standin_log(log).pid));

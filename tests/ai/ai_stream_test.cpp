@@ -83,7 +83,7 @@ TEST(AiStreamCancel, CancellingASilentToolEndsTheRunPromptlyAndKillsIt)
     CancelToken token;
     std::chrono::steady_clock::time_point cancelled_at;
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tests::wait_for_standin_start(log);
         cancelled_at = std::chrono::steady_clock::now();
         token.cancel();
     });

@@ -1,8 +1,10 @@
 #include "standin.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include <signal.h>
 
@@ -57,6 +59,20 @@ StandinLog read_standin_log(const std::filesystem::path& file)
             log.grandchildren.push_back(entry["grandchild"].get<pid_t>());
     }
     return log;
+}
+
+void wait_for_standin_start(const std::filesystem::path& file)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        try {
+            if (read_standin_log(file).pid > 0)
+                return;
+        } catch (const Json::exception&) {
+            // A line still being written.
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 Outcome outcome_of(const std::function<std::string()>& run)

@@ -44,6 +44,9 @@ struct StandinLog {
     std::vector<pid_t> grandchildren;
 };
 StandinLog read_standin_log(const std::filesystem::path& file);
+// Waits (up to half a minute) until the stand-in has logged its pid: a sanitizer build of it
+// can take a second or more to start on a busy machine.
+void wait_for_standin_start(const std::filesystem::path& file);
 
 // How a run ended: "ok" with the answer, or the error's kind with its message.
 struct Outcome {
