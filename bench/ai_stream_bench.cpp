@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <benchmark/benchmark.h>
 
-#include "ai/ai_runner.h"
+#include "runner/ai_runner.h"
 
 extern char** environ;
 
@@ -88,14 +88,15 @@ void BM_StreamPieceLatency(benchmark::State& state)
     ::setenv("TOLK_FAULT", "stamp", 1);
     ::setenv("TOLK_PIECES", "10", 1);
     ::setenv("TOLK_PAUSE_MS", "2", 1);
-    quillet::ai::AIReplyConfig config;
+    quillet::runner::AIReplyConfig config;
     config.command = TOLK_STANDIN;
-    const quillet::ai::ArgumentVector cmd = quillet::ai::plain_vector(config.command, config.args, "在吗");
+    const quillet::runner::ArgumentVector cmd
+        = quillet::runner::plain_vector(config.command, config.args, "在吗");
     Latencies runner;
     Latencies floor;
     for (auto _ : state) {
         runner.first_of_run = floor.first_of_run = true;
-        quillet::ai::run_ai_stream(cmd, config, [&](const std::string& piece) { runner.record(piece); });
+        quillet::runner::run_ai_stream(cmd, config, [&](const std::string& piece) { runner.record(piece); });
         bare_run(cmd, [&](const std::string& piece) { floor.record(piece); });
     }
     state.counters["first_p50_us"] = percentile(runner.first, 0.5);

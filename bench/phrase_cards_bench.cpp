@@ -14,9 +14,9 @@
 
 #include "common/json.h"
 #include "common/paths.h"
-#include "panel/panel_app.h"
-#include "panel/phrase_card.h"
-#include "panel/phrase_view.h"
+#include "panel/phrases/phrase_card.h"
+#include "panel/phrases/phrase_view.h"
+#include "panel/shell/panel_app.h"
 #include "platform/sim/scene_builder.h"
 
 namespace {

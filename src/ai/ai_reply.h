@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ai/ai_reply_config.h"
-#include "ai/ai_runner.h"
-#include "ai/cancel_token.h"
 #include "common/chat_message.h"
+#include "runner/ai_reply_config.h"
+#include "runner/ai_runner.h"
+#include "runner/cancel_token.h"
 
 namespace quillet::ai {
 
@@ -18,21 +18,22 @@ inline constexpr const char* KB_MODE_CLOUD = "cloud";
 
 // kb_mode, except that "none" with the legacy kb_enabled switch on means "local". Any mode
 // other than "local" and "cloud" is treated as "none" by its users.
-std::string _effective_kb_mode(const AIReplyConfig& config);
+std::string _effective_kb_mode(const runner::AIReplyConfig& config);
 
 // The reply draft for a chat. The cloud mode answers in one piece, passed to `on_chunk` once
-// and only when not cancelled; the other modes stream through run_ai_stream. Throws the
-// AIReplyError kinds with the agent's message; other failures pass out unchanged.
-std::string generate_reply_stream(const std::vector<ChatMessage>& messages, const AIReplyConfig& config = {},
-                                  const ChunkCallback& on_chunk = {}, const CancelToken* cancel = nullptr);
+// and only when not cancelled; the other modes stream through runner::run_ai_stream. Throws the
+// runner::AIReplyError kinds with the agent's message; other failures pass out unchanged.
+std::string generate_reply_stream(const std::vector<ChatMessage>& messages,
+    const runner::AIReplyConfig& config = {}, const runner::ChunkCallback& on_chunk = {},
+    const runner::CancelToken* cancel = nullptr);
 
 // The reply of the cloud mode: the cloud knowledge base answers the last three useful
-// messages. Blocking and not cancellable; its errors arrive as AIReplyError kinds.
-std::string generate_reply(const std::vector<ChatMessage>& messages, const AIReplyConfig& config);
+// messages. Blocking and not cancellable; its errors arrive as runner::AIReplyError kinds.
+std::string generate_reply(const std::vector<ChatMessage>& messages, const runner::AIReplyConfig& config);
 
 // The draft rewritten by `instruction` (both trimmed first), through the plain vector in every
 // knowledge mode. Blocking and not cancellable.
 std::string refine_reply(const std::vector<ChatMessage>& messages, const std::string& current_draft,
-                         const std::string& instruction, const AIReplyConfig& config = {});
+                         const std::string& instruction, const runner::AIReplyConfig& config = {});
 
 }  // namespace quillet::ai

@@ -3,10 +3,10 @@
 #include <sstream>
 #include <string_view>
 
-#include "ai/ai_command.h"
-#include "ai/ai_runner.h"
 #include "ai/prompts.h"
 #include "common/text.h"
+#include "runner/ai_command.h"
+#include "runner/ai_runner.h"
 
 namespace quillet::ai {
 
@@ -31,12 +31,12 @@ std::string unfence(const std::string& output)
 }  // namespace
 
 std::optional<Json> extract_kb_entry(const std::vector<ChatMessage>& messages, const std::string& reply,
-                                     const AIReplyConfig& config)
+                                     const runner::AIReplyConfig& config)
 {
     std::string output;
     try {
         const std::string prompt = build_extraction_prompt(messages, reply, config.max_messages);
-        output = invoke_ai(extraction_vector(config.command, prompt), config);
+        output = runner::invoke_ai(runner::extraction_vector(config.command, prompt), config);
     } catch (const std::exception&) {
         return std::nullopt;  // the form then opens empty
     }

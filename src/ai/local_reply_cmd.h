@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include "ai/ai_command.h"
-#include "ai/ai_reply_config.h"
 #include "common/chat_message.h"
+#include "runner/ai_command.h"
+#include "runner/ai_reply_config.h"
 
 namespace quillet::ai {
 
-// In the local mode: checks the vault folder (AICommandFailedError), starts a background index
+// In the local mode: checks the vault folder (runner::AICommandFailedError), starts a background index
 // update that is not waited for, and searches the index as it stands; a failed search only
 // means no candidates.
-ArgumentVector _build_local_reply_cmd(const std::vector<ChatMessage>& messages, const AIReplyConfig& config,
-                                      std::string_view effective_kb_mode);
+runner::ArgumentVector _build_local_reply_cmd(const std::vector<ChatMessage>& messages,
+    const runner::AIReplyConfig& config, std::string_view effective_kb_mode);
 
 }  // namespace quillet::ai

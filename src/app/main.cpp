@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QStandardPaths>
 
-#include "panel/panel_app.h"
-#include "panel/single_instance.h"
+#include "panel/shell/panel_app.h"
+#include "panel/shell/single_instance.h"
 #include "platform/default_platform.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <deque>
 #include <exception>
 
-#include "im_clients/ax_helpers.h"
-#include "im_clients/ax_reads.h"
+#include "accessibility/ax_helpers.h"
+#include "accessibility/ax_reads.h"
+#include "accessibility/probes.h"
 #include "im_clients/kaiwo_parser.h"
 #include "im_clients/paste_send.h"
-#include "im_clients/probes.h"
 #include "platform/platform.h"
 
 namespace quillet::im {

@@ -6,8 +6,8 @@
 
 #include <QRegularExpression>
 
+#include "accessibility/ax_helpers.h"
 #include "common/text.h"
-#include "im_clients/ax_helpers.h"
 
 namespace quillet::im {
 

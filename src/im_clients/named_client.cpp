@@ -1,6 +1,6 @@
 #include "im_clients/named_client.h"
 
-#include "im_clients/ax_helpers.h"
+#include "accessibility/ax_helpers.h"
 
 namespace quillet::im {
 

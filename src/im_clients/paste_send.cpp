@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include "accessibility/ax_helpers.h"
 #include "common/text.h"
-#include "im_clients/ax_helpers.h"
 #include "im_clients/base.h"
 #include "sender/blocks_image.h"
 

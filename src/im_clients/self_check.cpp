@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "im_clients/ax_helpers.h"
-#include "im_clients/ax_reads.h"
+#include "accessibility/ax_helpers.h"
+#include "accessibility/ax_reads.h"
 #include "im_clients/wechat_ocr.h"
 #include "platform/platform.h"
 

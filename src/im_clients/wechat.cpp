@@ -1,9 +1,9 @@
 #include "im_clients/wechat.h"
 
-#include "im_clients/ax_helpers.h"
-#include "im_clients/ax_reads.h"
+#include "accessibility/ax_helpers.h"
+#include "accessibility/ax_reads.h"
+#include "accessibility/probes.h"
 #include "im_clients/paste_send.h"
-#include "im_clients/probes.h"
 #include "im_clients/wechat_ocr.h"
 #include "platform/platform.h"
 

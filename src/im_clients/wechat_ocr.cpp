@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "im_clients/ax_helpers.h"
+#include "accessibility/ax_helpers.h"
 #include "platform/platform.h"
 
 namespace quillet::im::wechat_ocr {

@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "ai/ai_command.h"
-#include "ai/ai_errors.h"
-#include "ai/child_run.h"
-#include "ai/utf8_stream.h"
 #include "common/text.h"
+#include "runner/ai_command.h"
+#include "runner/ai_errors.h"
+#include "runner/child_run.h"
+#include "runner/utf8_stream.h"
 
 namespace quillet::kb {
 
@@ -34,7 +34,7 @@ std::string cloud_prompt(const std::string& question, const std::vector<FetchedD
 
 bool is_available()
 {
-    return ai::find_on_path(VELL_KB_NAME).has_value();
+    return runner::find_on_path(VELL_KB_NAME).has_value();
 }
 
 std::string not_installed_message()
@@ -44,7 +44,7 @@ std::string not_installed_message()
 
 std::string _tolk_bin()
 {
-    return ai::resolve_ai_command();
+    return runner::resolve_ai_command();
 }
 
 VellKBResult query_cloud(const std::string& question, const CloudQueryOptions& options)
@@ -52,24 +52,25 @@ VellKBResult query_cloud(const std::string& question, const CloudQueryOptions& o
     if (!is_available())
         throw VellKBUnavailableError(not_installed_message());
     const std::string command = options.ai_command.empty() ? _tolk_bin() : options.ai_command;
-    const std::vector<std::string>& args = options.ai_args ? *options.ai_args : ai::default_ai_args();
+    const std::vector<std::string>& args = options.ai_args ? *options.ai_args : runner::default_ai_args();
 
     const std::string root = _resolve_kb_root(options.tool_limits.list);
     const std::vector<FetchedDoc> docs = _fetch_top_docs(root, question, options.tool_limits.query);
 
     // A limit of zero or less still starts the command, which then times out at once.
     const int limit = options.timeout - TOOL_SHARE_SECONDS;
-    const ai::ChildRun run = ai::run_child(ai::plain_vector(command, args, cloud_prompt(question, docs)),
-                                           {.timeout = std::chrono::seconds(limit)});
+    const runner::ChildRun run
+        = runner::run_child(runner::plain_vector(command, args, cloud_prompt(question, docs)),
+            { .timeout = std::chrono::seconds(limit) });
     if (run.not_found)
         throw VellKBUnavailableError("AI 命令未找到（" + command + "），请确认已安装");
     if (run.timed_out)
         throw VellKBTimeoutError("知识库问答超时（" + std::to_string(limit) + "s）");
-    if (!ai::is_valid_utf8(run.out))
-        throw ai::OutputNotUtf8Error(std::string(ai::NOT_UTF8_MESSAGE));
+    if (!runner::is_valid_utf8(run.out))
+        throw runner::OutputNotUtf8Error(std::string(runner::NOT_UTF8_MESSAGE));
     const std::string answer = text::trim(run.out);
     if (run.status && *run.status != 0) {
-        const std::string err = text::trim(ai::decode_utf8_lossy(run.err));
+        const std::string err = text::trim(runner::decode_utf8_lossy(run.err));
         throw VellKBQueryError("AI 命令返回错误（exitcode=" + std::to_string(*run.status) + "）: "
                                + text::prefix(err.empty() ? answer : err, ERROR_EXCERPT_CHARS));
     }

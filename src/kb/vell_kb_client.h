@@ -67,7 +67,7 @@ std::string _tolk_bin();
 
 // Blocks for the whole exchange and cannot be interrupted. Failures while locating or reading
 // documents are silent (the prompt then holds fewer); only the AI step raises, besides a
-// missing vell-kb. Throws the three VellKB errors, ai::OutputNotUtf8Error for an answer that is
+// missing vell-kb. Throws the three VellKB errors, runner::OutputNotUtf8Error for an answer that is
 // not UTF-8, or std::system_error when the AI command cannot be started for another reason.
 VellKBResult query_cloud(const std::string& question, const CloudQueryOptions& options = {});
 

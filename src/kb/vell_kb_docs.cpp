@@ -7,12 +7,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "ai/ai_command.h"
-#include "ai/child_run.h"
-#include "ai/utf8_stream.h"
 #include "common/block.h"
 #include "common/json.h"
 #include "common/text.h"
+#include "runner/ai_command.h"
+#include "runner/child_run.h"
+#include "runner/utf8_stream.h"
 
 namespace quillet::kb {
 
@@ -24,10 +24,10 @@ namespace {
 constexpr std::size_t DOC_BYTES = DOC_CHARS * 4;
 
 // Standard output of one vell-kb run, or nothing when it could not start or ran out of time.
-std::optional<ai::ChildRun> run_tool(const ai::ArgumentVector& argv, std::chrono::milliseconds limit)
+std::optional<runner::ChildRun> run_tool(const runner::ArgumentVector& argv, std::chrono::milliseconds limit)
 {
     try {
-        ai::ChildRun run = ai::run_child(argv, {.timeout = limit});
+        runner::ChildRun run = runner::run_child(argv, {.timeout = limit});
         if (run.not_found || run.timed_out)
             return std::nullopt;
         return run;
@@ -68,7 +68,7 @@ std::optional<std::string> root_from_list(std::chrono::milliseconds limit)
     const auto run = run_tool({_vell_kb_bin(), "list"}, limit);
     if (!run)
         return std::nullopt;
-    for (const std::string& candidate : texts_after_mark(ai::decode_utf8_lossy(run->out), FOLDER_MARK)) {
+    for (const std::string& candidate : texts_after_mark(runner::decode_utf8_lossy(run->out), FOLDER_MARK)) {
         std::error_code ec;
         if (!candidate.empty() && fs::is_directory(candidate, ec))
             return candidate;
@@ -110,7 +110,7 @@ std::optional<std::string> read_opening(const fs::path& file)
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     std::string opening = text::prefix(bytes, DOC_CHARS);
-    if (!ai::is_valid_utf8(opening))
+    if (!runner::is_valid_utf8(opening))
         return std::nullopt;
     return opening;
 }
@@ -119,7 +119,7 @@ std::optional<std::string> read_opening(const fs::path& file)
 
 std::string _vell_kb_bin()
 {
-    return ai::find_on_path(VELL_KB_NAME).value_or(VELL_KB_NAME);
+    return runner::find_on_path(VELL_KB_NAME).value_or(VELL_KB_NAME);
 }
 
 fs::path router_file_path()
@@ -173,7 +173,7 @@ std::vector<FetchedDoc> _fetch_top_docs(const std::string& kb_root, const std::s
     const auto run = run_tool({_vell_kb_bin(), "query", question, "--verbose"}, query_limit);
     if (!run || run->status != 0)
         return {};
-    const std::string output = ai::decode_utf8_lossy(run->out);
+    const std::string output = runner::decode_utf8_lossy(run->out);
     if (!text::has_non_space(output))
         return {};
     std::vector<std::string> paths = _parse_doc_paths(output);

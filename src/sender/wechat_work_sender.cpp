@@ -7,10 +7,10 @@
 #include <QImageReader>
 
 #include "common/text.h"
+#include "input/input_primitives.h"
 #include "platform/platform.h"
 #include "sender/blocks_image.h"
 #include "sender/console.h"
-#include "sender/input_primitives.h"
 
 namespace quillet::sender {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "accessibility/ax_helpers.h"
 #include "common/block.h"
-#include "im_clients/ax_helpers.h"
 #include "sender/wx_client.h"
 
 namespace quillet::sender {

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <mutex>
 
-#include "im_clients/ax_helpers.h"
-#include "im_clients/ax_reads.h"
-#include "im_clients/probes.h"
+#include "accessibility/ax_helpers.h"
+#include "accessibility/ax_reads.h"
+#include "accessibility/probes.h"
+#include "input/input_primitives.h"
 #include "platform/platform.h"
 #include "sender/console.h"
-#include "sender/input_primitives.h"
 
 namespace quillet::sender {
 

@@ -12,16 +12,16 @@
 #include "kb/index_refresh.h"
 #include "kb/kb_search.h"
 #include "kb/vell_kb_test_env.h"
-#include "ai/standin.h"
+#include "runner/standin.h"
 
 namespace quillet::ai {
 namespace {
 
 namespace fs = std::filesystem;
 using kb::testing::CloudEnv;
-using tests::Outcome;
-using tests::outcome_of;
-using tests::ScopedEnv;
+using runner::tests::Outcome;
+using runner::tests::outcome_of;
+using runner::tests::ScopedEnv;
 
 constexpr const char* NO_CHAT = "没有可用于生成回复的聊天内容";
 constexpr const char* INSTALL_MESSAGE = "vell-kb CLI 未安装，请运行: npm install -g @orvane/vell-kb-cli";
@@ -40,18 +40,20 @@ struct Generated {
     std::vector<std::string> chunks;
 };
 
-Generated generate(const std::vector<ChatMessage>& messages, const AIReplyConfig& config,
-                   const CancelToken* cancel = nullptr)
+Generated generate(const std::vector<ChatMessage>& messages, const runner::AIReplyConfig& config,
+                   const runner::CancelToken* cancel = nullptr)
 {
     Generated g;
-    const ChunkCallback on_chunk = [&](const std::string& piece) { g.chunks.push_back(piece); };
+    const runner::ChunkCallback on_chunk = [&](const std::string& piece) { g.chunks.push_back(piece); };
     g.outcome = outcome_of([&] { return generate_reply_stream(messages, config, on_chunk, cancel); });
     return g;
 }
 
-AIReplyConfig config_for(const std::string& mode, const std::string& vault = {}, bool kb_enabled = false)
+runner::AIReplyConfig config_for(
+    const std::string& mode, const std::string& vault = {}, bool kb_enabled = false)
 {
-    AIReplyConfig config = tests::standin_config(60);  // the panel's limit: the cloud's AI step gets 40 s
+    runner::AIReplyConfig config
+        = runner::tests::standin_config(60);  // the panel's limit: the cloud's AI step gets 40 s
     config.kb_mode = mode;
     config.kb_vault_path = vault;
     config.kb_enabled = kb_enabled;
@@ -99,9 +101,9 @@ TEST(GenerateReply, BlankMessagesFailBeforeAnythingRunsInEveryMode)
     CloudEnv env;
     env.remove("vell-kb");
     const std::vector<ChatMessage> blank = {msg("  "), msg("\n\u3000")};
-    const AIReplyConfig configs[] = {config_for("none"), config_for("local"), config_for("none", "", true),
-                                     config_for("cloud")};
-    for (const AIReplyConfig& config : configs) {
+    const runner::AIReplyConfig configs[]
+        = { config_for("none"), config_for("local"), config_for("none", "", true), config_for("cloud") };
+    for (const runner::AIReplyConfig& config : configs) {
         SCOPED_TRACE(config.kb_mode);
         const Generated g = generate(blank, config);
         EXPECT_EQ(g.outcome, (Outcome{"empty", NO_CHAT}));
@@ -117,13 +119,14 @@ TEST(GenerateReply, WithoutAKnowledgeBaseStreamsThePlainVector)
     const ScopedEnv answer({{"TOLK_ANSWER", " 您好，退款三个工作日内到账。\n"}, {"TOLK_PIECE", "4"}});
     for (const char* mode : {"none", "other", ""}) {
         SCOPED_TRACE(mode);
-        AIReplyConfig config = config_for(mode);
+        runner::AIReplyConfig config = config_for(mode);
         config.args = {"--code", "-p"};
         config.max_messages = 2;
         const Generated g = generate(CHAT, config);
         EXPECT_EQ(g.outcome, (Outcome{"ok", "您好，退款三个工作日内到账。"}));
         EXPECT_EQ(text::join(g.chunks, ""), " 您好，退款三个工作日内到账。\n");
-        EXPECT_EQ(env.tolk_argv(), plain_vector(config.command, config.args, build_reply_prompt(CHAT, 2)));
+        EXPECT_EQ(
+            env.tolk_argv(), runner::plain_vector(config.command, config.args, build_reply_prompt(CHAT, 2)));
     }
 }
 
@@ -132,7 +135,7 @@ TEST(GenerateReply, LocalModeChecksTheVaultFolderFirst)
     CloudEnv env;
     const fs::path file = env.temp.write("not-a-folder.md", "x");
     struct Case {
-        AIReplyConfig config;
+        runner::AIReplyConfig config;
         std::string message;
     };
     const Case cases[] = {
@@ -159,12 +162,13 @@ TEST(GenerateReply, LocalModeHandsTheSearchHitsToTheToolAsFilesInRankOrder)
     const std::vector<kb::SearchResult> hits = kb::search(extract_query(CHAT), vault.path);
     ASSERT_EQ(hits.size(), 3u);
 
-    const AIReplyConfig config = config_for("local", vault.path);
+    const runner::AIReplyConfig config = config_for("local", vault.path);
     EXPECT_EQ(generate(CHAT, config).outcome.kind, "ok");
 
     const std::string prompt = build_reply_prompt(CHAT, 20, true, hits);
     EXPECT_TRUE(prompt.starts_with("以下是从知识库中预检索到的候选文档（按相关度排序）"));
-    EXPECT_EQ(env.tolk_argv(), file_vector(config.command, {hits[0].path, hits[1].path, hits[2].path}, prompt));
+    EXPECT_EQ(env.tolk_argv(),
+        runner::file_vector(config.command, { hits[0].path, hits[1].path, hits[2].path }, prompt));
 }
 
 TEST(GenerateReply, LocalModeWithoutHitsHandsTheToolTheVaultFolder)
@@ -174,7 +178,7 @@ TEST(GenerateReply, LocalModeWithoutHitsHandsTheToolTheVaultFolder)
     kb::rebuild_index(vault.path);
     struct Case {
         const char* name;
-        AIReplyConfig config;
+        runner::AIReplyConfig config;
         std::map<std::string, std::string> env;
     };
     const Case cases[] = {
@@ -189,7 +193,7 @@ TEST(GenerateReply, LocalModeWithoutHitsHandsTheToolTheVaultFolder)
         EXPECT_EQ(generate(CHAT, c.config).outcome.kind, "ok");
         const std::string prompt = build_reply_prompt(CHAT, 20, true);
         EXPECT_TRUE(prompt.starts_with("你可以访问本地知识库目录中的文档。"));
-        EXPECT_EQ(env.tolk_argv(), directory_vector(c.config.command, vault.path, prompt));
+        EXPECT_EQ(env.tolk_argv(), runner::directory_vector(c.config.command, vault.path, prompt));
     }
 }
 
@@ -197,7 +201,7 @@ TEST(GenerateReply, LocalModeBringsTheIndexUpToDateInTheBackground)
 {
     CloudEnv env;
     const Vault vault(env, {{"a.md", note("退款多久到账", "三个工作日。")}});
-    const AIReplyConfig config = config_for("local", vault.path);
+    const runner::AIReplyConfig config = config_for("local", vault.path);
 
     // No index yet: this request's search may or may not see the note, the next one does.
     EXPECT_EQ(generate(CHAT, config).outcome.kind, "ok");
@@ -215,7 +219,7 @@ TEST(GenerateReply, CloudModeAnswersFromTheCloudKnowledgeBaseInOnePiece)
 {
     CloudEnv env;
     env.doc("processed-data/退款政策.md", "# 退款政策\n\n退款审核通过后三个工作日内原路退回。\n");
-    const AIReplyConfig config = config_for("cloud");
+    const runner::AIReplyConfig config = config_for("cloud");
 
     const Generated g = generate(CHAT, config);
 
@@ -224,7 +228,7 @@ TEST(GenerateReply, CloudModeAnswersFromTheCloudKnowledgeBaseInOnePiece)
     EXPECT_EQ(g.chunks, std::vector<std::string>{answer});
     const std::vector<std::string> argv = env.tolk_argv();
     ASSERT_EQ(argv.size(), 7u);
-    EXPECT_EQ(argv, plain_vector(config.command, config.args, argv[6]));
+    EXPECT_EQ(argv, runner::plain_vector(config.command, config.args, argv[6]));
     EXPECT_TRUE(argv[6].starts_with("【知识库文档内容（已预读，直接基于以下内容回答，无需再读文件）】\n"));
     EXPECT_NE(argv[6].find("\n\n---\n\n【用户问题】在吗 在的 退款多久到账\n\n"), std::string::npos);
 }
@@ -246,7 +250,7 @@ TEST(GenerateReply, CloudModeMapsTheClientsErrorsKeepingTheirMessages)
         std::map<std::string, std::string> env;
         int timeout;
         Outcome outcome;
-        std::string command = tests::standin_path();
+        std::string command = runner::tests::standin_path();
     };
     const Case cases[] = {
         {"time limit", {{"TOLK_FAULT", "hang"}}, 21, {"timeout", "知识库问答超时（1s）"}},
@@ -260,7 +264,7 @@ TEST(GenerateReply, CloudModeMapsTheClientsErrorsKeepingTheirMessages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedEnv case_env(c.env);
-        AIReplyConfig config = config_for("cloud");
+        runner::AIReplyConfig config = config_for("cloud");
         config.timeout = c.timeout;
         config.command = c.command;
         const Generated g = generate(CHAT, config);
@@ -272,7 +276,7 @@ TEST(GenerateReply, CloudModeMapsTheClientsErrorsKeepingTheirMessages)
 TEST(GenerateReply, CloudModeCancelledBeforeTheCallRunsNothing)
 {
     CloudEnv env;
-    CancelToken cancel;
+    runner::CancelToken cancel;
     cancel.cancel();
     const Generated g = generate(CHAT, config_for("cloud"), &cancel);
     EXPECT_EQ(g.outcome, (Outcome{"cancelled", "已取消生成"}));
@@ -286,12 +290,12 @@ TEST(GenerateReply, CloudModeCancelledDuringTheCallDiscardsTheAnswer)
     // An AI command that answers only once the test has cancelled.
     const fs::path started = env.temp.root() / "started";
     const fs::path go = env.temp.root() / "go";
-    AIReplyConfig config = config_for("cloud");
+    runner::AIReplyConfig config = config_for("cloud");
     config.command = env.script("slow-ai", ": > '" + started.string() + "'\n"
                                            "while [ ! -e '" + go.string() + "' ]; do /bin/sleep 0.02; done\n"
                                            "echo '来晚了的回答'")
                          .string();
-    CancelToken cancel;
+    runner::CancelToken cancel;
     std::thread agent([&] {
         for (int i = 0; i < 3000 && !fs::exists(started); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -313,12 +317,12 @@ TEST(RefineReply, RunsThePlainVectorWithoutTheKnowledgeBaseInEveryMode)
     env.script("vell-kb", "touch \"$HOME/vell-kb-ran\"");
     const Vault vault(env, {{"a.md", note("退款多久到账", "三个工作日。")}});
     const ScopedEnv answer({{"TOLK_ANSWER", "  改好的草稿 \n"}});
-    for (const AIReplyConfig& config :
+    for (const runner::AIReplyConfig& config :
          {config_for("none"), config_for("local", vault.path), config_for("cloud"), config_for("none", vault.path, true)}) {
         SCOPED_TRACE(config.kb_mode);
         EXPECT_EQ(outcome_of([&] { return refine_reply(CHAT, "  草稿\n", " 更短一些 ", config); }),
                   (Outcome{"ok", "改好的草稿"}));
-        EXPECT_EQ(env.tolk_argv(), plain_vector(config.command, config.args,
+        EXPECT_EQ(env.tolk_argv(), runner::plain_vector(config.command, config.args,
                                                 build_refine_prompt(CHAT, "草稿", "更短一些")));
     }
     kb::wait_for_background_updates();

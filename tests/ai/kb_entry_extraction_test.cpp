@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "ai/prompts.h"
-#include "standin.h"
+#include "runner/standin.h"
 #include "support/temp_home.h"
 
 namespace quillet::ai {
 namespace {
 
-using tests::ScopedEnv;
+using runner::tests::ScopedEnv;
 
 const std::vector<ChatMessage> CHAT = {{"退款多久到账？", std::nullopt, std::nullopt},
                                        {"三个工作日内", std::nullopt, std::string("我")}};
@@ -23,13 +23,13 @@ TEST(ExtractKbEntry, RunsTheFixedExtractionVectorWhateverTheSettings)
     const quillet::testing::TempHome home;
     const auto log = home.root() / "argv.log";
     const ScopedEnv env({{"TOLK_ARGV_LOG", log.string()}, {"TOLK_ANSWER", ENTRY}, {"TOLK_PIECE", "0"}});
-    AIReplyConfig config = tests::standin_config();
+    runner::AIReplyConfig config = runner::tests::standin_config();
     config.args = {"--code", "-p"};
     config.max_messages = 1;
 
     EXPECT_EQ(extract_kb_entry(CHAT, "退款三个工作日内到账。", config), Json::parse(ENTRY));
-    EXPECT_EQ(tests::read_standin_log(log).argv,
-              extraction_vector(config.command, build_extraction_prompt(CHAT, "退款三个工作日内到账。", 1)));
+    EXPECT_EQ(runner::tests::read_standin_log(log).argv,
+              runner::extraction_vector(config.command, build_extraction_prompt(CHAT, "退款三个工作日内到账。", 1)));
 }
 
 TEST(ExtractKbEntry, TakesOneJsonObjectUnwrappingAFencedBlock)
@@ -55,7 +55,7 @@ TEST(ExtractKbEntry, TakesOneJsonObjectUnwrappingAFencedBlock)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedEnv env({{"TOLK_ANSWER", c.output}, {"TOLK_PIECE", "0"}});
-        EXPECT_EQ(extract_kb_entry(CHAT, "回复", tests::standin_config()), c.result);
+        EXPECT_EQ(extract_kb_entry(CHAT, "回复", runner::tests::standin_config()), c.result);
     }
 }
 
@@ -64,7 +64,7 @@ TEST(ExtractKbEntry, AFailedRunGivesNothing)
     struct Case {
         const char* name;
         std::map<std::string, std::string> env;
-        std::string command = tests::standin_path();
+        std::string command = runner::tests::standin_path();
     };
     const Case cases[] = {
         {"missing tool", {}, "no-such-ai-tool"},
@@ -76,7 +76,7 @@ TEST(ExtractKbEntry, AFailedRunGivesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedEnv env(c.env);
-        AIReplyConfig config = tests::standin_config(1);
+        runner::AIReplyConfig config = runner::tests::standin_config(1);
         config.command = c.command;
         EXPECT_EQ(extract_kb_entry(CHAT, "回复", config), std::nullopt);
     }

@@ -2,9 +2,9 @@
 // in order and the message read back, the errors, and reading from its deep tree.
 #include <gtest/gtest.h>
 
+#include "accessibility/ax_helpers.h"
 #include "chat_message_print.h"
 #include "client_scenes.h"
-#include "im_clients/ax_helpers.h"
 #include "im_clients/kaiwo.h"
 #include "send_fixtures.h"
 

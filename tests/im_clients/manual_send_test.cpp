@@ -2,10 +2,10 @@
 // the message table; the journal shows every step in order, spaced by the fixed waits.
 #include <gtest/gtest.h>
 
+#include "accessibility/ax_helpers.h"
+#include "accessibility/ax_reads.h"
 #include "client_scenes.h"
-#include "im_clients/ax_helpers.h"
-#include "im_clients/ax_reads.h"
-#include "sender/input_primitives.h"
+#include "input/input_primitives.h"
 
 namespace quillet::im {
 namespace {

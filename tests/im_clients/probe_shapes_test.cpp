@@ -2,10 +2,10 @@
 // searches the adapters use; a scene whose client moved its messages does not.
 #include <gtest/gtest.h>
 
+#include "accessibility/ax_helpers.h"
+#include "accessibility/ax_reads.h"
+#include "accessibility/probes.h"
 #include "client_scenes.h"
-#include "im_clients/ax_helpers.h"
-#include "im_clients/ax_reads.h"
-#include "im_clients/probes.h"
 #include "support/temp_home.h"
 
 namespace quillet::im {

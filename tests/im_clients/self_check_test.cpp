@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "accessibility/ax_helpers.h"
+#include "accessibility/ax_reads.h"
 #include "client_scenes.h"
-#include "im_clients/ax_helpers.h"
-#include "im_clients/ax_reads.h"
 #include "im_clients/kaiwo.h"
 #include "im_clients/wechat.h"
 #include "im_clients/wechat_work.h"

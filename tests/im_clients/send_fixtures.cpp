@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "im_clients/ax_helpers.h"
+#include "accessibility/ax_helpers.h"
 #include "im_clients/base.h"
-#include "sender/input_primitives.h"
+#include "input/input_primitives.h"
 
 namespace quillet::im {
 

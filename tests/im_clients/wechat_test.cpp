@@ -2,9 +2,9 @@
 // and picture sends with the events in order and the message read back, and the errors.
 #include <gtest/gtest.h>
 
+#include "accessibility/ax_helpers.h"
 #include "chat_message_print.h"
 #include "client_scenes.h"
-#include "im_clients/ax_helpers.h"
 #include "im_clients/wechat.h"
 #include "send_fixtures.h"
 

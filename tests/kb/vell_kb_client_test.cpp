@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/ai_errors.h"
 #include "kb/vell_kb_test_env.h"
+#include "runner/ai_errors.h"
 
 namespace quillet::kb {
 namespace {
@@ -74,7 +74,7 @@ Outcome outcome_of(const std::function<VellKBResult()>& run)
         return {"timeout", e.what()};
     } catch (const VellKBQueryError& e) {
         return {"query", e.what()};
-    } catch (const ai::OutputNotUtf8Error& e) {
+    } catch (const runner::OutputNotUtf8Error& e) {
         return {"not_utf8", e.what()};
     }
 }
@@ -84,7 +84,7 @@ TEST(VellKBClient, FindsItsToolsOnTheSearchPath)
     CloudEnv env;
     EXPECT_TRUE(is_available());
     EXPECT_EQ(_vell_kb_bin(), (env.bin / "vell-kb").string());
-    env.link("tolk", ai::tests::standin_path());
+    env.link("tolk", runner::tests::standin_path());
     EXPECT_EQ(_tolk_bin(), (env.bin / "tolk").string());
 
     env.remove("vell-kb");
@@ -289,7 +289,8 @@ TEST(QueryCloud, WithoutVellKbRaisesTheInstallHintAndRunsNothing)
 {
     CloudEnv env;
     env.remove("vell-kb");
-    const Outcome outcome = outcome_of([] { return query_cloud("退款", {.ai_command = ai::tests::standin_path()}); });
+    const Outcome outcome
+        = outcome_of([] { return query_cloud("退款", { .ai_command = runner::tests::standin_path() }); });
     EXPECT_EQ(outcome, (Outcome{"unavailable", "vell-kb CLI 未安装，请运行: npm install -g @orvane/vell-kb-cli"}));
     EXPECT_FALSE(env.tolk_ran());
 }
@@ -302,9 +303,9 @@ TEST(QueryCloud, AsksTheAIWithTheDocumentsAndTheQuestion)
     env.temp.write("routed/faq/a.md", "甲文档");
     env.temp.write("routed/processed-data/b.md", "乙文档\n第二行");
     listing_tool(env, "📄 faq/a.md\n📄 processed-data/b.md");
-    ai::tests::ScopedEnv answer{{"TOLK_ANSWER", "  答案\n来源：processed-data/b.md \n"}};
+    runner::tests::ScopedEnv answer{{"TOLK_ANSWER", "  答案\n来源：processed-data/b.md \n"}};
 
-    const VellKBResult result = query_cloud("退款 多久到账", {.ai_command = ai::tests::standin_path()});
+    const VellKBResult result = query_cloud("退款 多久到账", {.ai_command = runner::tests::standin_path()});
 
     EXPECT_EQ(result.answer, "答案\n来源：processed-data/b.md");
     EXPECT_EQ(result.raw_output, result.answer);
@@ -315,7 +316,7 @@ TEST(QueryCloud, AsksTheAIWithTheDocumentsAndTheQuestion)
                                "\n\n---\n\n【用户问题】退款 多久到账"
                                + std::string(PROMPT_TAIL);
     const std::vector<std::string> argv = {
-        ai::tests::standin_path(), "--code", "-p", "--tools", "", "--no-session-persistence", prompt};
+        runner::tests::standin_path(), "--code", "-p", "--tools", "", "--no-session-persistence", prompt};
     EXPECT_EQ(env.tolk_argv(), argv);
 }
 
@@ -323,9 +324,10 @@ TEST(QueryCloud, WithoutDocumentsThePromptStartsWithTheQuestion)
 {
     CloudEnv env;
     env.script("vell-kb", "echo '没有配置知识库'");
-    query_cloud("在吗", {.ai_command = ai::tests::standin_path(), .ai_args = std::vector<std::string>{"-p"}});
-    const std::vector<std::string> argv = {ai::tests::standin_path(), "-p",
-                                           "\n\n---\n\n【用户问题】在吗" + std::string(PROMPT_TAIL)};
+    query_cloud("在吗",
+        { .ai_command = runner::tests::standin_path(), .ai_args = std::vector<std::string> { "-p" } });
+    const std::vector<std::string> argv
+        = { runner::tests::standin_path(), "-p", "\n\n---\n\n【用户问题】在吗" + std::string(PROMPT_TAIL) };
     EXPECT_EQ(env.tolk_argv(), argv);
 }
 
@@ -334,7 +336,7 @@ TEST(QueryCloud, RunsEndToEndWithTheStandInsAndTheRunnerOnThePath)
     CloudEnv env;
     env.doc("processed-data/退款政策.md", "# 退款政策\n\n退款申请通过后，款项 3 个工作日内原路退回。\n");
     env.doc("faq/会员.md", "# 会员\n\n会员积分每年清零一次。\n");
-    env.link("tolk", ai::tests::standin_path());
+    env.link("tolk", runner::tests::standin_path());
 
     const VellKBResult result = query_cloud("退款什么时候到账", {.scope = "售后", .timeout = 60});
 
@@ -350,10 +352,10 @@ TEST(QueryCloud, SlowKnowledgeBaseToolsAreCutShortAndTheAIIsStillAsked)
     env.router(R"({"libraries": [{"id": "main", "root": ")" + env.library.string() + R"("}]})");
     env.doc("a.md", "正文");
     env.script("vell-kb", "echo '📄 a.md'\nexec /bin/sleep 5");
-    ai::tests::ScopedEnv answer{{"TOLK_ANSWER", "未找到"}};
+    runner::tests::ScopedEnv answer{{"TOLK_ANSWER", "未找到"}};
 
     const VellKBResult result = query_cloud(
-        "q", {.ai_command = ai::tests::standin_path(), .tool_limits = {.list = 300ms, .query = 300ms}});
+        "q", {.ai_command = runner::tests::standin_path(), .tool_limits = {.list = 300ms, .query = 300ms}});
 
     EXPECT_EQ(result.answer, "未找到");
     EXPECT_EQ(env.tolk_argv().back(), "\n\n---\n\n【用户问题】q" + std::string(PROMPT_TAIL));
@@ -368,32 +370,34 @@ TEST(QueryCloud, ReportsTheAIStepsFailuresWithTheirMessages)
         std::map<std::string, std::string> tool_env;
         int timeout;
         Outcome outcome;
-        std::string command = ai::tests::standin_path();
+        std::string command = runner::tests::standin_path();
     };
     const Case cases[] = {
-        {"missing AI command", {}, 60, {"unavailable", "AI 命令未找到（no-such-ai-tool），请确认已安装"},
-         "no-such-ai-tool"},
-        {"AI step gets timeout - 20 s", {{"TOLK_FAULT", "hang"}}, 21, {"timeout", "知识库问答超时（1s）"}},
-        {"20 s leave the AI step no time", {{"TOLK_ANSWER", "太晚"}}, 20, {"timeout", "知识库问答超时（0s）"}},
-        {"standard error, trimmed",
-         {{"TOLK_FAULT", "exit"}, {"TOLK_STATUS", "3"}, {"TOLK_MESSAGE", "  出错了 \n"}, {"TOLK_STDOUT", "输出"}},
-         60,
-         {"query", "AI 命令返回错误（exitcode=3）: 出错了"}},
-        {"standard output when standard error is empty",
-         {{"TOLK_FAULT", "exit"}, {"TOLK_STATUS", "2"}, {"TOLK_STDOUT", repeat("错", 250)}},
-         60,
-         {"query", "AI 命令返回错误（exitcode=2）: " + repeat("错", 200)}},
-        {"standard error cut at 200 characters",
-         {{"TOLK_FAULT", "exit"}, {"TOLK_MESSAGE", repeat("误", 300)}},
-         60,
-         {"query", "AI 命令返回错误（exitcode=1）: " + repeat("误", 200)}},
-        {"killed by a signal", {{"TOLK_FAULT", "signal"}}, 60, {"query", "AI 命令返回错误（exitcode=-15）: "}},
-        {"an empty answer is returned as it is", {{"TOLK_FAULT", "blank"}}, 60, {"ok", ""}},
-        {"an answer that is not UTF-8", {{"TOLK_FAULT", "invalid"}}, 60, {"not_utf8", std::string(ai::NOT_UTF8_MESSAGE)}},
+        { "missing AI command", {}, 60, { "unavailable", "AI 命令未找到（no-such-ai-tool），请确认已安装" },
+            "no-such-ai-tool" },
+        { "AI step gets timeout - 20 s", { { "TOLK_FAULT", "hang" } }, 21,
+            { "timeout", "知识库问答超时（1s）" } },
+        { "20 s leave the AI step no time", { { "TOLK_ANSWER", "太晚" } }, 20,
+            { "timeout", "知识库问答超时（0s）" } },
+        { "standard error, trimmed",
+            { { "TOLK_FAULT", "exit" }, { "TOLK_STATUS", "3" }, { "TOLK_MESSAGE", "  出错了 \n" },
+                { "TOLK_STDOUT", "输出" } },
+            60, { "query", "AI 命令返回错误（exitcode=3）: 出错了" } },
+        { "standard output when standard error is empty",
+            { { "TOLK_FAULT", "exit" }, { "TOLK_STATUS", "2" }, { "TOLK_STDOUT", repeat("错", 250) } }, 60,
+            { "query", "AI 命令返回错误（exitcode=2）: " + repeat("错", 200) } },
+        { "standard error cut at 200 characters",
+            { { "TOLK_FAULT", "exit" }, { "TOLK_MESSAGE", repeat("误", 300) } }, 60,
+            { "query", "AI 命令返回错误（exitcode=1）: " + repeat("误", 200) } },
+        { "killed by a signal", { { "TOLK_FAULT", "signal" } }, 60,
+            { "query", "AI 命令返回错误（exitcode=-15）: " } },
+        { "an empty answer is returned as it is", { { "TOLK_FAULT", "blank" } }, 60, { "ok", "" } },
+        { "an answer that is not UTF-8", { { "TOLK_FAULT", "invalid" } }, 60,
+            { "not_utf8", std::string(runner::NOT_UTF8_MESSAGE) } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ai::tests::ScopedEnv tool_env(c.tool_env);
+        const runner::tests::ScopedEnv tool_env(c.tool_env);
         EXPECT_EQ(outcome_of([&] { return query_cloud("q", {.timeout = c.timeout, .ai_command = c.command}); }),
                   c.outcome);
     }

@@ -55,7 +55,7 @@ bool CloudEnv::tolk_ran() const
 
 std::vector<std::string> CloudEnv::tolk_argv() const
 {
-    return ai::tests::read_standin_log(log).argv;
+    return runner::tests::read_standin_log(log).argv;
 }
 
 }  // namespace quillet::kb::testing

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/standin.h"
+#include "runner/standin.h"
 #include "support/temp_home.h"
 
 namespace quillet::kb::testing {
@@ -17,7 +17,7 @@ struct CloudEnv {
     std::filesystem::path bin = temp.root() / "bin";  // alone on PATH with the system folders
     std::filesystem::path library = temp.root() / "library";  // what the stand-in vell-kb serves
     std::filesystem::path log = temp.root() / "tolk.log";     // the stand-in AI tool's argv log
-    ai::tests::ScopedEnv env{{"HOME", home.string()},
+    runner::tests::ScopedEnv env{{"HOME", home.string()},
                              {"PATH", bin.string() + ":/usr/bin:/bin"},
                              {"XDG_CACHE_HOME", (temp.root() / "cache").string()},
                              {"VELL_KB_ROOT", library.string()},

@@ -8,7 +8,7 @@
 
 #include "../im_clients/client_scenes.h"
 #include "../im_clients/wx_support.h"
-#include "sender/input_primitives.h"
+#include "input/input_primitives.h"
 #include "sender/wechat_work_sender.h"
 
 namespace quillet::sender {

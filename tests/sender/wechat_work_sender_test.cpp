@@ -9,8 +9,8 @@
 
 #include "../im_clients/client_scenes.h"
 #include "../im_clients/wx_support.h"
+#include "input/input_primitives.h"
 #include "sender/blocks_image.h"
-#include "sender/input_primitives.h"
 
 namespace quillet::sender {
 namespace {

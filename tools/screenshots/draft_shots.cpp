@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "common/clock.h"
-#include "panel/draft_view.h"
-#include "panel/panel_app.h"
+#include "panel/draft/draft_view.h"
+#include "panel/shell/panel_app.h"
 #include "screen_grab.h"
 
 namespace quillet::screenshots {

@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "panel/panel_app.h"
-#include "panel/phrase_card.h"
-#include "panel/phrase_filter.h"
-#include "panel/phrase_view.h"
+#include "panel/phrases/phrase_card.h"
+#include "panel/phrases/phrase_filter.h"
+#include "panel/phrases/phrase_view.h"
+#include "panel/shell/panel_app.h"
 #include "phrases/phrase_text.h"
 #include "screen_grab.h"
 

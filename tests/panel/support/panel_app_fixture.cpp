@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include "panel/background.h"
-#include "panel/dialog_answers.h"
+#include "panel/notices/dialog_answers.h"
+#include "panel/shell/background.h"
 
 namespace quillet::testing {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "panel/panel_app.h"
+#include "panel/shell/panel_app.h"
 #include "platform/sim/scene_builder.h"
 #include "support/temp_home.h"
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "panel/dialog_answers.h"
+#include "panel/notices/dialog_answers.h"
 
 namespace quillet::testing {
 

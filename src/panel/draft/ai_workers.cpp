@@ -1,0 +1,147 @@
+#include "panel/draft/ai_workers.h"
+
+#include <exception>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "ai/ai_reply.h"
+#include "ai/kb_entry_extraction.h"
+#include "panel/shell/background.h"
+#include "panel/shell/send_pipeline.h"
+#include "runner/ai_errors.h"
+
+namespace quillet::panel {
+
+namespace {
+
+std::string config_text(const Json& config, const char* key, const char* fallback)
+{
+    const auto it = config.find(key);
+    return it != config.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+}
+
+QString error_text(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+// Runs `fn` on the interface thread. Posted to the application object like the background
+// deliveries, so that pieces and the outcome keep their order.
+void post(const QPointer<QObject>& guard, std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [guard, fn = std::move(fn)] {
+            if (guard)
+                fn();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+runner::AIReplyConfig reply_config_from(const Json& config)
+{
+    runner::AIReplyConfig settings;
+    const auto enabled = config.find("kb_enabled");
+    settings.kb_enabled = enabled != config.end() && enabled->is_boolean() && enabled->get<bool>();
+    settings.kb_vault_path = config_text(config, "kb_vault_path", "");
+    settings.kb_mode = config_text(config, "kb_mode", ai::KB_MODE_NONE);
+    settings.kb_scope = config_text(config, "kb_scope", "");
+    return settings;
+}
+
+void read_chat_async(QObject* context, std::optional<im::DiscoveredClient> client, ReadHandlers handlers)
+{
+    run_in_background(context, [client = std::move(client), handlers = std::move(handlers)]() -> Delivery {
+        try {
+            auto messages = read_chat_with_client(client, READ_LIMIT);
+            return [handlers, messages = std::move(messages)] { handlers.on_messages(messages); };
+        } catch (const im::UnsupportedClientAction& e) {
+            return [handlers, message = error_text(e)] { handlers.on_failed(message); };
+        } catch (const std::exception& e) {
+            return [handlers, message = QStringLiteral("读取失败: ") + error_text(e)] { handlers.on_failed(message); };
+        } catch (...) {
+            return [handlers] { handlers.on_failed(QStringLiteral("读取失败: 未知错误")); };
+        }
+    });
+}
+
+void generate_async(QObject* context, std::vector<ChatMessage> messages, runner::AIReplyConfig settings,
+    std::shared_ptr<runner::CancelToken> cancel, GenerateHandlers handlers)
+{
+    const QPointer<QObject> guard(context);
+    run_in_background(context,
+        [guard, messages = std::move(messages), settings = std::move(settings), cancel,
+            handlers = std::move(handlers)]() -> Delivery {
+            const auto on_chunk = [&guard, &handlers](const std::string& piece) {
+                post(guard, [on_piece = handlers.on_piece, text = QString::fromStdString(piece)] { on_piece(text); });
+            };
+            try {
+                const std::string reply = ai::generate_reply_stream(messages, settings, on_chunk, cancel.get());
+                return [handlers, text = QString::fromStdString(reply)] { handlers.on_done(text); };
+            } catch (const runner::AICancelledError&) {
+                return [handlers] { handlers.on_cancelled(); };
+            } catch (const runner::AIReplyError& e) {
+                return [handlers, message = error_text(e)] { handlers.on_failed(message); };
+            } catch (const std::exception& e) {
+                return [handlers, message = QStringLiteral("AI 生成失败: ") + error_text(e)] {
+                    handlers.on_failed(message);
+                };
+            } catch (...) {
+                return [handlers] { handlers.on_failed(QStringLiteral("AI 生成失败: 未知错误")); };
+            }
+        });
+}
+
+void refine_async(QObject* context, std::vector<ChatMessage> messages, QString draft, QString instruction,
+    runner::AIReplyConfig settings, std::shared_ptr<runner::CancelToken> cancel, RefineHandlers handlers)
+{
+    run_in_background(context,
+        [messages = std::move(messages), draft = std::move(draft), instruction = std::move(instruction),
+            settings = std::move(settings), cancel, handlers = std::move(handlers)]() -> Delivery {
+            const auto cancelled = [&] { return cancel->cancelled(); };
+            const Delivery on_cancel = [handlers] { handlers.on_cancelled(); };
+            try {
+                const std::string text
+                    = ai::refine_reply(messages, draft.toStdString(), instruction.toStdString(), settings);
+                if (cancelled())
+                    return on_cancel;
+                return [handlers, text = QString::fromStdString(text)] { handlers.on_done(text); };
+            } catch (const runner::AIReplyError& e) {
+                if (cancelled())
+                    return on_cancel;
+                return [handlers, message = error_text(e)] { handlers.on_failed(message); };
+            } catch (const std::exception& e) {
+                if (cancelled())
+                    return on_cancel;
+                return [handlers, message = QStringLiteral("改写失败: ") + error_text(e)] {
+                    handlers.on_failed(message);
+                };
+            } catch (...) {
+                if (cancelled())
+                    return on_cancel;
+                return [handlers] { handlers.on_failed(QStringLiteral("改写失败: 未知错误")); };
+            }
+        });
+}
+
+void extract_kb_entry_async(QObject* context, std::vector<ChatMessage> messages, QString reply,
+    runner::AIReplyConfig settings, std::function<void(std::optional<Json>)> on_done)
+{
+    run_in_background(context,
+        [messages = std::move(messages), reply = std::move(reply), settings = std::move(settings),
+            on_done = std::move(on_done)]() -> Delivery {
+            std::optional<Json> entry;
+            try {
+                entry = ai::extract_kb_entry(messages, reply.toStdString(), settings);
+            } catch (...) {
+                // The form opens all the same, with the AI's fields empty.
+            }
+            return [on_done, entry = std::move(entry)] { on_done(entry); };
+        });
+}
+
+}  // namespace quillet::panel

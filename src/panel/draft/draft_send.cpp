@@ -1,0 +1,30 @@
+// The draft's hand-off to the send pipeline, recording first how the agent changed the AI's draft.
+#include <QLabel>
+
+#include "ai/draft_log.h"
+#include "panel/draft/draft_view.h"
+#include "panel/shell/panel_app.h"
+#include "panel/shell/send_pipeline.h"
+
+namespace quillet::panel {
+
+void DraftView::ai_send_reply()
+{
+    const QString text = ai_get_reply();
+    if (text.isEmpty()) {
+        app_.notices().show_toast(QStringLiteral("请先生成或输入回复内容"));
+        return;
+    }
+    const auto& client = app_.current_client();
+    // Written before the send whatever becomes of it; without an AI draft nothing is written,
+    // and a failing record never stops the send.
+    ai::log_draft_diff(ai_origin_draft_.toStdString(), text.toStdString(),
+        { .client_id = client ? client->client_id : std::string(),
+            .context_msgs = static_cast<std::int64_t>(ai_messages_.size()) });
+    ai_origin_draft_.clear();
+    clear_draft_history();
+    source_caption_->clear();
+    app_.send_pipeline().do_send(Json(text.toStdString()));
+}
+
+}  // namespace quillet::panel

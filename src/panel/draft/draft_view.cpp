@@ -1,0 +1,292 @@
+#include "panel/draft/draft_view.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "common/text.h"
+#include "panel/draft/draft_texts.h"
+#include "panel/draft/loading_animation.h"
+#include "panel/draft/primary_action.h"
+#include "panel/draft/refine_toolbar.h"
+#include "panel/look/fonts.h"
+#include "panel/look/layout_helpers.h"
+#include "panel/look/palette.h"
+#include "panel/look/styles.h"
+#include "panel/notices/popup_menu.h"
+#include "panel/settings/kb_row.h"
+#include "panel/shell/panel_app.h"
+
+namespace quillet::panel {
+
+namespace {
+
+const QString IDLE_STATUS = QStringLiteral("打开聊天后，点底部按钮读取并生成");
+
+bool is_undo_keys(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return event->key() == Qt::Key_Z
+        && (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+QString box_style(const QString& name, const QString& border)
+{
+    return QStringLiteral("QPlainTextEdit#%1 { background: %2; color: %3; border: 1px solid %4;"
+                          " border-radius: 8px; padding: 4px; }")
+        .arg(name, SURFACE, TEXT_MAIN, border);
+}
+
+}  // namespace
+
+DraftView::DraftView(PanelApp& app, QWidget* parent)
+    : QFrame(parent)
+    , app_(app)
+    , draft_box_(new QPlainTextEdit)
+{
+    setObjectName(QStringLiteral("draft_view"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    build_summary_card(column);
+
+    draft_box_->setObjectName(QStringLiteral("draft_box"));
+    draft_box_->setFont(panel_font(12));
+    draft_box_->setMinimumHeight(88);
+    // ⌘Z steps back through the draft history; the box's own undo would step through streamed
+    // pieces and the program's replacements instead.
+    draft_box_->setUndoRedoEnabled(false);
+    set_border(QString(BORDER));
+    connect(draft_box_, &QPlainTextEdit::textChanged, this, &DraftView::on_draft_modified);
+    add_inset(column, draft_box_, 12, 0, 12, 6);
+    column->setStretch(column->count() - 1, 1);
+    // The inline error bar stands directly above the draft box.
+    app_.notices().place_inline_error_host(column, column->count() - 1);
+    anim_ = std::make_unique<LoadingAnimation>(draft_box_, [this](const QString& colour) { set_border(colour); });
+
+    build_bottom(column);
+    update_kb_row(app_, kb_row_);
+    sync_primary_action();
+}
+
+DraftView::~DraftView() = default;
+
+void DraftView::build_summary_card(QVBoxLayout* column)
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("summary_card"));
+    card->setStyleSheet(QStringLiteral("QFrame#summary_card { background: %1; border: 1px solid %2;"
+                                       " border-radius: 12px; }")
+                            .arg(SURFACE, BORDER));
+    auto* inside = new QVBoxLayout(card);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->setSpacing(0);
+    status_line_ = make_label(QStringLiteral("ai_status"), IDLE_STATUS, TEXT_MAIN, panel_font(12));
+    add_inset(inside, status_line_, 12, 8, 12, 0);
+    summary_button_ = make_button(QStringLiteral("▸ 未读取当前对话"),
+        flat_button_style(TEXT_SUB, PILL_HOVER) + QStringLiteral(" QPushButton { text-align: left; padding-left: 6px; }"),
+        panel_font(11), QSize(0, 26));
+    summary_button_->setObjectName(QStringLiteral("context_summary"));
+    summary_button_->setMinimumWidth(0);
+    summary_button_->setMaximumWidth(QWIDGETSIZE_MAX);
+    connect(summary_button_, &QPushButton::clicked, this, &DraftView::toggle_context);
+    add_inset(inside, summary_button_, 6, 2, 6, 6);
+    add_inset(column, card, 12, 10, 12, 6);
+
+    kb_row_ = make_kb_row([this] { show_ai_settings(); });
+    add_inset(column, kb_row_, 12, 0, 12, 4);
+
+    context_box_ = new QPlainTextEdit;
+    context_box_->setObjectName(QStringLiteral("context_box"));
+    context_box_->setReadOnly(true);
+    context_box_->setFixedHeight(120);
+    context_box_->setFont(panel_font(11));
+    context_box_->setStyleSheet(box_style(QStringLiteral("context_box"), QString(BORDER)));
+    context_box_->hide();
+    add_inset(column, context_box_, 12, 0, 12, 6);
+}
+
+void DraftView::build_bottom(QVBoxLayout* column)
+{
+    toolbar_ = new RefineToolbar([this](const QString& instruction) { ai_refine(instruction); },
+        [this] { ai_refine_custom(); }, [this] { ai_undo_draft(); });
+    toolbar_->hide();
+    column->addWidget(toolbar_);
+
+    source_caption_ = make_label(QStringLiteral("source_caption"), QString(), TEXT_WEAK, panel_font(11));
+    source_caption_->setFixedHeight(16);
+    add_inset(column, source_caption_, 14, 0, 14, 2);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(12, 2, 12, 10);
+    row->setSpacing(6);
+    primary_button_ = make_button(QString(), primary_button_style(10), panel_font(13, true), QSize(0, 38));
+    primary_button_->setObjectName(QStringLiteral("primary_button"));
+    primary_button_->setMinimumWidth(0);
+    primary_button_->setMaximumWidth(QWIDGETSIZE_MAX);
+    connect(primary_button_, &QPushButton::clicked, this, [this] {
+        PrimaryState state { app_.sending(), ai_reading_, ai_generating_, draft_has_text() };
+        switch (primary_look(state).action) {
+        case PrimaryAction::cancel: ai_cancel_generation(); break;
+        case PrimaryAction::read_and_generate: ai_read_and_generate(); break;
+        case PrimaryAction::send: ai_send_reply(); break;
+        case PrimaryAction::none: break;
+        }
+    });
+    row->addWidget(primary_button_, 1);
+    overflow_button_ = make_button(QStringLiteral("⋯"), outlined_button_style(BORDER, TEXT_SUB, ACCENT_SOFT, 10),
+        system_font(16, true), QSize(44, 38));
+    overflow_button_->setObjectName(QStringLiteral("draft_overflow_button"));
+    connect(overflow_button_, &QPushButton::clicked, this, &DraftView::ai_overflow_menu);
+    row->addWidget(overflow_button_);
+    column->addLayout(row);
+}
+
+void DraftView::set_border(const QString& colour)
+{
+    draft_box_->setStyleSheet(box_style(QStringLiteral("draft_box"), colour));
+}
+
+QString DraftView::ai_get_reply() const
+{
+    return QString::fromStdString(text::trim(draft_box_->toPlainText().toStdString()));
+}
+
+bool DraftView::draft_has_text() const
+{
+    return !ai_get_reply().isEmpty();
+}
+
+void DraftView::ai_set_reply(const QString& text)
+{
+    draft_box_->setPlainText(text);
+}
+
+void DraftView::ai_set_status(const QString& text)
+{
+    status_line_->setText(text);
+}
+
+void DraftView::ai_set_context(const QString& text)
+{
+    context_box_->setPlainText(text);
+}
+
+void DraftView::set_context_summary(const QString& summary)
+{
+    summary_button_->setText((ctx_expanded_ ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + summary);
+}
+
+void DraftView::toggle_context()
+{
+    ctx_expanded_ = !ctx_expanded_;
+    QString summary = summary_button_->text();
+    while (!summary.isEmpty()
+        && (summary.front() == QChar(u'▸') || summary.front() == QChar(u'▾') || summary.front().isSpace()))
+        summary.remove(0, 1);
+    context_box_->setVisible(ctx_expanded_);
+    set_context_summary(summary);
+}
+
+void DraftView::on_draft_modified()
+{
+    draft_box_->document()->setModified(false);
+    sync_primary_action();
+    const bool has_text = draft_has_text();
+    if (has_text && toolbar_->isHidden()) {
+        toolbar_->show();
+        toolbar_->set_undo_visible(!draft_history_.empty());
+    } else if (!has_text && !toolbar_->isHidden()) {
+        toolbar_->hide();
+    }
+}
+
+void DraftView::sync_primary_action()
+{
+    const PrimaryLook look = primary_look({ app_.sending(), ai_reading_, ai_generating_, draft_has_text() });
+    primary_button_->setText(look.label);
+    primary_button_->setEnabled(look.enabled);
+    primary_button_->setStyleSheet(primary_button_style(10, look.face, look.hover));
+}
+
+void DraftView::ai_overflow_menu()
+{
+    const auto when = [](bool enabled) { return enabled ? CommandState::normal : CommandState::disabled; };
+    const bool has_text = draft_has_text();
+    PopupMenu(app_.window())
+        .add_command(QStringLiteral("重新生成"), [this] { ai_regenerate(); },
+            when(!ai_messages_.empty() && !ai_generating_ && !ai_reading_))
+        .add_separator()
+        .add_command(QStringLiteral("复制草稿"), [this] { ai_copy_reply(); }, when(has_text))
+        .add_command(QStringLiteral("存入知识库…"), [this] { ai_kb_capture_async(); }, when(has_text))
+        .add_separator()
+        .add_command(QStringLiteral("清空草稿"), [this] { ai_clear_reply(); }, when(has_text))
+        .show(overflow_button_);
+}
+
+void DraftView::ai_set_refine_enabled(bool enabled)
+{
+    toolbar_->set_refine_enabled(enabled);
+}
+
+void DraftView::push_draft_history(const QString& draft)
+{
+    draft_history_.push(draft);
+    toolbar_->set_undo_visible(!draft_history_.empty());
+}
+
+void DraftView::clear_draft_history()
+{
+    draft_history_.clear();
+    toolbar_->set_undo_visible(false);
+}
+
+void DraftView::reset_for_new_target()
+{
+    ai_set_reply(QString());
+    on_draft_modified();
+    ai_messages_.clear();
+    clear_draft_history();
+    set_context_summary(QStringLiteral("已切换 IM，请重新读取"));
+    ai_set_status(IDLE_STATUS);
+    ai_set_context(QString());
+    sync_primary_action();
+}
+
+void DraftView::show_ai_settings()
+{
+    app_.show_ai_settings();
+}
+
+void DraftView::bind_shortcuts(QWidget* window)
+{
+    shortcut_window_ = window;
+    qApp->installEventFilter(this);
+    for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) }) {
+        auto* shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &DraftView::ai_undo_draft);
+    }
+}
+
+bool DraftView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Text inputs claim ⌘Z for their own undo before window shortcuts are looked at; leaving
+    // the claim unanswered lets the window's undo shortcut have the keys.
+    if (event->type() == QEvent::ShortcutOverride && is_undo_keys(static_cast<QKeyEvent*>(event))) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && shortcut_window_ && widget->window() == shortcut_window_) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace quillet::panel

@@ -1,0 +1,57 @@
+#include "panel/guides/permission_checks.h"
+
+#include <exception>
+
+#include "platform/platform.h"
+
+namespace quillet::panel {
+
+bool has_accessibility_permission()
+{
+    try {
+        return platform::current().is_process_trusted();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool has_screen_recording_permission()
+{
+    try {
+        return platform::current().preflight_screen_capture_access().value_or(true);
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+void request_screen_recording_permission()
+{
+    try {
+        platform::current().request_screen_capture_access();
+    } catch (const std::exception&) {
+        // The prompt is a courtesy; the settings page still opens.
+    }
+}
+
+void open_privacy_pane(std::string_view link)
+{
+    try {
+        platform::current().open_url(std::string(link));
+    } catch (const std::exception&) {
+        // Nothing else happens when System Settings does not open.
+    }
+}
+
+const std::vector<PermissionStep>& perm_steps()
+{
+    static const std::vector<PermissionStep> steps {
+        { "accessibility", QStringLiteral("辅助功能"), QStringLiteral("企业微信 / 凯沃 发送与读取的根本依赖"),
+            has_accessibility_permission, PREF_ACCESSIBILITY, {}, true },
+        { "screen", QStringLiteral("屏幕录制"), QStringLiteral("微信消息读取（OCR）所需；不用微信可跳过"),
+            has_screen_recording_permission, PREF_SCREEN_CAPTURE, request_screen_recording_permission,
+            false },
+    };
+    return steps;
+}
+
+}  // namespace quillet::panel

@@ -1,0 +1,46 @@
+// Stylesheets of the panel's recurring widget kinds (flat, outlined and primary buttons, plain
+// coloured fills), so that views state colours and sizes rather than stylesheet text.
+#pragma once
+
+#include <QFont>
+#include <QLatin1StringView>
+#include <QSize>
+#include <QString>
+
+#include "panel/look/palette.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace quillet::panel {
+
+// Transparent face that takes `hover` under the pointer.
+QString flat_button_style(QLatin1StringView text, QLatin1StringView hover, int radius = 8);
+
+// Transparent face with a 1-pixel outline.
+QString outlined_button_style(
+    QLatin1StringView outline, QLatin1StringView text, QLatin1StringView hover, int radius = 8);
+
+// Filled face with white text.
+QString primary_button_style(
+    int radius = 8, QLatin1StringView face = PRIMARY, QLatin1StringView hover = PRIMARY_H);
+
+// A button that never takes the keyboard focus (keys belong to the window it sits in), sized
+// `size`, or to its text when `size` is invalid.
+QPushButton* make_button(const QString& label, const QString& style, const QFont& font, QSize size = {},
+    QWidget* parent = nullptr);
+
+// Lets a button made to its text's width take the whole width its layout gives it.
+void stretch_across(QPushButton* button);
+
+// A left-aligned label in `colour` on a transparent ground, so that no stylesheet of the window
+// around it paints behind the text.
+QLabel* make_label(
+    const QString& object_name, const QString& text, QLatin1StringView colour, const QFont& font);
+
+// A frame painted all over in `colour` (rules, strips, backgrounds), named `object_name`.
+QFrame* make_fill(const QString& object_name, QLatin1StringView colour);
+
+}  // namespace quillet::panel

@@ -1,0 +1,111 @@
+#include "panel/notices/inline_error.h"
+
+#include <algorithm>
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSizePolicy>
+
+#include "panel/look/fonts.h"
+#include "panel/look/styles.h"
+
+namespace quillet::panel {
+
+namespace {
+
+constexpr QLatin1StringView BAR_BG { "#FDECEC" };
+constexpr QLatin1StringView BAR_OUTLINE { "#F5C2C0" };
+constexpr QLatin1StringView ERROR_TEXT { "#C0392B" };
+constexpr QLatin1StringView BUTTON_HOVER { "#FAD9D7" };
+constexpr int BUTTON_HEIGHT = 20;
+constexpr int RETRY_WIDTH = 44;
+constexpr int RETRY_PADDING = 12;  // beside a label wider than RETRY_WIDTH holds
+
+QLabel* make_message(const QString& message)
+{
+    QLabel* label = make_label(
+        QStringLiteral("inline_error_message"), QStringLiteral("✕ ") + message, ERROR_TEXT, panel_font(11));
+    // One line that takes the free width; a long message is cut rather than widening the panel.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+}  // namespace
+
+InlineErrorHost::InlineErrorHost(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("inline_error_host"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 0, 12, 4);
+    layout->setSpacing(0);
+    hide();
+}
+
+void InlineErrorHost::place(QBoxLayout* layout, int index)
+{
+    layout->insertWidget(index, this);
+    placed_ = true;
+    refresh_visibility();
+}
+
+void InlineErrorHost::show_error(
+    const QString& message, std::function<void()> retry, const QString& retry_label)
+{
+    hide_error();
+    auto* bar = new QFrame;
+    bar->setObjectName(QStringLiteral("inline_error_bar"));
+    bar->setStyleSheet(QStringLiteral(
+        "QFrame#inline_error_bar { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                           .arg(BAR_BG, BAR_OUTLINE));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 3, 4, 3);
+    row->setSpacing(4);
+    row->addWidget(make_message(message), 1);
+
+    if (retry) {
+        QPushButton* retry_button
+            = make_button(retry_label, outlined_button_style(BAR_OUTLINE, ERROR_TEXT, BUTTON_HOVER),
+                panel_font(11), QSize(RETRY_WIDTH, BUTTON_HEIGHT));
+        retry_button->setObjectName(QStringLiteral("inline_error_retry"));
+        // RETRY_WIDTH holds two characters; a longer label ("恢复上一版") widens the button
+        // rather than being cut off.
+        retry_button->setFixedWidth(
+            std::max(RETRY_WIDTH, retry_button->fontMetrics().horizontalAdvance(retry_label) + RETRY_PADDING));
+        connect(retry_button, &QPushButton::clicked, bar, [this, retry = std::move(retry)] {
+            const std::function<void()> run = retry;  // the closure belongs to the bar it removes
+            hide_error();
+            run();
+        });
+        row->addWidget(retry_button);
+    }
+
+    QPushButton* close = make_button(QStringLiteral("✕"), flat_button_style(ERROR_TEXT, BUTTON_HOVER),
+        system_font(11), QSize(24, BUTTON_HEIGHT));
+    close->setObjectName(QStringLiteral("inline_error_close"));
+    connect(close, &QPushButton::clicked, this, &InlineErrorHost::hide_error);
+    row->addWidget(close);
+
+    layout()->addWidget(bar);
+    bar_ = bar;
+    refresh_visibility();
+}
+
+void InlineErrorHost::hide_error()
+{
+    if (bar_) {
+        // deleteLater: the bar's own button may be the one asking.
+        bar_->hide();
+        bar_->deleteLater();
+        bar_ = nullptr;
+    }
+    refresh_visibility();
+}
+
+void InlineErrorHost::refresh_visibility()
+{
+    setVisible(placed_ && bar_);
+}
+
+}  // namespace quillet::panel

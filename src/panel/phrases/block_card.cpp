@@ -1,0 +1,147 @@
+#include "panel/phrases/block_card.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "panel/look/fonts.h"
+#include "panel/look/palette.h"
+#include "panel/look/styles.h"
+#include "phrases/phrase_images.h"
+
+namespace quillet::panel {
+
+namespace {
+
+constexpr QLatin1StringView IMAGE_TINT { "#fff8f0" };
+constexpr QLatin1StringView IMAGE_TEXT { "#fa8c16" };
+
+QPushButton* small_button(const QString& name, const QString& label, QLatin1StringView text,
+    QLatin1StringView hover, const std::function<void()>& action)
+{
+    QPushButton* button = make_button(label, flat_button_style(text, hover), system_font(11), QSize(20, 18));
+    button->setObjectName(name);
+    QObject::connect(button, &QPushButton::clicked, button, action);
+    return button;
+}
+
+QWidget* thumbnail(const std::string& path)
+{
+    const QImage image = path.empty() ? QImage() : phrases::make_thumbnail(expand_user(path));
+    auto* label = new QLabel;
+    label->setFixedSize(phrases::THUMBNAIL_SIZE);
+    if (!image.isNull()) {
+        label->setObjectName(QStringLiteral("block_thumbnail"));
+        label->setPixmap(QPixmap::fromImage(image));
+        return label;
+    }
+    label->setObjectName(QStringLiteral("block_placeholder"));
+    label->setText(QStringLiteral("图"));
+    label->setFont(system_font(24));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background: #e0eeff; border-radius: 8px; color: #7ba8e0;"));
+    return label;
+}
+
+}  // namespace
+
+QString file_size_text(std::uintmax_t bytes)
+{
+    if (bytes >= 1024)
+        return QStringLiteral("%1 KB").arg(bytes / 1024);
+    return QStringLiteral("%1 B").arg(bytes);
+}
+
+BlockCard::BlockCard(const Block& block, bool active, const BlockCardActions& actions)
+{
+    setObjectName(QStringLiteral("block_card"));
+    setProperty("active", active);
+    setStyleSheet(QStringLiteral("QFrame#block_card { background: %1; border: %2px solid %3; border-radius: 10px; }")
+                      .arg(SURFACE, active ? QStringLiteral("2") : QStringLiteral("1"), active ? PRIMARY : BORDER_WEAK));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    build_label_bar(block, active, actions);
+    if (is_image_block(block))
+        build_image_body(block, actions);
+    else
+        build_text_body(block);
+}
+
+void BlockCard::build_label_bar(const Block& block, bool active, const BlockCardActions& actions)
+{
+    const bool image = is_image_block(block);
+    auto* bar = new QFrame;
+    bar->setObjectName(QStringLiteral("block_label_bar"));
+    bar->setFixedHeight(24);
+    const QLatin1StringView ground = image ? IMAGE_TINT : active ? ACCENT_SOFT : QLatin1StringView("#f8f8f8");
+    bar->setStyleSheet(QStringLiteral("QFrame#block_label_bar { background: %1; border: none; }").arg(ground));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(1);
+    const QLatin1StringView label_colour = image ? IMAGE_TEXT : active ? PRIMARY : QLatin1StringView("#999");
+    row->addWidget(make_label(QStringLiteral("block_kind"), image ? QStringLiteral("图片") : QStringLiteral("文字"),
+        label_colour, system_font(9, true)));
+    row->addStretch(1);
+    if (actions.on_up)
+        row->addWidget(small_button(QStringLiteral("block_up"), QStringLiteral("↑"), QLatin1StringView("#aaa"),
+            HOVER_BG, actions.on_up));
+    if (actions.on_down)
+        row->addWidget(small_button(QStringLiteral("block_down"), QStringLiteral("↓"), QLatin1StringView("#aaa"),
+            HOVER_BG, actions.on_down));
+    row->addWidget(small_button(QStringLiteral("block_delete"), QStringLiteral("✕"), QLatin1StringView("#ff4d4f"),
+        QLatin1StringView("#fff0f0"), actions.on_delete));
+    layout()->addWidget(bar);
+}
+
+void BlockCard::build_text_body(const Block& block)
+{
+    text_box_ = new QPlainTextEdit(QString::fromStdString(block_content(block)));
+    text_box_->setObjectName(QStringLiteral("block_text"));
+    text_box_->setFixedHeight(72);
+    text_box_->setFont(panel_font(12));
+    text_box_->setFrameShape(QFrame::NoFrame);
+    text_box_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; background: transparent; color: %1; }")
+                                 .arg(TEXT_MAIN));
+    auto* box = new QVBoxLayout;
+    box->setContentsMargins(10, 6, 10, 10);
+    box->addWidget(text_box_);
+    static_cast<QVBoxLayout*>(layout())->addLayout(box);
+}
+
+void BlockCard::build_image_body(const Block& block, const BlockCardActions& actions)
+{
+    const std::string path = block_path(block);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(10);
+    row->addWidget(thumbnail(path), 0, Qt::AlignTop);
+
+    auto* details = new QVBoxLayout;
+    details->setSpacing(0);
+    const std::filesystem::path file(expand_user(path));
+    const QString name = path.empty() ? QStringLiteral("（未选择）") : QString::fromStdString(file.filename().string());
+    details->addWidget(make_label(QStringLiteral("block_file_name"), name, TEXT_DARK, panel_font(11, true)));
+    std::error_code error;
+    const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(file, error);
+    if (!path.empty() && !error)
+        details->addWidget(
+            make_label(QStringLiteral("block_file_size"), file_size_text(size), QLatin1StringView("#999"), system_font(11)));
+    details->addSpacing(4);
+    QPushButton* replace
+        = make_button(QStringLiteral("替换图片"), flat_button_style(PRIMARY, ACCENT_SOFT), system_font(11), QSize(60, 20));
+    replace->setObjectName(QStringLiteral("block_replace"));
+    connect(replace, &QPushButton::clicked, this, actions.on_replace);
+    details->addWidget(replace, 0, Qt::AlignLeft);
+    details->addStretch(1);
+    row->addLayout(details, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+}  // namespace quillet::panel

@@ -1,0 +1,132 @@
+#include "panel/phrases/phrase_transfer.h"
+
+#include <system_error>
+
+#include <QComboBox>
+
+#include "common/atomic_file.h"
+#include "panel/notices/file_chooser.h"
+#include "panel/phrases/phrase_filter.h"
+#include "panel/phrases/phrase_view.h"
+#include "panel/shell/panel_app.h"
+
+namespace quillet::panel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString JSON_FILTERS = QStringLiteral("JSON 文件 (*.json);;所有文件 (*.*)");
+
+[[noreturn]] void invalid(const std::string& error)
+{
+    throw ImportError("导入失败：文件无效（" + error + "）");
+}
+
+// The file's size, checked before anything is read: a device or a folder would never end, and a
+// huge file would hold the panel while it is parsed.
+void check_readable_size(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec)
+        invalid("cannot open " + path.string() + ": " + ec.message());
+    if (!fs::is_regular_file(status))
+        invalid("不是普通文件：" + path.string());
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        invalid("cannot read " + path.string() + ": " + ec.message());
+    if (size > MAX_IMPORT_BYTES)
+        invalid("文件过大，超过 " + std::to_string(MAX_IMPORT_BYTES / (1024 * 1024)) + " MB");
+}
+
+// The save chooser's default extension: a name typed without one gets ".json".
+fs::path with_default_extension(const QString& chosen)
+{
+    fs::path path = chosen.toStdString();
+    if (!path.has_extension())
+        path += ".json";
+    return path;
+}
+
+}  // namespace
+
+void write_phrase_export(const phrases::Library& phrases, const fs::path& path)
+{
+    // Through a temporary file even here: the agent may pick an existing file, even the phrase
+    // file itself, and a full disk must not leave it cut short.
+    write_json_atomic(path, phrases);
+}
+
+Json read_phrase_import(const fs::path& path)
+{
+    check_readable_size(path);
+    Json imported;
+    try {
+        imported = Json::parse(read_file(path));
+    } catch (const IoError& e) {
+        invalid(e.what());
+    } catch (const Json::exception& e) {
+        invalid(e.what());
+    }
+    if (!imported.is_object())
+        throw ImportError("导入失败：文件格式不正确（应为 JSON 对象）");
+    return imported;
+}
+
+std::size_t merge_phrases(phrases::Library& phrases, const Json& imported)
+{
+    std::size_t count = 0;
+    for (const auto& group : imported.items()) {
+        if (!group.value().is_array())
+            continue;
+        Json& list = group_list(phrases, group.key());
+        for (const Json& phrase : group.value())
+            list.push_back(phrase);
+        count += group.value().size();
+    }
+    return count;
+}
+
+void PhraseView::export_phrases()
+{
+    const std::optional<QString> chosen = choose_save_file(
+        window(), QStringLiteral("导出话术库"), QStringLiteral("phrases.json"), JSON_FILTERS);
+    if (!chosen)
+        return;
+    const fs::path path = with_default_extension(*chosen);
+    try {
+        write_phrase_export(app_.phrases(), path);
+    } catch (const IoError& e) {
+        app_.notices().show_warning(QStringLiteral("导出失败：%1").arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    app_.notices().show_toast(
+        QStringLiteral("已导出到 %1").arg(QString::fromStdString(path.filename().string())));
+}
+
+void PhraseView::import_phrases()
+{
+    const std::optional<QString> chosen = choose_open_file(window(), QStringLiteral("导入话术库"), JSON_FILTERS);
+    if (!chosen)
+        return;
+    Json imported;
+    try {
+        imported = read_phrase_import(chosen->toStdString());
+    } catch (const ImportError& e) {
+        app_.notices().show_warning(QString::fromUtf8(e.what()));
+        return;
+    }
+    const std::size_t count = merge_phrases(app_.phrases(), imported);
+    if (count == 0) {
+        app_.notices().show_warning(QStringLiteral("导入文件中没有可用的话术"));
+        return;
+    }
+    if (!save())
+        return;
+    refill_groups(selected_group());
+    refresh_cards();
+    app_.notices().show_toast(QStringLiteral("已合并导入 %1 条话术").arg(count));
+}
+
+}  // namespace quillet::panel

@@ -1,0 +1,123 @@
+// The phrase view: the group row, the search row, the card list, the add row and the custom
+// message area, shown below the header in phrase mode. It reaches the panel's state through
+// PanelApp; the panel's menus and shortcuts call into it. Group operations live in
+// phrase_groups.cpp, phrase edits and deletion in phrase_edits.cpp, shortcuts and sends in
+// phrase_keys.cpp, import and export in phrase_transfer.cpp.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QFrame>
+#include <QPointer>
+
+#include "common/json.h"
+#include "panel/phrases/phrase_filter.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+
+namespace quillet::panel {
+
+class PanelApp;
+class PhraseCard;
+
+// The search waits this long after the last keystroke before the list is rebuilt.
+inline constexpr int SEARCH_DEBOUNCE_MS = 120;
+// Cards built at once by a rebuild; the rest follow in batches of this size from the event
+// loop, so that a group of thousands of phrases never holds the panel for long.
+inline constexpr std::size_t CARD_BATCH = 40;
+
+// The card that was selected when the phrase-manage menu opened.
+struct SelectedPhrase {
+    std::string group;
+    int index = 0;  // position in the group
+    Json phrase;
+};
+
+class PhraseView : public QFrame {
+public:
+    PhraseView(PanelApp& app, QWidget* parent = nullptr);
+
+    // Rebuilds the card list (start, density, every change of the library); clears the selection.
+    void refresh_cards();
+    // The shortcuts of the phrase list, bound on the whole panel window.
+    void bind_shortcuts(QWidget* window);
+
+    std::optional<SelectedPhrase> selected_phrase() const;
+    void select_card(PhraseCard* card);
+    // The group row's "⋯", where the phrase-manage menu opens.
+    QWidget* manage_button() const;
+    // The phrase values of the cards shown now, in order; ⌘n sends the n-th.
+    const std::vector<Json>& visible_phrases() const { return visible_phrases_; }
+
+    void on_group_change();
+    void on_search_change();
+    void clear_search();
+    void focus_search();
+
+    void add_group();
+    void rename_group();
+    void delete_group();
+    void add_phrase();
+    void edit_phrase(int index, const std::string& group);
+    void delete_phrase();
+    void undo_delete_phrase();
+
+    // The direct send of a phrase value (a string or a block list).
+    void do_send(const Json& phrase);
+    // ⌘n: the n-th visible phrase, or nothing when there is none.
+    void send_visible_phrase(int n);
+    // "发送自定义消息" and ⌘Return.
+    void send_custom();
+
+    void export_phrases();
+    void import_phrases();
+
+private:
+    struct DeletedPhrase {
+        std::string group;
+        int index = 0;
+        Json phrase;
+    };
+
+    void build_group_row(QVBoxLayout* column);
+    void build_search_row(QVBoxLayout* column);
+    void build_card_list(QVBoxLayout* column);
+    void build_custom_area(QVBoxLayout* column);
+    void show_empty_label(const QString& text);
+    // Adds the next batch of cards and schedules the one after it, if any.
+    void build_card_batch();
+    // The group selector's entries become the library's groups, `current` selected.
+    void refill_groups(const std::string& current);
+    std::string selected_group() const;
+    bool save();
+
+    PanelApp& app_;
+    QComboBox* group_selector_ = nullptr;
+    QPushButton* manage_button_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QTimer* search_timer_ = nullptr;
+    QWidget* cards_ = nullptr;
+    QVBoxLayout* cards_column_ = nullptr;
+    QPlainTextEdit* custom_input_ = nullptr;
+
+    QTimer* batch_timer_ = nullptr;
+
+    std::vector<Json> visible_phrases_;
+    struct PendingCards {
+        std::vector<ResultRow> rows;
+        std::size_t next = 0;
+        std::string group;  // the current group when the list was rebuilt
+        bool spans_groups = false;
+    } pending_;
+    QPointer<PhraseCard> selected_card_;
+    std::optional<DeletedPhrase> deleted_;
+};
+
+}  // namespace quillet::panel

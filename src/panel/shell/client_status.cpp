@@ -1,0 +1,155 @@
+#include "panel/shell/client_status.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "im_clients/registry.h"
+#include "panel/guides/permission_checks.h"
+#include "panel/look/palette.h"
+#include "panel/notices/notices.h"
+#include "panel/shell/background.h"
+#include "panel/shell/status_rules.h"
+
+namespace quillet::panel {
+
+namespace {
+
+std::optional<im::DiscoveredClient> find_client(
+    const std::vector<im::DiscoveredClient>& clients, const std::string& client_id)
+{
+    for (const im::DiscoveredClient& client : clients)
+        if (client.client_id == client_id)
+            return client;
+    return std::nullopt;
+}
+
+std::optional<im::DiscoveredClient> default_client(const std::vector<im::DiscoveredClient>& clients)
+{
+    if (clients.empty())
+        return std::nullopt;
+    return im::choose_default_client(clients);
+}
+
+}  // namespace
+
+ClientStatus::ClientStatus(Notices& notices, std::function<void()> show_permission_guide)
+    : notices_(notices)
+    , show_permission_guide_(std::move(show_permission_guide))
+    , clients_(im::discover_clients())
+    , current_(default_client(clients_))
+    , dot_colour_(DOT_WAIT)
+{
+}
+
+void ClientStatus::attach(QPushButton* status_dot, QComboBox* selector)
+{
+    status_dot_ = status_dot;
+    selector_ = selector;
+    set_dot(dot_colour_);
+    connect(status_dot_, &QPushButton::clicked, this, &ClientStatus::show_status_toast);
+    fill_selector();
+}
+
+void ClientStatus::refresh_client_menu()
+{
+    const std::optional<std::string> kept
+        = current_ ? std::optional<std::string>(current_->client_id) : std::nullopt;
+    clients_ = im::discover_clients();
+    current_ = kept ? find_client(clients_, *kept) : std::nullopt;
+    if (!current_)
+        current_ = default_client(clients_);
+    fill_selector();
+}
+
+void ClientStatus::fill_selector()
+{
+    label_map_.clear();
+    QStringList labels;
+    for (const im::DiscoveredClient& client : clients_) {
+        const QString label = QString::fromStdString(client.menu_label());
+        label_map_[label] = client.client_id;
+        labels.append(label);
+    }
+    if (labels.isEmpty())
+        labels.append(QStringLiteral("无可用对象"));
+    if (!selector_)
+        return;
+    // Refilling is no choice of the agent's: the target-change handler must not run.
+    const QSignalBlocker quiet(selector_);
+    selector_->clear();
+    selector_->addItems(labels);
+    const int shown = current_ ? labels.indexOf(QString::fromStdString(current_->menu_label())) : 0;
+    selector_->setCurrentIndex(shown >= 0 ? shown : 0);
+}
+
+bool ClientStatus::choose_target(const QString& label)
+{
+    const auto entry = label_map_.find(label);
+    if (entry == label_map_.end())
+        return false;
+    if (std::optional<im::DiscoveredClient> chosen = find_client(clients_, entry->second))
+        current_ = std::move(chosen);
+    return true;
+}
+
+void ClientStatus::check_status()
+{
+    // The target of this moment: a result may describe a target just left, and the check that
+    // the change started follows it and corrects the display.
+    std::optional<im::DiscoveredClient> client = current_;
+    run_in_background(this, [this, client = std::move(client)]() -> Delivery {
+        const bool running = client && client->adapter && client->adapter->is_running();
+        return [this, client, running] { update_status(client, running); };
+    });
+}
+
+void ClientStatus::update_status(const std::optional<im::DiscoveredClient>& client, bool running)
+{
+    const StatusDisplay display
+        = decide_status(client, running, has_accessibility_permission(), has_screen_recording_permission());
+    set_dot(display.dot);
+    set_status_text(display.text);
+    switch (display.problem) {
+    case PermissionProblem::accessibility:
+        notices_.show_inline_error(display.text, show_permission_guide_, QStringLiteral("去开启"));
+        permission_error_shown_ = true;
+        break;
+    case PermissionProblem::screen_recording:
+        notices_.show_inline_error(
+            QStringLiteral("需要屏幕录制权限（微信消息读取需要）"),
+            [this] {
+                run_in_background(this, [] {
+                    open_privacy_pane(PREF_SCREEN_CAPTURE);
+                    return Delivery();
+                });
+            },
+            QStringLiteral("去开启"));
+        permission_error_shown_ = true;
+        break;
+    case PermissionProblem::none:
+        if (permission_error_shown_) {
+            notices_.hide_inline_error();
+            permission_error_shown_ = false;
+        }
+        break;
+    }
+}
+
+void ClientStatus::set_dot(QLatin1StringView colour)
+{
+    dot_colour_ = colour;
+    if (!status_dot_)
+        return;
+    status_dot_->setProperty("dot_colour", QString(dot_colour_));
+    status_dot_->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0px; }")
+            .arg(colour));
+}
+
+void ClientStatus::show_status_toast()
+{
+    notices_.show_toast(status_text_);
+}
+
+}  // namespace quillet::panel

@@ -1,0 +1,18 @@
+// The panel's two menus, built afresh at each opening: the overflow menu of the header's "⋯"
+// and the phrase-manage menu of the phrase view's "⋯".
+#pragma once
+
+#include "panel/notices/popup_menu.h"
+
+namespace quillet::panel {
+
+class PanelApp;
+
+inline constexpr const char* SHORTCUT_FOOTER = "⌘F 搜索 · ⌘↩ 发送自定义 · ⌘1-9 发送话术 · Esc 清空";
+
+PopupMenu overflow_menu(PanelApp& app);
+
+// The entries for the selected phrase act on the card selected now, and are disabled without one.
+PopupMenu phrase_manage_menu(PanelApp& app);
+
+}  // namespace quillet::panel

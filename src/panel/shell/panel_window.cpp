@@ -1,0 +1,46 @@
+#include "panel/shell/panel_window.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QVBoxLayout>
+
+#include "panel/look/palette.h"
+#include "panel/look/styles.h"
+
+namespace quillet::panel {
+
+PanelWindow::PanelWindow()
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("panel"));
+    setWindowTitle(QStringLiteral("Quillet"));
+    setStyleSheet(QStringLiteral("QWidget#panel { background: %1; }").arg(APP_BG));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedWidth(PANEL_WIDTH);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+}
+
+void PanelWindow::set_header(QWidget* header)
+{
+    column_->addWidget(header);
+    QFrame* rule = make_fill(QStringLiteral("header_rule"), BORDER);
+    rule->setFixedHeight(1);
+    column_->addWidget(rule);
+}
+
+void PanelWindow::add_view(QWidget* view)
+{
+    column_->addWidget(view, 1);
+}
+
+void PanelWindow::closeEvent(QCloseEvent* event)
+{
+    // The window lives until the event loop ends; the close sequence decides.
+    event->ignore();
+    if (close_request_)
+        close_request_();
+}
+
+}  // namespace quillet::panel

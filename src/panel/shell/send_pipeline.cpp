@@ -1,0 +1,132 @@
+#include "panel/shell/send_pipeline.h"
+
+#include <exception>
+
+#include <QTimer>
+
+#include "panel/draft/draft_view.h"
+#include "panel/look/palette.h"
+#include "panel/shell/background.h"
+#include "panel/shell/client_status.h"
+#include "panel/shell/panel_app.h"
+#include "phrases/phrase_text.h"
+#include "phrases/template_vars.h"
+#include "sender/blocks_image.h"
+#include "sender/wechat_work_sender.h"
+
+namespace quillet::panel {
+
+namespace {
+
+void require_client(const std::optional<im::DiscoveredClient>& client)
+{
+    if (!client || !client->adapter)
+        throw im::UnsupportedClientAction("请先选择接管对象");
+}
+
+SendOutcome failure(QLatin1StringView dot, std::optional<QString> status_text, QString error, bool retry)
+{
+    return { false, dot, std::move(status_text), std::move(error), retry };
+}
+
+}  // namespace
+
+bool send_blocks_with_client(const std::optional<im::DiscoveredClient>& client, const BlockList& blocks)
+{
+    require_client(client);
+    return client->adapter->send_blocks(blocks);
+}
+
+std::vector<ChatMessage> read_chat_with_client(const std::optional<im::DiscoveredClient>& client, int max_messages)
+{
+    require_client(client);
+    return client->adapter->read_chat_messages(max_messages);
+}
+
+SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const BlockList& blocks)
+{
+    try {
+        if (send_blocks_with_client(client, blocks))
+            return { true, DOT_OK, std::nullopt, {}, false };
+        // The adapter could not even try (client gone, activation failed, nothing to paste):
+        // nothing reached the chat, so this is a failure the agent can retry, never "已发送".
+        return failure(DOT_ERR, std::nullopt,
+            QStringLiteral("发送失败：%1未能接收消息（未运行、无法激活或没有可发送的内容）")
+                .arg(QString::fromStdString(client->display_name)),
+            true);
+    } catch (const im::UnsupportedClientAction& e) {
+        return failure(DOT_WAIT, QStringLiteral("接管能力待验证"), QString::fromUtf8(e.what()), true);
+    } catch (const sender::NoChatWindowError& e) {
+        return failure(DOT_WAIT, QStringLiteral("未选中聊天窗口"), QString::fromUtf8(e.what()), true);
+    } catch (const sender::ImageNotFoundError& e) {
+        return failure(DOT_ERR, std::nullopt,
+            QStringLiteral("发送失败：图片文件不存在（%1）").arg(QString::fromUtf8(e.what())), false);
+    } catch (const sender::ImageLoadError& e) {
+        // The same file fails the same way again: the phrase must be edited, so no retry.
+        return failure(DOT_ERR, std::nullopt, QStringLiteral("发送失败：%1").arg(QString::fromUtf8(e.what())), false);
+    } catch (const std::exception& e) {
+        return failure(DOT_ERR, std::nullopt, QStringLiteral("发送失败：%1").arg(QString::fromUtf8(e.what())), true);
+    } catch (...) {
+        return failure(DOT_ERR, std::nullopt, QStringLiteral("发送失败：未知错误"), true);
+    }
+}
+
+SendPipeline::SendPipeline(PanelApp& app)
+    : app_(app)
+{
+}
+
+void SendPipeline::do_send(const Json& phrase, const std::function<void()>& on_confirm)
+{
+    const BlockList blocks = phrases::normalize_phrase(phrase);
+    if (on_confirm)
+        on_confirm();
+    send_blocks_async(phrases::prepare_direct_send_blocks(blocks));
+}
+
+void SendPipeline::send_blocks_async(BlockList blocks, std::function<void()> on_sent)
+{
+    if (app_.sending())
+        return;
+    app_.set_sending(true);
+    app_.draft_view().sync_primary_action();
+    // The target is fixed now: a change of target while the adapter works does not reach it.
+    std::optional<im::DiscoveredClient> client = app_.current_client();
+    run_in_background(this, [this, client = std::move(client), blocks, on_sent = std::move(on_sent)]() -> Delivery {
+        SendOutcome outcome = run_send(client, blocks);
+        return [this, outcome = std::move(outcome), blocks, on_sent] {
+            QTimer::singleShot(STATUS_CHECK_AFTER_SEND_MS, this, [this] { app_.check_status(); });
+            show_outcome(outcome, blocks, on_sent);
+        };
+    });
+}
+
+void SendPipeline::show_outcome(
+    const SendOutcome& outcome, const BlockList& blocks, const std::function<void()>& on_sent)
+{
+    ClientStatus& status = app_.status();
+    status.set_dot(outcome.dot);
+    if (!outcome.sent) {
+        if (outcome.status_text)
+            status.set_status_text(*outcome.status_text);
+        std::function<void()> retry;
+        if (outcome.retry)
+            retry = [this, blocks, on_sent] { send_blocks_async(blocks, on_sent); };
+        app_.notices().show_inline_error(outcome.error, std::move(retry));
+        finish_send();
+        return;
+    }
+    app_.notices().show_toast(QStringLiteral("已发送"));
+    app_.on_send_succeeded();
+    finish_send();
+    if (on_sent)
+        on_sent();
+}
+
+void SendPipeline::finish_send()
+{
+    app_.set_sending(false);
+    app_.draft_view().on_draft_modified();
+}
+
+}  // namespace quillet::panel

@@ -1,0 +1,2 @@
+// Reply generation, which the vault index must never reach.
+#pragma once

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Fails when a file under src/ includes from a folder its layer may not reach.
+
+Each folder of src/ is a library; the panel's rooms and the platform's implementations count
+as folders of their own. ALLOWED lists, for every folder, the folders it may include from
+besides itself: the layer diagram of docs/architecture.md as data. A folder missing from the
+table fails too, so a new library has to be placed in the diagram.
+
+Usage: check_layers.py SRC_DIR
+"""
+import pathlib
+import re
+import sys
+
+BELOW_PANEL = {"common", "platform", "phrases", "input", "accessibility", "sender", "im_clients",
+               "runner", "kb", "ai"}
+# The views and the shell talk to each other through the application object, so they share a
+# layer; the devices they all use (look, window, notices) stay below them.
+PANEL_VIEWS = {"panel/shell", "panel/phrases", "panel/draft", "panel/settings", "panel/guides"}
+PANEL_DEVICES = {"panel/look", "panel/window", "panel/notices"}
+
+ALLOWED = {
+    "common": set(),
+    "platform": {"common", "platform/sim", "platform/native"},
+    "platform/sim": {"common", "platform"},
+    "platform/native": {"common", "platform"},
+    "phrases": {"common"},
+    "input": {"common", "platform"},
+    "accessibility": {"common", "platform", "input"},
+    "sender": {"common", "platform", "input", "accessibility"},
+    "im_clients": {"common", "platform", "input", "accessibility", "sender"},
+    "runner": {"common"},
+    "kb": {"common", "runner"},
+    "ai": {"common", "runner", "kb"},
+    "panel/look": {"common"},
+    "panel/window": {"common", "platform", "panel/look"},
+    "panel/notices": {"common", "panel/look", "panel/window"},
+    **{view: BELOW_PANEL | PANEL_DEVICES | PANEL_VIEWS for view in PANEL_VIEWS},
+    "app": {"common", "platform", "panel/shell"},
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+
+def folder_of(relative: str) -> str:
+    """The folder a path under src/ belongs to: its top folder, or a room or implementation."""
+    parts = relative.split("/")
+    if parts[0] in ("panel", "platform") and len(parts) > 2:
+        return "/".join(parts[:2])
+    return parts[0]
+
+
+def violations(src: pathlib.Path):
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        relative = path.relative_to(src).as_posix()
+        source = folder_of(relative)
+        allowed = ALLOWED.get(source)
+        if allowed is None:
+            yield f"{relative}: folder '{source}' is not in the layer table"
+            continue
+        for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            if not (src / included).exists():
+                continue  # a sibling include or a system header
+            target = folder_of(included)
+            if target != source and target not in allowed:
+                yield f"{relative}: includes {included} ('{source}' may not reach '{target}')"
+
+
+def main() -> int:
+    src = pathlib.Path(sys.argv[1])
+    found = list(violations(src))
+    for line in found:
+        print(line)
+    print(f"layers: {len(found)} include(s) against the layer table")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

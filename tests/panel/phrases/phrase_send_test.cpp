@@ -1,0 +1,168 @@
+// Phrases sent end to end through the panel into the simulated WeChat Work: shortcuts, template
+// dates, one send at a time, and how each failure is shown.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/clock.h"
+#include "panel/guides/donation_panel.h"
+#include "panel/guides/donation_store.h"
+#include "panel/look/palette.h"
+#include "panel/phrases/phrase_view.h"
+#include "panel/shell/client_status.h"
+#include "panel/support/panel_app_fixture.h"
+
+namespace quillet::panel {
+namespace {
+
+using platform::SceneBuilder;
+using quillet::testing::PanelAppFixture;
+
+constexpr int WAIT_MS = 10000;
+
+class PhraseSendTest : public PanelAppFixture {
+protected:
+    void TearDown() override
+    {
+        clock::set_now_function({});
+        PanelAppFixture::TearDown();
+    }
+    void start_with(const std::string& library, SceneBuilder scene = wechat_work_scene())
+    {
+        home.write("phrases.json", library);
+        start(scene.virtual_time());
+        settle_status();
+    }
+    // The texts WeChat Work delivered into its chat, in order.
+    std::vector<std::string> delivered() const
+    {
+        std::vector<std::string> texts;
+        for (const platform::JournalEntry& entry : desktop->journal())
+            if (entry.kind == "deliver")
+                texts.push_back(entry.detail.value("text", std::string("<picture>")));
+        return texts;
+    }
+    bool wait_sent() const
+    {
+        return QTest::qWaitFor([this] { return !app->sending(); }, WAIT_MS);
+    }
+    void key(int n) const { QTest::keyClick(app->window(), Qt::Key(Qt::Key_0 + n), Qt::ControlModifier); }
+    QString toast_text() const
+    {
+        QWidget* toast = app->notices().current_toast();
+        if (!toast)
+            return {};
+        if (auto* label = qobject_cast<QLabel*>(toast))
+            return label->text().trimmed();
+        return toast->findChild<QLabel*>()->text().trimmed();
+    }
+    QString error_text() const
+    {
+        QWidget* bar = app->notices().current_inline_error();
+        return bar ? bar->findChild<QLabel*>(QStringLiteral("inline_error_message"))->text() : QString();
+    }
+    QPushButton* retry_button() const
+    {
+        QWidget* bar = app->notices().current_inline_error();
+        return bar ? bar->findChild<QPushButton*>(QStringLiteral("inline_error_retry")) : nullptr;
+    }
+};
+
+TEST_F(PhraseSendTest, NumberKeysSendTheVisiblePhraseIntoTheChat)
+{
+    start_with(R"({"常用": ["第一条", "第二条", "第三条"]})");
+    key(5);
+    EXPECT_FALSE(app->sending());
+    key(2);
+    EXPECT_TRUE(app->sending());
+    ASSERT_TRUE(wait_sent());
+    EXPECT_EQ(delivered(), std::vector<std::string> { "第二条" });
+    EXPECT_EQ(toast_text(), QStringLiteral("已发送"));
+    EXPECT_EQ(app->status().dot_colour(), QString(DOT_OK));
+}
+
+TEST_F(PhraseSendTest, TheDatePlaceholderIsSentAsTodayAndOthersStayAsWritten)
+{
+    clock::set_now_function([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 30)); });
+    start_with(R"({"常用": ["{{日期}}发货", "{{客户名}}您好"]})");
+    key(1);
+    ASSERT_TRUE(wait_sent());
+    key(2);
+    ASSERT_TRUE(wait_sent());
+    EXPECT_EQ(delivered(), (std::vector<std::string> { "2026-03-07发货", "{{客户名}}您好" }));
+}
+
+TEST_F(PhraseSendTest, ASecondSendWhileOneIsInFlightIsDropped)
+{
+    start_with(R"({"常用": ["一", "二"]})");
+    app->phrase_view().do_send(Json("一"));
+    app->phrase_view().do_send(Json("二"));
+    ASSERT_TRUE(wait_sent());
+    // Nothing was queued behind the first either.
+    settle_status();
+    EXPECT_EQ(delivered(), std::vector<std::string> { "一" });
+    EXPECT_EQ(app->notices().current_inline_error(), nullptr);
+}
+
+TEST_F(PhraseSendTest, NoChatSelectedOffersARetryThatDeliversOnceAChatIsOpen)
+{
+    SceneBuilder no_chat;
+    no_chat.installed("/Applications", { "企业微信.app" })
+        .app("企业微信", "com.tencent.WeWorkMac", 4101)
+        .client("wechat_work")
+        .window(5101, "企业微信", { 100, 50, 800, 700 });
+    start_with(R"({"常用": ["您好"]})", no_chat);
+    key(1);
+    ASSERT_TRUE(wait_sent());
+    EXPECT_EQ(error_text(), QStringLiteral("✕ 请先在企业微信中选中聊天窗口"));
+    ASSERT_NE(retry_button(), nullptr);
+    EXPECT_EQ(retry_button()->text(), QStringLiteral("重试"));
+    EXPECT_EQ(app->status().dot_colour(), QString(DOT_WAIT));
+    EXPECT_EQ(app->status().status_text(), QStringLiteral("未选中聊天窗口"));
+    EXPECT_TRUE(delivered().empty());
+
+    // The agent selects a chat: the same client, now with a chat open.
+    settle_status();
+    const auto before = desktop;
+    desktop = wechat_work_scene().virtual_time().install();
+    retry_button()->click();
+    ASSERT_TRUE(wait_sent());
+    EXPECT_EQ(delivered(), std::vector<std::string> { "您好" });
+    EXPECT_EQ(app->notices().current_inline_error(), nullptr);
+    settle_status();
+}
+
+TEST_F(PhraseSendTest, AMissingImageIsReportedWithoutRetry)
+{
+    const std::string gone = (home.root() / "gone.png").string();
+    start_with(Json { { "常用", Json::array({ Json::array({ make_text_block("看图"), make_image_block(gone) }) }) } }.dump());
+    key(1);
+    ASSERT_TRUE(wait_sent());
+    EXPECT_EQ(error_text(), QStringLiteral("✕ 发送失败：图片文件不存在（图片不存在: %1）").arg(QString::fromStdString(gone)));
+    EXPECT_EQ(retry_button(), nullptr);
+    EXPECT_EQ(app->status().dot_colour(), QString(DOT_ERR));
+    EXPECT_TRUE(delivered().empty());
+}
+
+TEST_F(PhraseSendTest, TheTenthSendOpensTheDonationWindowShortlyAfterSent)
+{
+    home.write("config.json", R"({"donation_send_count": 8})");
+    start_with(R"({"常用": ["好的"]})");
+    key(1);
+    ASSERT_TRUE(wait_sent());
+    EXPECT_EQ(app->donation().window(), nullptr);
+    QElapsedTimer since_key;
+    since_key.start();
+    key(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return toast_text() == QStringLiteral("已发送") && !app->sending(); }, WAIT_MS));
+    EXPECT_EQ(app->donation().window(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->donation().window() != nullptr; }, WAIT_MS));
+    // The send itself takes no time on the virtual clock; a coarse timer may fire 5 % early.
+    EXPECT_GE(since_key.elapsed(), DONATION_PROMPT_DELAY_MS * 95 / 100);
+    EXPECT_EQ(app->config()["donation_send_count"], 10);
+    app->donation().window()->close();
+}
+
+}  // namespace
+}  // namespace quillet::panel

@@ -1,0 +1,239 @@
+#include "panel/shell/client_status.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "im_clients/registry.h"
+#include "panel/draft/draft_view.h"
+#include "panel/guides/permission_checks.h"
+#include "panel/guides/permission_guide.h"
+#include "panel/look/palette.h"
+#include "panel/shell/header_bar.h"
+#include "panel/shell/status_rules.h"
+#include "panel/support/panel_app_fixture.h"
+#include "panel/window/snapping.h"
+
+namespace quillet::panel {
+namespace {
+
+using platform::SceneBuilder;
+using quillet::testing::PanelAppFixture;
+
+im::DiscoveredClient client_of(const std::string& id, bool installed, bool running, bool with_adapter = true)
+{
+    for (const auto& adapter : im::create_adapters()) {
+        if (adapter->client_id() == id)
+            return { id, adapter->display_name(), installed, running, with_adapter ? adapter : nullptr, {} };
+    }
+    return {};
+}
+
+TEST(StatusRules, FirstMatchingRuleWinsWithPermissionsFirst)
+{
+    const auto work = client_of("wechat_work", true, true);
+    const auto wechat = client_of("wechat", true, true);
+    const struct {
+        const char* name;
+        std::optional<im::DiscoveredClient> client;
+        bool running, ax, screen;
+        QLatin1StringView dot;
+        QString text;
+        PermissionProblem problem;
+    } cases[] = {
+        { "no target, no accessibility", std::nullopt, false, false, true, DOT_ERR,
+            QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility },
+        { "no target", std::nullopt, false, true, false, DOT_ERR, QStringLiteral("未选择接管对象"),
+            PermissionProblem::none },
+        { "accessibility client without accessibility", work, true, false, true, DOT_ERR,
+            QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility },
+        { "capture client ignores accessibility", wechat, true, false, true, DOT_OK,
+            QStringLiteral("微信已连接"), PermissionProblem::none },
+        { "capture client without screen recording", wechat, true, true, false, DOT_ERR,
+            QStringLiteral("需要屏幕录制权限"), PermissionProblem::screen_recording },
+        { "running and verified", work, true, true, false, DOT_OK, QStringLiteral("企业微信已连接"),
+            PermissionProblem::none },
+        { "running, not verified", client_of("kaiwo", true, true, false), true, true, true, DOT_WAIT,
+            QStringLiteral("凯沃待验证"), PermissionProblem::none },
+        { "installed, not running", client_of("kaiwo", true, false), false, true, true, DOT_ERR,
+            QStringLiteral("凯沃未运行"), PermissionProblem::none },
+        { "not installed", client_of("kaiwo", false, false), false, true, true, DOT_ERR,
+            QStringLiteral("凯沃未安装"), PermissionProblem::none },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StatusDisplay display = decide_status(c.client, c.running, c.ax, c.screen);
+        EXPECT_EQ(display.dot, c.dot);
+        EXPECT_EQ(display.text, c.text);
+        EXPECT_EQ(display.problem, c.problem);
+    }
+}
+
+class ClientStatusTest : public PanelAppFixture {
+protected:
+    static SceneBuilder two_clients()
+    {
+        return wechat_work_scene()
+            .installed("/Applications", { "企业微信.app", "凯沃.app", "WeChat.app" })
+            .app("凯沃", "cn.wovin.pc", 910)
+            .client("kaiwo")
+            .window(9101, "凯沃", { 260, 120, 1000, 720 })
+            .chat("李四");
+    }
+
+    QString dot() const { return app->status().dot_colour(); }
+    QString text() const { return app->status().status_text(); }
+    QComboBox* selector() const { return app->header().client_selector(); }
+    QStringList entries() const
+    {
+        QStringList list;
+        for (int i = 0; i < selector()->count(); ++i)
+            list.append(selector()->itemText(i));
+        return list;
+    }
+    QPushButton* retry() const
+    {
+        return qobject_cast<QPushButton*>(visible(QStringLiteral("inline_error_retry")));
+    }
+    QString inline_message() const
+    {
+        auto* label = qobject_cast<QLabel*>(visible(QStringLiteral("inline_error_message")));
+        return label ? label->text() : QString();
+    }
+};
+
+TEST_F(ClientStatusTest, StartsCheckingAndShowsTheConnectedTarget)
+{
+    start(wechat_work_scene());
+    EXPECT_EQ(entries(),
+        QStringList({ QStringLiteral("企业微信 · 已连接"), QStringLiteral("微信 · 未安装"),
+            QStringLiteral("凯沃 · 未安装") }));
+    EXPECT_EQ(selector()->currentText(), QStringLiteral("企业微信 · 已连接"));
+
+    settle_status();
+    EXPECT_EQ(dot(), DOT_OK);
+    EXPECT_EQ(text(), QStringLiteral("企业微信已连接"));
+}
+
+TEST_F(ClientStatusTest, AMissingAccessibilityPermissionComesFirstAndClearsOnceGranted)
+{
+    start(wechat_work_scene().permissions(false, true));
+    settle_status();
+    EXPECT_EQ(dot(), DOT_ERR);
+    EXPECT_EQ(text(), QStringLiteral("需要辅助功能权限"));
+    EXPECT_EQ(inline_message(), QStringLiteral("✕ 需要辅助功能权限"));
+    ASSERT_NE(retry(), nullptr);
+    EXPECT_EQ(retry()->text(), QStringLiteral("去开启"));
+
+    retry()->click();
+    ASSERT_NE(app->permission_guide().window(), nullptr);
+    app->permission_guide().window()->reject();
+
+    desktop->set_accessibility_trusted(true);
+    app->check_status();
+    settle_status();
+    EXPECT_EQ(inline_message(), QString());
+    EXPECT_EQ(dot(), DOT_OK);
+    EXPECT_EQ(text(), QStringLiteral("企业微信已连接"));
+}
+
+TEST_F(ClientStatusTest, WechatNeedsScreenRecordingButNotAccessibility)
+{
+    start(SceneBuilder()
+              .permissions(false, false)
+              .installed("/Applications", { "WeChat.app" })
+              .app("微信", "com.tencent.xinWeChat", 300)
+              .client("wechat")
+              .window(3001, "微信", { 500, 200, 900, 700 }));
+    ASSERT_EQ(app->current_client()->client_id, "wechat");
+    settle_status();
+    EXPECT_EQ(dot(), DOT_ERR);
+    EXPECT_EQ(text(), QStringLiteral("需要屏幕录制权限"));
+    EXPECT_EQ(inline_message(), QStringLiteral("✕ 需要屏幕录制权限（微信消息读取需要）"));
+
+    retry()->click();
+    settle_status();
+    const auto journal = desktop->journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back().kind, "open");
+    EXPECT_EQ(journal.back().detail["link"], std::string(PREF_SCREEN_CAPTURE));
+
+    desktop->set_screen_recording_granted(true);
+    app->check_status();
+    settle_status();
+    EXPECT_EQ(text(), QStringLiteral("微信已连接"));
+}
+
+TEST_F(ClientStatusTest, WithNoClientInstalledTheTargetIsWechatWorkNotInstalled)
+{
+    start(SceneBuilder());
+    settle_status();
+    EXPECT_EQ(app->current_client()->client_id, "wechat_work");
+    EXPECT_EQ(dot(), DOT_ERR);
+    EXPECT_EQ(text(), QStringLiteral("企业微信未安装"));
+}
+
+TEST_F(ClientStatusTest, AClosedTargetIsNotRunningWhileTheSelectorKeepsItsLabelUntilARefresh)
+{
+    start(wechat_work_scene());
+    settle_status();
+    desktop->terminate_application(4101);
+
+    app->check_status();
+    settle_status();
+    EXPECT_EQ(dot(), DOT_ERR);
+    EXPECT_EQ(text(), QStringLiteral("企业微信未运行"));
+    EXPECT_EQ(selector()->currentText(), QStringLiteral("企业微信 · 已连接"));
+
+    app->refresh_targets_and_status();
+    settle_status();
+    EXPECT_EQ(selector()->currentText(), QStringLiteral("企业微信 · 未运行"));
+    EXPECT_EQ(app->current_client()->client_id, "wechat_work");
+}
+
+TEST_F(ClientStatusTest, APressOnTheDotShowsTheStatusText)
+{
+    start(wechat_work_scene());
+    settle_status();
+
+    app->header().status_dot()->click();
+    auto* toast = qobject_cast<QLabel*>(visible(QStringLiteral("toast")));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->text().contains(QStringLiteral("企业微信已连接")));
+}
+
+TEST_F(ClientStatusTest, ChangingTheTargetClearsTheDraftAndChecksTheNewTarget)
+{
+    start(two_clients());
+    settle_status();
+    app->draft_view().ai_set_reply(QStringLiteral("给张三的草稿"));
+    ASSERT_TRUE(app->snapping().filter().last());
+
+    Q_EMIT selector()->textActivated(QStringLiteral("凯沃 · 已连接"));  // as a choice in its list
+    EXPECT_EQ(app->current_client()->client_id, "kaiwo");
+    EXPECT_EQ(app->draft_view().draft_box()->toPlainText(), QString());
+    EXPECT_FALSE(app->snapping().filter().last());
+
+    settle_status();
+    EXPECT_EQ(text(), QStringLiteral("凯沃已连接"));
+    app->snapping().poll_snap();
+    EXPECT_EQ(app->window()->pos(), QPoint(1260, 120));
+}
+
+TEST_F(ClientStatusTest, LabelsThatNameNoClientAreIgnored)
+{
+    start(wechat_work_scene());
+    app->draft_view().ai_set_reply(QStringLiteral("留着"));
+
+    for (const QString& label : { QStringLiteral("无可用对象"), QStringLiteral("检测中") }) {
+        SCOPED_TRACE(label.toStdString());
+        app->on_target_change(label);
+        EXPECT_EQ(app->current_client()->client_id, "wechat_work");
+        EXPECT_EQ(app->draft_view().draft_box()->toPlainText(), QStringLiteral("留着"));
+    }
+}
+
+}  // namespace
+}  // namespace quillet::panel
