@@ -1,6 +1,8 @@
 #include "common/atomic_file.h"
 
-#include <sys/stat.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -27,15 +29,21 @@ TEST(AtomicFile, WritesJsonWithIndentTwoAndReadableChinese)
 
 TEST(AtomicFile, FailureBeforeRenameLeavesOldFileAndReachesCaller)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
+    // A file-size limit makes the write of the temporary file fail (EFBIG) for root as for anyone.
     TempHome home;
-    const auto folder = home.root() / "locked";
-    const auto file = home.write("locked/data.json", "old");
-    ::chmod(folder.c_str(), 0555);
-    EXPECT_THROW(write_file_atomic(file, "new"), IoError);
-    ::chmod(folder.c_str(), 0755);
+    const auto file = home.write("data.json", "old");
+    const std::string bytes(4096, 'n');
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(write_file_atomic(file, bytes), IoError);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous_handler);
     EXPECT_EQ(slurp(file), "old");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 }
 
 TEST(AtomicFile, TemporaryPathThatIsAFolderFailsWithoutTouchingTarget)
