@@ -105,6 +105,11 @@ fs::path draft_diff_file()
     return user_data_dir(current()) / "draft_diffs.jsonl";
 }
 
+fs::path client_profiles_file()
+{
+    return user_data_dir(current()) / "client_profiles.json";
+}
+
 fs::path app_resource_path(std::string_view relative_path)
 {
     return current().resource_dir / fs::path(relative_path);

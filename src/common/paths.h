@@ -33,6 +33,7 @@ std::filesystem::path data_file();          // phrases.json
 std::filesystem::path default_data_file();  // the seed phrases.json shipped with the program
 std::filesystem::path config_file();        // config.json
 std::filesystem::path draft_diff_file();    // draft_diffs.jsonl
+std::filesystem::path client_profiles_file();  // client_profiles.json, the user's chat programs
 std::filesystem::path app_resource_path(std::string_view relative_path);
 
 }  // namespace quillet::paths

@@ -1,12 +1,17 @@
 #include "im_clients/registry.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
+#include "common/paths.h"
 #include "im_clients/app_scan.h"
+#include "im_clients/client_profiles.h"
 #include "im_clients/kaiwo.h"
+#include "im_clients/profile_adapter.h"
 #include "im_clients/wechat.h"
 #include "im_clients/wechat_work.h"
+#include "platform/platform.h"
 
 namespace quillet::im {
 
@@ -42,6 +47,12 @@ ApplicationInfo merged(const ApplicationInfo& earlier, const ApplicationInfo& la
 
 std::vector<std::shared_ptr<IMClientAdapter>> create_adapters()
 {
+    if (platform::current().kind() == platform::PlatformKind::NativeX11) {
+        std::vector<std::shared_ptr<IMClientAdapter>> adapters;
+        for (const ChatProgramProfile& profile : load_client_profiles(paths::client_profiles_file()).programs)
+            adapters.push_back(std::make_shared<ProfileAdapter>(profile));
+        return adapters;
+    }
     return { std::make_shared<WechatWorkAdapter>(), std::make_shared<WechatAdapter>(),
         std::make_shared<KaiwoAdapter>() };
 }
@@ -71,6 +82,15 @@ std::vector<DiscoveredClient> discover_clients(const std::optional<std::vector<A
     std::vector<DiscoveredClient> clients;
     for (const std::shared_ptr<IMClientAdapter>& adapter : create_adapters())
         clients.push_back(adapter->discover(scanned));
+    // On a real desktop the profiles name every chat program the agent might use: list the ones
+    // running, and all of them only while none runs, so that the selector is never empty.
+    if (platform::current().kind() == platform::PlatformKind::NativeX11) {
+        std::vector<DiscoveredClient> running;
+        std::copy_if(clients.begin(), clients.end(), std::back_inserter(running),
+            [](const DiscoveredClient& client) { return client.running; });
+        if (!running.empty())
+            return running;
+    }
     return clients;
 }
 

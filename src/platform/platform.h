@@ -15,6 +15,9 @@
 
 namespace quillet::platform {
 
+// Which desktop stands behind the interface: the scenes of the simulator or a real X11 session.
+enum class PlatformKind { Simulated, NativeX11 };
+
 class Platform : public Workspace,
                  public WindowServer,
                  public Accessibility,
@@ -26,6 +29,7 @@ class Platform : public Workspace,
 public:
     // The fixed waits of the send paths (a simulated desktop may advance its own clock instead).
     virtual void sleep_seconds(double seconds) = 0;
+    virtual PlatformKind kind() const = 0;
 };
 
 // The platform in force. Throws std::logic_error when none has been installed.

@@ -26,6 +26,8 @@ public:
     virtual std::vector<RunningApplication> running_applications() = 0;
     // activateWithOptions: NSApplicationActivateIgnoringOtherApps; false when the process is gone.
     virtual bool activate_application(std::int64_t pid) = 0;
+    // frontmostApplication: the process whose window has the keyboard focus; nothing when none.
+    virtual std::optional<std::int64_t> frontmost_application_pid() = 0;
     // Whether the path names a folder.
     virtual bool is_directory(const std::string& path) = 0;
     // The entry names of a folder, in listing order; nothing when it cannot be listed.

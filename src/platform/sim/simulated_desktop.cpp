@@ -286,6 +286,16 @@ std::optional<std::int64_t> SimulatedDesktop::frontmost_pid() const
     return state_->frontmost;
 }
 
+std::optional<std::int64_t> SimulatedDesktop::frontmost_application_pid()
+{
+    return frontmost_pid();
+}
+
+PlatformKind SimulatedDesktop::kind() const
+{
+    return PlatformKind::Simulated;
+}
+
 std::shared_ptr<SimulatedDesktop> make_simulated_desktop(
     const std::optional<std::filesystem::path>& scene_file,
     const std::optional<std::filesystem::path>& journal_file)

@@ -30,6 +30,7 @@ public:
     // Workspace
     std::vector<RunningApplication> running_applications() override;
     bool activate_application(std::int64_t pid) override;
+    std::optional<std::int64_t> frontmost_application_pid() override;
     bool is_directory(const std::string& path) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& path) override;
     // WindowServer
@@ -64,6 +65,7 @@ public:
     TextRecognitionResult recognize_text(const QImage& image, const TextRecognitionRequest& request) override;
     // Platform
     void sleep_seconds(double seconds) override;
+    PlatformKind kind() const override;
 
     // --- What happened: the journal, oldest first, and the desktop's clock in seconds.
     std::vector<JournalEntry> journal() const;
