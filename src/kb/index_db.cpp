@@ -55,7 +55,11 @@ Database open_db(const std::string& db_path)
 
 Database open_db_for_reading(const std::string& db_path)
 {
-    return Database(db_path, false);
+    Database db(db_path, false);
+    // The read begins here, so every statement sees one committed state: a rebuild committed
+    // between reading the schema and the full-text table's own settings fails the table.
+    db.exec("BEGIN; SELECT count(*) FROM sqlite_master");
+    return db;
 }
 
 void create_tables(Database& db)

@@ -17,7 +17,8 @@ std::string sentinel_path(const std::string& db_path);
 // Opens (creating when missing) a connection for writing: write-ahead logging, both tables.
 Database open_db(const std::string& db_path);
 
-// Opens an existing index without writing anything; searches must never wait for a writer.
+// Opens an existing index without writing anything, inside one read transaction that lasts
+// as long as the connection; searches must never wait for a writer.
 Database open_db_for_reading(const std::string& db_path);
 
 // Creates kb_meta and kb_fts when they are absent. kb_fts's column order is fixed: the

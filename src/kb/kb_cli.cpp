@@ -16,7 +16,7 @@ namespace {
 constexpr const char* USAGE =
     "usage: quillet-kb rebuild VAULT [--db PATH]\n"
     "       quillet-kb update VAULT [--db PATH]\n"
-    "       quillet-kb search QUERY --vault VAULT [--top-k N] [--db PATH]\n";
+    "       quillet-kb search --vault VAULT [--top-k N] [--db PATH] [--] QUERY\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -29,14 +29,18 @@ struct Command {
     std::map<std::string, std::string> options;
 };
 
-// Options are "--name value"; everything else is the one operand.
+// Options are "--name value"; everything else is the one operand, and after "--" everything
+// is, so that a query may begin with "--".
 Command parse(const std::vector<std::string>& args, const std::vector<std::string>& allowed)
 {
     Command command{args.at(0), {}, {}};
     bool have_operand = false;
+    bool options_ended = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.starts_with("--") && arg.size() > 2) {
+        if (arg == "--" && !options_ended) {
+            options_ended = true;
+        } else if (arg.starts_with("--") && !options_ended) {
             if (std::find(allowed.begin(), allowed.end(), arg) == allowed.end())
                 throw UsageError("unknown option " + arg);
             if (i + 1 == args.size())
@@ -90,7 +94,10 @@ int run(const std::vector<std::string>& args, std::ostream& out)
             print(out, Json{{"visited", rebuild_index(command.operand, option(command, "--db"))}});
         } else {
             const UpdateCounts counts = update_index(command.operand, option(command, "--db"));
-            print(out, Json{{"added", counts.added}, {"deleted", counts.deleted}});
+            Json line{{"added", counts.added}, {"deleted", counts.deleted}, {"skipped", counts.skipped}};
+            if (!counts.set_aside.empty())
+                line["set_aside"] = counts.set_aside;
+            print(out, line);
         }
         return 0;
     }

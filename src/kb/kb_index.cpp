@@ -1,7 +1,8 @@
 // Full rebuild and incremental update of the vault index, serialised by one process-wide
-// write lock; searches never take it.
+// write lock and a lock file shared with other processes; searches take neither.
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "kb/kb_search.h"
 #include "kb/note_indexer.h"
 #include "kb/vault_walk.h"
+#include "kb/writer_lock.h"
 
 namespace quillet::kb {
 
@@ -59,32 +61,40 @@ void remove_if_present(const std::string& path)
         throw IoError("cannot remove " + path + ": " + std::strerror(errno));
 }
 
-// The rebuild proper; the caller holds the write lock. The sentinel stays behind when anything
+// The vault as the index stores it: its real absolute path, so that the same vault reached
+// through a relative path or a link finds the same notes.
+std::string real_folder(const std::string& vault_path)
+{
+    std::error_code ec;
+    const fs::path real = fs::canonical(vault_path, ec);
+    if (ec)
+        throw std::invalid_argument("vault_path 不存在或不是目录: " + vault_path);
+    return real.string();
+}
+
+// The rebuild proper; the caller holds the write locks. The sentinel stays behind when anything
 // fails, so that the next update rebuilds again.
-std::int64_t rebuild_index_locked(const std::string& vault_path, const std::string& db_path)
+UpdateCounts rebuild_index_locked(const std::string& vault_path, const std::string& db_path)
 {
     const std::string sentinel = sentinel_path(db_path);
     touch(sentinel);
     Database db = open_db(db_path);
-    // One transaction, so that a search sees the old index or the empty one, never no tables.
+    // One transaction from the drop to the last note: searches read the old index until the
+    // new one is complete, and a rebuild that dies part-way leaves the old one standing.
     db.exec("BEGIN IMMEDIATE; DROP TABLE IF EXISTS kb_fts; DROP TABLE IF EXISTS kb_meta");
     create_tables(db);
-    db.exec("COMMIT");
-
-    db.exec("BEGIN IMMEDIATE");
-    std::int64_t count = 0;
+    UpdateCounts counts;
     {
         NoteIndexer indexer(db, true);
-        walk_vault(vault_path, [&](const VaultNote& note) {
-            indexer.index_file(note);
-            ++count;
+        walk_vault(real_folder(vault_path), [&](const VaultNote& note) {
+            ++(indexer.index_file(note) ? counts.added : counts.skipped);
         });
     }
     // A vault deleted before or during the walk leaves no complete index to commit.
     require_folder(vault_path);
     db.exec("COMMIT");
     remove_if_present(sentinel);
-    return count;
+    return counts;
 }
 
 struct Stored {
@@ -104,23 +114,10 @@ std::unordered_map<std::string, Stored> load_stored(Database& db)
     return stored;
 }
 
-}  // namespace
-
-std::int64_t rebuild_index(const std::string& vault_path, const std::string& db_path)
+UpdateCounts update_index_locked(const std::string& vault_path, const std::string& db_file)
 {
-    require_folder(vault_path);
-    const std::string db = resolve_db_path(db_path);
-    const std::lock_guard lock(write_lock());
-    return rebuild_index_locked(vault_path, db);
-}
-
-UpdateCounts update_index(const std::string& vault_path, const std::string& db_path)
-{
-    const std::string db_file = resolve_db_path(db_path);
-    require_folder(vault_path);
-    const std::lock_guard lock(write_lock());
     if (!exists(db_file) || exists(sentinel_path(db_file)))
-        return {rebuild_index_locked(vault_path, db_file), 0};
+        return rebuild_index_locked(vault_path, db_file);
 
     Database db = open_db(db_file);
     db.exec("BEGIN IMMEDIATE");
@@ -128,16 +125,14 @@ UpdateCounts update_index(const std::string& vault_path, const std::string& db_p
     UpdateCounts counts;
     {
         NoteIndexer indexer(db, false);
-        walk_vault(vault_path, [&](const VaultNote& note) {
+        walk_vault(real_folder(vault_path), [&](const VaultNote& note) {
             const double mtime = note.mtime();
             const auto it = stored.find(note.path);
             if (it != stored.end())
                 it->second.seen = true;
             // Exact comparison: any change of the time, backwards too, means a new version.
-            if (it == stored.end() || it->second.mtime != mtime) {
-                indexer.index_file(note);
-                ++counts.added;
-            }
+            if (it == stored.end() || it->second.mtime != mtime)
+                ++(indexer.index_file(note) ? counts.added : counts.skipped);
         });
         for (const auto& [path, entry] : stored) {
             if (!entry.seen) {
@@ -149,6 +144,51 @@ UpdateCounts update_index(const std::string& vault_path, const std::string& db_p
     require_folder(vault_path);
     db.exec("COMMIT");
     return counts;
+}
+
+// The index is a cache: a damaged file is kept aside for a look, and the index built anew.
+UpdateCounts rebuild_damaged(const std::string& vault_path, const std::string& db_path)
+{
+    const std::string aside = db_path + ".corrupt." + std::to_string(std::time(nullptr));
+    if (::rename(db_path.c_str(), aside.c_str()) != 0)
+        throw IoError("cannot move " + db_path + " aside: " + std::strerror(errno));
+    // The log and the shared memory belong to the damaged file; a new one must not replay them.
+    remove_if_present(db_path + "-wal");
+    remove_if_present(db_path + "-shm");
+    UpdateCounts counts = rebuild_index_locked(vault_path, db_path);
+    counts.set_aside = aside;
+    return counts;
+}
+
+// Runs one write under both locks and repairs a damaged index by a full rebuild.
+template <typename Write>
+UpdateCounts write_index(const std::string& vault_path, const std::string& db_path, Write write)
+{
+    const std::lock_guard lock(write_lock());
+    const WriterLock other_processes(db_path);
+    try {
+        return write(vault_path, db_path);
+    } catch (const DatabaseError& e) {
+        if (!e.damaged())
+            throw;
+    }
+    return rebuild_damaged(vault_path, db_path);
+}
+
+}  // namespace
+
+std::int64_t rebuild_index(const std::string& vault_path, const std::string& db_path)
+{
+    require_folder(vault_path);
+    const UpdateCounts counts = write_index(vault_path, resolve_db_path(db_path), rebuild_index_locked);
+    return counts.added + counts.skipped;
+}
+
+UpdateCounts update_index(const std::string& vault_path, const std::string& db_path)
+{
+    const std::string db_file = resolve_db_path(db_path);
+    require_folder(vault_path);
+    return write_index(vault_path, db_file, update_index_locked);
 }
 
 }  // namespace quillet::kb

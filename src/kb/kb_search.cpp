@@ -2,6 +2,7 @@
 // scan for the words too short for trigrams. Every failure gives an empty list.
 #include "kb/kb_search.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <unordered_set>
@@ -17,6 +18,9 @@ namespace {
 // A trigram index cannot look up shorter words; those go to the substring level.
 constexpr std::size_t MIN_FULL_TEXT_CHARS = 3;
 constexpr std::size_t LIKE_SNIPPET_CHARS = 120;
+// Each short word costs a scan of the whole table, so a message of many single characters
+// would stall the reply; the first distinct ones are the words the agent's query leads with.
+constexpr std::size_t MAX_SHORT_TERMS = 8;
 
 bool file_exists(const std::string& path)
 {
@@ -30,6 +34,24 @@ std::string vault_prefix(std::string_view vault_path)
     while (vault_path.ends_with('/'))
         vault_path.remove_suffix(1);
     return std::string(vault_path) + '/';
+}
+
+// What the stored paths of the vault begin with: its real path, as writers store it, and the
+// path as given, as indexes written before stored it.
+std::vector<std::string> vault_prefixes(const std::string& vault_path)
+{
+    std::vector<std::string> prefixes{vault_prefix(vault_path)};
+    std::error_code ec;
+    const std::string real = vault_prefix(std::filesystem::canonical(vault_path, ec).string());
+    if (!ec && real != prefixes.front())
+        prefixes.insert(prefixes.begin(), real);
+    return prefixes;
+}
+
+bool under_vault(std::string_view path, const std::vector<std::string>& prefixes)
+{
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](const std::string& prefix) { return path.starts_with(prefix); });
 }
 
 // The words of the text, split at runs of Unicode white space.
@@ -80,7 +102,7 @@ SearchResult make_result(Statement& row, std::string snippet, double score)
 // Every term must occur somewhere in the row; each is one quoted FTS5 string, so operators,
 // column filters and stars in it are plain text.
 void append_full_text_hits(Database& db, const std::vector<std::string>& terms, int top_k,
-                           const std::string& prefix, std::vector<SearchResult>& results)
+                           const std::vector<std::string>& prefixes, std::vector<SearchResult>& results)
 {
     std::string expression;
     for (const std::string& term : terms)
@@ -90,7 +112,7 @@ void append_full_text_hits(Database& db, const std::vector<std::string>& terms, 
                                     " FROM kb_fts WHERE kb_fts MATCH ? ORDER BY rank LIMIT ?");
         rows.bind(1, expression).bind(2, std::int64_t{top_k});
         while (rows.step()) {
-            if (rows.text(0).starts_with(prefix))
+            if (under_vault(rows.text(0), prefixes))
                 results.push_back(make_result(rows, rows.text(4), -rows.real(5)));
         }
     } catch (const DatabaseError&) {
@@ -99,8 +121,8 @@ void append_full_text_hits(Database& db, const std::vector<std::string>& terms, 
 }
 
 // The substring level: "%" and "_" in a term act as LIKE wildcards, as typed.
-void append_like_hits(Database& db, const std::vector<std::string>& terms, int top_k, const std::string& prefix,
-                      std::vector<SearchResult>& results)
+void append_like_hits(Database& db, const std::vector<std::string>& terms, int top_k,
+                      const std::vector<std::string>& prefixes, std::vector<SearchResult>& results)
 {
     if (terms.empty())
         return;
@@ -111,13 +133,16 @@ void append_like_hits(Database& db, const std::vector<std::string>& terms, int t
         listed.insert(hit.path);
     std::unordered_set<std::string> asked;
     for (const std::string& term : terms) {
-        // A repeated term adds nothing, and once top_k hits stand no later one would be returned.
-        if (!asked.insert(term).second || results.size() >= static_cast<std::size_t>(top_k))
+        // Once top_k hits stand no later term would be returned.
+        if (results.size() >= static_cast<std::size_t>(top_k) || asked.size() == MAX_SHORT_TERMS)
+            break;
+        // A repeated term adds nothing.
+        if (!asked.insert(term).second)
             continue;
         rows.bind(1, "%" + term + "%").bind(2, std::int64_t{top_k});
         while (rows.step()) {
             std::string path = rows.text(0);
-            if (path.starts_with(prefix) && listed.insert(path).second)
+            if (under_vault(path, prefixes) && listed.insert(path).second)
                 results.push_back(make_result(rows, text::prefix(rows.text(4), LIKE_SNIPPET_CHARS), 1.0));
         }
         rows.reset();
@@ -133,7 +158,7 @@ std::vector<SearchResult> search_index(const std::string& query, const std::stri
     const std::string cleaned = clean_query(query);
     if (cleaned.empty())
         return {};
-    const std::string prefix = vault_prefix(vault_path);
+    const std::vector<std::string> prefixes = vault_prefixes(vault_path);
 
     Database db = open_db_for_reading(db_file);
     std::vector<std::string> long_terms;
@@ -143,8 +168,8 @@ std::vector<SearchResult> search_index(const std::string& query, const std::stri
 
     std::vector<SearchResult> results;
     if (!long_terms.empty())
-        append_full_text_hits(db, long_terms, top_k, prefix, results);
-    append_like_hits(db, short_terms, top_k, prefix, results);
+        append_full_text_hits(db, long_terms, top_k, prefixes, results);
+    append_like_hits(db, short_terms, top_k, prefixes, results);
     if (results.size() > static_cast<std::size_t>(top_k))
         results.resize(static_cast<std::size_t>(top_k));
     return results;
@@ -173,13 +198,17 @@ std::optional<std::int64_t> count_indexed_notes(const std::string& vault_path, c
         Database db = open_db_for_reading(db_file);
         // A range over the primary key instead of LIKE, whose wildcards "_" and "%" may stand
         // in a folder name: every path from "<vault>/" up to "<vault>0" begins with "<vault>/".
-        const std::string low = vault_prefix(vault_path);
-        std::string high = low;
-        high.back() = '0';
         Statement count = db.prepare("SELECT count(*) FROM kb_meta WHERE path >= ? AND path < ?");
-        count.bind(1, low).bind(2, high);
-        count.step();
-        return count.integer(0);
+        std::int64_t notes = 0;
+        for (const std::string& low : vault_prefixes(vault_path)) {
+            std::string high = low;
+            high.back() = '0';
+            count.bind(1, low).bind(2, high);
+            count.step();
+            notes += count.integer(0);
+            count.reset();
+        }
+        return notes;
     } catch (...) {
         return std::nullopt;
     }

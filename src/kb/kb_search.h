@@ -20,19 +20,28 @@ std::string get_db_path();
 struct UpdateCounts {
     std::int64_t added = 0;  // notes indexed anew or again
     std::int64_t deleted = 0;
+    std::int64_t skipped = 0;  // new or changed notes that could not be read (pipes, no permission)
+    // The damaged index file this call moved aside ("<db>.corrupt.<unix time>") before it
+    // rebuilt the index, or empty.
+    std::string set_aside;
     bool operator==(const UpdateCounts&) const = default;
 };
 
-// Empties the index and indexes every note of the vault; returns the number of notes visited
-// (unreadable ones included). Throws std::invalid_argument "vault_path 不存在或不是目录: <path>"
+// Writers wait for each other, in this process and in others. Notes are stored under the
+// vault's real path; a link to a file outside it is no note. A database file that is no
+// database or a damaged one is moved aside and the index rebuilt.
+
+// Builds a new index of every note of the vault and replaces the old one in the same
+// transaction, so that searches see the old index until then; returns the number of notes
+// visited (unreadable ones included). Throws std::invalid_argument "vault_path 不存在或不是目录: <path>"
 // for a vault that is not a folder, before or after the walk; file and database errors (IoError, DatabaseError) reach
 // the caller and leave the sentinel of an unfinished rebuild behind.
 std::int64_t rebuild_index(const std::string& vault_path, const std::string& db_path = {});
 
 // Re-indexes the notes whose modification time changed and removes every stored note the walk
 // did not find (those of other vaults too). A missing database or an unfinished rebuild makes
-// it a full rebuild, returning (count, 0). Errors as rebuild_index; a failed update commits
-// nothing.
+// it a full rebuild, returning (readable, 0, unreadable). Errors as rebuild_index; a failed
+// update commits nothing.
 UpdateCounts update_index(const std::string& vault_path, const std::string& db_path = {});
 
 // At most top_k hits under the vault, full-text hits of the words of three or more characters

@@ -75,8 +75,9 @@ std::string to_valid_utf8(std::string_view bytes)
     for (std::size_t pos = 0; pos < bytes.size();) {
         const std::size_t start = pos;
         const char32_t cp = text::decode_at(bytes, pos);
-        if (cp == 0xFFFD && pos - start == 1)
-            text::append_utf8(out, cp);
+        // SQLite's text functions and the full-text tokenizer end a text at NUL.
+        if ((cp == 0xFFFD && pos - start == 1) || cp == 0)
+            text::append_utf8(out, 0xFFFD);
         else
             out.append(bytes.substr(start, pos - start));
     }

@@ -28,7 +28,7 @@ double mtime_seconds(const struct stat& st);
 // as valid UTF-8.
 std::string file_stem(std::string_view path);
 
-// The bytes with every undecodable byte replaced by U+FFFD.
+// The bytes with every undecodable byte and every NUL replaced by U+FFFD.
 std::string to_valid_utf8(std::string_view bytes);
 
 }  // namespace quillet::kb

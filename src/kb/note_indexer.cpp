@@ -43,17 +43,18 @@ NoteIndexer::NoteIndexer(Database& db, bool fresh)
 {
 }
 
-void NoteIndexer::index_file(const VaultNote& note)
+bool NoteIndexer::index_file(const VaultNote& note)
 {
     const std::optional<NoteFile> file = read_note(note);
     if (!file)
-        return;
+        return false;
     const NoteRow row = note_row(note.path, file->bytes);
     if (!fresh_)
         drop_fts_rows(note.path);
     insert_fts_.bind(1, note.path).bind(2, row.title).bind(3, row.tags).bind(4, row.scenario).bind(5, row.body);
     insert_fts_.run();
     insert_meta_.bind(1, note.path).bind(2, file->mtime).run();
+    return true;
 }
 
 void NoteIndexer::remove(const std::string& path)

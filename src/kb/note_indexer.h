@@ -34,8 +34,8 @@ public:
     NoteIndexer(Database& db, bool fresh);
 
     // Indexes one note: replaces its full-text row and its modification time. A note that
-    // cannot be read leaves the index untouched.
-    void index_file(const VaultNote& note);
+    // cannot be read leaves the index untouched and gives false.
+    bool index_file(const VaultNote& note);
 
     // Drops a note from both tables.
     void remove(const std::string& path);

@@ -12,10 +12,15 @@ DatabaseError error_from(sqlite3* db)
     std::string message = sqlite3_errmsg(db);
     if (file && *file)
         message += std::string(" (") + file + ")";
-    return DatabaseError(message);
+    return DatabaseError(message, sqlite3_errcode(db));
 }
 
 }  // namespace
+
+bool DatabaseError::damaged() const
+{
+    return code_ == SQLITE_NOTADB || code_ == SQLITE_CORRUPT;
+}
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db)
 {
@@ -106,7 +111,7 @@ Database::Database(const std::string& path, bool create)
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const DatabaseError error(std::string(sqlite3_errstr(rc)) + " (" + path + ")");
+        const DatabaseError error(std::string(sqlite3_errstr(rc)) + " (" + path + ")", rc);
         sqlite3_close_v2(db_);
         throw error;
     }

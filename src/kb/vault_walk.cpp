@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <dirent.h>
@@ -18,7 +21,7 @@ namespace {
 
 // Classifies like a walk that does not follow links: a link to a folder is neither a note nor
 // descended into; a broken link or a link to a file counts as a file.
-enum class Kind { File, Folder, LinkedFolder };
+enum class Kind { File, LinkedFile, Folder, LinkedFolder };
 
 Kind kind_of(int folder_fd, const char* name, unsigned char d_type)
 {
@@ -27,11 +30,23 @@ Kind kind_of(int folder_fd, const char* name, unsigned char d_type)
     if (d_type != DT_LNK && d_type != DT_UNKNOWN)
         return Kind::File;
     struct stat st {};
-    if (::fstatat(folder_fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
-        return Kind::File;
-    if (d_type == DT_LNK || (::fstatat(folder_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)))
-        return Kind::LinkedFolder;
-    return Kind::Folder;
+    if (d_type == DT_UNKNOWN) {
+        if (::fstatat(folder_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return Kind::File;
+        if (!S_ISLNK(st.st_mode))
+            return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::File;
+    }
+    const bool to_folder = ::fstatat(folder_fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    return to_folder ? Kind::LinkedFolder : Kind::LinkedFile;
+}
+
+// A link is a note only when it leads to a file inside the vault: a "*.md" link to a system
+// file must not reach the index and the AI tool. A broken link stays a note, which cannot be
+// read, as before.
+bool stays_inside(const std::string& root_prefix, const std::string& link)
+{
+    char real[PATH_MAX];
+    return ::realpath(link.c_str(), real) == nullptr || std::string_view(real).starts_with(root_prefix);
 }
 
 // Closes the folder on every way out, an exception from the callback included.
@@ -71,6 +86,7 @@ std::string join_path(const std::string& base, const std::string& name)
 
 void walk_vault(const std::string& vault, const std::function<void(const VaultNote& note)>& on_note)
 {
+    const std::string root_prefix = join_path(vault, "");
     // An explicit stack keeps deep folder trees off the call stack.
     std::vector<std::string> pending{vault};
     while (!pending.empty()) {
@@ -86,12 +102,15 @@ void walk_vault(const std::string& vault, const std::function<void(const VaultNo
             const char* name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                 continue;
-            switch (kind_of(fd, name, entry->d_type)) {
+            const Kind kind = kind_of(fd, name, entry->d_type);
+            switch (kind) {
             case Kind::Folder:
                 folders.emplace_back(name);
                 break;
             case Kind::File:
-                if (std::string_view(name).ends_with(".md"))
+            case Kind::LinkedFile:
+                if (std::string_view(name).ends_with(".md")
+                    && (kind == Kind::File || stays_inside(root_prefix, join_path(folder, name))))
                     notes.emplace_back(name);
                 break;
             case Kind::LinkedFolder:

@@ -1,5 +1,6 @@
 // The walk over a vault that finds its notes: every non-folder entry named "*.md" (exactly,
-// lower case), hidden folders included, symbolic links to folders not followed.
+// lower case), hidden folders included, symbolic links to folders not followed, links to files
+// outside the vault left out.
 #pragma once
 
 #include <functional>
@@ -9,7 +10,7 @@ namespace quillet::kb {
 
 // One note found by the walk, valid during the callback only.
 struct VaultNote {
-    const std::string& path;  // the vault path as given joined with the note's path inside it
+    const std::string& path;  // the vault path as given to the walk joined with the note's path inside it
     int folder_fd;            // the open folder that holds the note
     const char* name;
 
@@ -21,8 +22,9 @@ struct VaultNote {
 // Joins a path and a name the way the stored paths are made: one "/" unless `base` ends in one.
 std::string join_path(const std::string& base, const std::string& name);
 
-// Calls on_note for every note. Top-down: each folder's notes, in name order, before its
-// subfolders; folders that cannot be listed are skipped silently.
+// Calls on_note for every note of `vault`, which must be a real path (no links, no "..").
+// Top-down: each folder's notes, in name order, before its subfolders; folders that cannot be
+// listed are skipped silently.
 void walk_vault(const std::string& vault, const std::function<void(const VaultNote& note)>& on_note);
 
 }  // namespace quillet::kb

@@ -33,7 +33,7 @@ TEST(KbCli, RebuildUpdateAndSearchPrintOneJsonObjectPerLine)
     v.note("退款.md", "---\ntitle: 退款流程\ntags: [退款, 售后]\nscenario: 要求退款\n---\n七天无理由退款。");
     v.note("\xff名字.md", "名字坏了的退款笔记");
     EXPECT_EQ(cli({"rebuild", v.vault, "--db", v.db}).out, "{\"visited\":2}\n");
-    EXPECT_EQ(cli({"update", v.vault, "--db", v.db}).out, "{\"added\":0,\"deleted\":0}\n");
+    EXPECT_EQ(cli({"update", v.vault, "--db", v.db}).out, "{\"added\":0,\"deleted\":0,\"skipped\":0}\n");
 
     const CliRun run = cli({"search", "退款", "--vault", v.vault, "--top-k", "5", "--db", v.db});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -74,6 +74,31 @@ TEST(KbCli, BadUsageAndFailuresGoToStandardErrorWithNonZeroStatus)
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+TEST(KbCli, DoubleDashEndsTheOptionsSoAQueryMayBeginWithDashes)
+{
+    TempVault v;
+    v.note("a.md", "加上 --force 参数");
+    cli({"rebuild", v.vault, "--db", v.db});
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string found;  // a piece of the output, or of the error
+    } cases[] = {
+        {{"search", "--vault", v.vault, "--db", v.db, "--", "--force"}, 0, "\"title\":\"a\""},
+        {{"search", "--vault", v.vault, "--", "--", "--db", v.db}, 2, "unexpected argument --db"},
+        {{"search", "--force", "--vault", v.vault, "--db", v.db}, 2, "unknown option --force"},
+        {{"search", "--vault", v.vault, "--db", v.db, "--"}, 2, "search needs a query"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.found);
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE((run.out + run.err).find(c.found), std::string::npos) << run.out << run.err;
+    }
+    const auto tool = run_tool(QUILLET_KB_TOOL, {"search", "--vault", v.vault, "--db", v.db, "--", "--force 参数"});
+    EXPECT_EQ(Json::parse(tool.out)["title"], "a");
 }
 
 TEST(KbCli, ToolRunsAsItsOwnProgram)

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <thread>
 
 #include <sys/stat.h>
@@ -28,13 +31,21 @@ std::vector<std::string> sorted_titles(const std::vector<SearchResult>& hits)
     return titles;
 }
 
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 // Every note under the vault, through a query that matches any body of one character or more.
 std::vector<SearchResult> everything(const TempVault& v)
 {
     return search("_", v.vault, 100, v.db);
 }
 
-TEST(KbIndex, WalkFindsExactLowerCaseMdFilesIncludingHiddenFoldersAndNoFolderLinks)
+TEST(KbIndex, WalkFindsExactLowerCaseMdFilesIncludingHiddenFoldersAndNoLinksLeadingOut)
 {
     TempVault v;
     v.note("a.md", "一");
@@ -48,21 +59,55 @@ TEST(KbIndex, WalkFindsExactLowerCaseMdFilesIncludingHiddenFoldersAndNoFolderLin
     fs::create_directory_symlink(outside.parent_path(), fs::path(v.vault) / "linked_folder");
     fs::create_directory_symlink(v.vault, fs::path(v.vault) / "loop");
     fs::create_symlink(outside, fs::path(v.vault) / "file_link.md");
+    fs::create_symlink("/etc/passwd", fs::path(v.vault) / "system.md");
+    fs::create_symlink("../outside/linked.md", fs::path(v.vault) / "relative_out.md");
+    fs::create_symlink("deep/er/still.md", fs::path(v.vault) / "inside_link.md");
+    fs::create_symlink(fs::path(v.vault) / "loop" / "a.md", fs::path(v.vault) / "through_loop.md");
 
-    EXPECT_EQ(rebuild_index(v.vault, v.db), 6);
+    EXPECT_EQ(rebuild_index(v.vault, v.db), 7);
     EXPECT_EQ(sorted_titles(everything(v)),
-              (std::vector<std::string>{".md", "a", "file_link", "hidden", "inner", "still"}));
-    EXPECT_EQ(count_indexed_notes(v.vault, v.db), 6);
+              (std::vector<std::string>{".md", "a", "hidden", "inner", "inside_link", "still", "through_loop"}));
+    EXPECT_EQ(count_indexed_notes(v.vault, v.db), 7);
+    EXPECT_TRUE(search("root", v.vault, 15, v.db).empty());
 }
 
-TEST(KbIndex, StoredPathIsTheVaultPathAsGivenJoinedWithTheNotePath)
+TEST(KbIndex, StoredPathIsTheRealPathOfTheVaultHoweverItIsGiven)
 {
     TempVault v;
     v.note("sub/a.md", "内容");
-    rebuild_index(v.vault + "/", v.db);
-    EXPECT_EQ(everything(v).at(0).path, v.vault + "/sub/a.md");
-    rebuild_index(v.vault, v.db);
-    EXPECT_EQ(everything(v).at(0).path, v.vault + "/sub/a.md");
+    const fs::path link = v.home.root() / "vault_link";
+    fs::create_directory_symlink(v.vault, link);
+    const std::string real = fs::canonical(v.vault).string();
+    const std::string relative = fs::relative(v.vault, fs::current_path()).string();
+    for (const std::string& given : {v.vault, v.vault + "/", relative, link.string(), v.vault + "/sub/.."}) {
+        SCOPED_TRACE(given);
+        rebuild_index(given, v.db);
+        for (const std::string& asked : {v.vault, relative, link.string()}) {
+            const auto hits = search("内容", asked, 15, v.db);
+            ASSERT_EQ(hits.size(), 1u) << asked;
+            EXPECT_EQ(hits[0].path, real + "/sub/a.md");
+            EXPECT_EQ(count_indexed_notes(asked, v.db), 1) << asked;
+        }
+        EXPECT_EQ(update_index(given, v.db), UpdateCounts{});
+    }
+}
+
+TEST(KbIndex, IndexWrittenWithTheVaultPathAsTypedIsStillSearched)
+{
+    TempVault v;
+    const fs::path link = v.home.root() / "vault_link";
+    fs::create_directory_symlink(v.vault, link);
+    {
+        Database db(v.db, true);
+        db.exec("CREATE TABLE kb_meta (path TEXT PRIMARY KEY, mtime REAL);"
+                "CREATE VIRTUAL TABLE kb_fts USING fts5(path UNINDEXED, title, tags, scenario, body,"
+                " tokenize='trigram')");
+        const std::string path = link.string() + "/a.md";
+        db.prepare("INSERT INTO kb_meta VALUES (?, 1)").bind(1, path).run();
+        db.prepare("INSERT INTO kb_fts VALUES (?, 'a', '', '', '旧索引的内容')").bind(1, path).run();
+    }
+    EXPECT_EQ(titles_of(search("旧索引", link.string(), 15, v.db)), std::vector<std::string>{"a"});
+    EXPECT_EQ(count_indexed_notes(link.string(), v.db), 1);
 }
 
 TEST(KbIndex, VaultThatIsNoFolderIsRejectedByRebuildAndUpdate)
@@ -145,16 +190,33 @@ TEST(KbIndex, InterruptedRebuildLeavesTheSentinelAndTheNextUpdateRebuildsInFull)
     EXPECT_EQ(count_indexed_notes(v.vault, v.db), NOTES);
 }
 
-TEST(KbIndex, UnreadableNotesCountButAreNotIndexedAndUpdateTriesThemAgain)
+TEST(KbIndex, UnreadableNotesAreVisitedButSkippedAndUpdateTriesThemAgain)
 {
     TempVault v;
     v.note("a.md", "可读");
     ASSERT_EQ(::mkfifo((fs::path(v.vault) / "pipe.md").c_str(), 0644), 0);  // would block a plain read
-    fs::create_symlink("/dev/zero", fs::path(v.vault) / "zero.md");         // would never end
-    EXPECT_EQ(rebuild_index(v.vault, v.db), 3);
+    EXPECT_EQ(rebuild_index(v.vault, v.db), 2);
     EXPECT_EQ(titles_of(everything(v)), std::vector<std::string>{"a"});
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{2, 0}));
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{2, 0}));
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0, 1}));
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0, 1}));
+    fs::remove(fs::path(v.vault) / "pipe.md");
+    v.note("b.md", "乙");
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0, 0}));
+}
+
+TEST(KbIndex, NulBytesInANoteDoNotCutWhatIsIndexed)
+{
+    TempVault v;
+    using namespace std::string_literals;
+    v.note("nul.md", "---\ntitle: 标\0题\ntags: [甲\0乙]\n---\n前面\0后面的内容 after the byte"s);
+    rebuild_index(v.vault, v.db);
+    for (const std::string query : {"后面的内容", "after", "乙"}) {
+        SCOPED_TRACE(query);
+        const auto hits = search(query, v.vault, 15, v.db);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0].title, "标\uFFFD题");
+    }
+    EXPECT_EQ(search("_", v.vault, 15, v.db).at(0).snippet, "前面\uFFFD后面的内容 after the byte");
 }
 
 TEST(KbIndex, FailedUpdateCommitsNothing)
@@ -199,15 +261,75 @@ TEST(KbIndex, HugeNoteWithUnclosedFrontMatterStoresItsFirstFiveHundredCharacters
     EXPECT_TRUE(search("长笔记", v.vault, 15, v.db).size() == 1u);
 }
 
-TEST(KbIndex, CorruptDatabaseFailsWritersAndGivesEmptySearches)
+// The files the writers moved aside, "<db>.corrupt.<unix time>".
+std::vector<fs::path> set_aside_files(const TempVault& v)
 {
-    TempVault v;
-    v.note("a.md", "内容");
-    v.home.write("kb_index.db", std::string(8192, 'G'));
-    EXPECT_THROW(rebuild_index(v.vault, v.db), DatabaseError);
-    EXPECT_THROW(update_index(v.vault, v.db), DatabaseError);
-    EXPECT_TRUE(search("内容", v.vault, 15, v.db).empty());
-    EXPECT_EQ(count_indexed_notes(v.vault, v.db), std::nullopt);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(v.home.root())) {
+        if (entry.path().filename().string().starts_with("kb_index.db.corrupt."))
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+TEST(KbIndex, DamagedDatabaseIsMovedAsideAndRebuilt)
+{
+    const struct {
+        const char* name;
+        std::function<void(const TempVault&)> damage;
+    } damages[] = {
+        {"garbage", [](const TempVault& v) { v.home.write("kb_index.db", std::string(8192, 'G')); }},
+        {"truncated",
+         [](const TempVault& v) {
+             rebuild_index(v.vault, v.db);
+             fs::resize_file(v.db, fs::file_size(v.db) / 2);
+         }},
+        {"pages overwritten",
+         [](const TempVault& v) {
+             rebuild_index(v.vault, v.db);
+             std::string bytes = read_file(v.db);
+             std::fill(bytes.begin() + 4096, bytes.end(), '\x5a');
+             v.home.write("kb_index.db", bytes);
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const TempVault&)> write;  // gives what it reports set aside
+    } writes[] = {
+        {"rebuild",
+         [](const TempVault& v) {
+             EXPECT_EQ(rebuild_index(v.vault, v.db), 200);
+             return std::string();
+         }},
+        {"update",
+         [](const TempVault& v) {
+             const UpdateCounts counts = update_index(v.vault, v.db);
+             EXPECT_EQ(counts.added, 200);
+             return counts.set_aside;
+         }},
+    };
+    for (const auto& damage : damages) {
+        for (const auto& write : writes) {
+            SCOPED_TRACE(std::string(damage.name) + " / " + write.name);
+            TempVault v;
+            for (int i = 0; i < 200; ++i)
+                v.note(std::to_string(i) + ".md", "第" + std::to_string(i) + "条内容，说明退款。");
+            damage.damage(v);
+            const std::string damaged = read_file(v.db);
+            EXPECT_TRUE(search("退款", v.vault, 15, v.db).empty());
+
+            const std::string reported = write.write(v);
+            const std::vector<fs::path> aside = set_aside_files(v);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(read_file(aside[0].string()), damaged);
+            if (std::string(write.name) == "update")
+                EXPECT_EQ(reported, aside[0].string());
+            EXPECT_EQ(count_indexed_notes(v.vault, v.db), 200);
+            EXPECT_EQ(search("第7条内容", v.vault, 15, v.db).size(), 1u);
+            EXPECT_FALSE(fs::exists(v.db + ".rebuilding"));
+            EXPECT_EQ(update_index(v.vault, v.db), UpdateCounts{});
+        }
+    }
 }
 
 TEST(KbIndex, DatabaseLockedByAnotherWriterFailsTheUpdateWhileSearchesGoOn)

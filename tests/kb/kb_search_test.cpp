@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {
@@ -109,6 +110,33 @@ TEST(KbSearch, VaultPrefixKeepsSiblingFoldersOutWithOrWithoutTrailingSlash)
     }
     EXPECT_EQ(count_indexed_notes(v.vault + "/kb_", v.db), 0) << "no wildcard in the vault path";
     EXPECT_EQ(count_indexed_notes(v.vault + "/kb_x/", v.db), 1);
+}
+
+TEST(KbSearch, OnlyTheFirstEightDistinctShortWordsAreLookedUp)
+{
+    IndexedVault v;
+    const std::string seven_absent = "甲 乙 丙 丁 戊 己 庚 ";  // no note holds any of them
+    std::string repeated;
+    for (int i = 0; i < 600; ++i)
+        repeated += "甲 ";
+    std::string many_distinct;  // 600 different characters, none of them in a note
+    for (char32_t cp = 0x3400; cp < 0x3400 + 600; ++cp)
+        text::append_utf8(many_distinct.append(" "), cp);
+    const struct {
+        std::string query;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {seven_absent + "发货", {"发货"}},                   // the eighth distinct word is looked up
+        {seven_absent + "辛 发货", {}},                       // the ninth is not
+        {repeated + "发货", {"发货"}},                        // repeats do not count
+        {seven_absent + "辛 当天发货", {"发货"}},             // full-text words are not capped
+        {"发货" + many_distinct, {"发货"}},                  // the words a query leads with win
+        {many_distinct + " 发货", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query.substr(0, 60));
+        EXPECT_EQ(titles_of(search(c.query, v.vault, 15, v.db)), c.titles);
+    }
 }
 
 TEST(KbSearch, HostileQueriesRunOnlyTheIntendedQuery)

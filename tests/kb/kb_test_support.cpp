@@ -3,8 +3,20 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <ostream>
+
 #include <QProcess>
 #include <QProcessEnvironment>
+
+namespace quillet::kb {
+
+void PrintTo(const UpdateCounts& counts, std::ostream* out)
+{
+    *out << "{added " << counts.added << ", deleted " << counts.deleted << ", skipped " << counts.skipped
+         << ", set aside \"" << counts.set_aside << "\"}";
+}
+
+}  // namespace quillet::kb
 
 namespace quillet::kb::testing {
 

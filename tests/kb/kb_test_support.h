@@ -6,8 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "kb/kb_search.h"
 #include "kb/search_result.h"
 #include "support/temp_home.h"
+
+namespace quillet::kb {
+
+// For readable failures of the tests that compare counts.
+void PrintTo(const UpdateCounts& counts, std::ostream* out);
+
+}  // namespace quillet::kb
 
 namespace quillet::kb::testing {
 
