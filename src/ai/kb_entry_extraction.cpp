@@ -45,8 +45,8 @@ std::optional<Json> extract_kb_entry(const std::vector<ChatMessage>& messages, c
 
 std::optional<Json> parse_kb_entry(const std::string& output)
 {
-    Json entry = Json::parse(unfence(output), nullptr, false);
-    if (entry.is_discarded() || !entry.is_object())
+    std::optional<Json> entry = try_parse_json_bounded(unfence(output));
+    if (!entry || !entry->is_object())
         return std::nullopt;
     return entry;
 }

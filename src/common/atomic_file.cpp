@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillet {
@@ -92,9 +93,16 @@ void write_json_atomic(const std::filesystem::path& path, const Json& value)
 
 std::string read_file(const std::filesystem::path& path)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking so that opening a FIFO returns at once; fstat then turns it away, since a
+    // read from it may never end.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         fail("cannot open", path, errno);
+    struct stat status { };
+    if (::fstat(fd.get(), &status) != 0)
+        fail("cannot read", path, errno);
+    if (!S_ISREG(status.st_mode))
+        throw IoError("cannot read " + path.string() + ": not a regular file");
     std::string bytes;
     char chunk[65536];
     for (;;) {

@@ -24,7 +24,8 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view bytes
 // The program's JSON file format (indent 2, non-ASCII as itself), written atomically.
 void write_json_atomic(const std::filesystem::path& path, const Json& value);
 
-// Reads a whole file; throws IoError when it cannot be opened or read.
+// Reads a whole regular file; throws IoError when it cannot be opened or read, or is a FIFO,
+// a device or a folder.
 std::string read_file(const std::filesystem::path& path);
 
 }  // namespace quillet

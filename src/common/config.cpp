@@ -37,9 +37,9 @@ Json load_config(const std::filesystem::path& file)
     } catch (const IoError&) {
         return result;
     }
-    const Json stored = Json::parse(bytes, nullptr, false);
-    if (stored.is_object())
-        overlay(result, stored);
+    const std::optional<Json> stored = try_parse_json_bounded(bytes);
+    if (stored && stored->is_object())
+        overlay(result, *stored);
     return result;
 }
 

@@ -19,11 +19,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A YAML double-quoted scalar kept on one line, so that the line-based reader sees every key.
+// In list items quotes of either kind are written as hex escapes: the reader ends an item at
+// any quote, escaped or not.
+std::string quoted(std::string_view value, bool in_list)
+{
+    std::string out = "\"";
+    for (const char c : value) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '"':
+            out += in_list ? "\\x22" : "\\\"";
+            break;
+        case '\'':
+            out += in_list ? "\\x27" : "'";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
 std::string tags_list(const std::vector<std::string>& tags)
 {
     std::string list = "[";
     for (std::size_t i = 0; i < tags.size(); ++i)
-        list += (i ? ", \"" : "\"") + tags[i] + '"';
+        list += (i ? ", " : "") + quoted(tags[i], true);
     return list + "]";
 }
 
@@ -95,7 +125,7 @@ std::string sanitize_filename(std::string_view name)
 
 std::string yaml_str(std::string_view value)
 {
-    return '"' + text::replace_all(text::replace_all(value, "\\", "\\\\"), "\"", "\\\"") + '"';
+    return quoted(value, false);
 }
 
 std::string save_to_vault(const KBEntry& entry, const std::string& vault_path, const std::string& db_path)

@@ -28,7 +28,8 @@ std::string save_to_vault(const KBEntry& entry, const std::string& vault_path, c
 // The title with \ / : * ? " < > | and line breaks removed and trimmed; "untitled" if empty.
 std::string sanitize_filename(std::string_view name);
 
-// A double-quoted front-matter value: backslashes doubled, then double quotes escaped.
+// A double-quoted front-matter value on one line: backslashes doubled, double quotes and line
+// breaks escaped.
 std::string yaml_str(std::string_view value);
 
 }  // namespace quillet::kb

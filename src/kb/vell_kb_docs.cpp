@@ -130,9 +130,10 @@ fs::path router_file_path()
 // Entries of another shape than the router file's own are passed over.
 std::optional<std::string> _router_root(std::string_view router_text)
 {
-    const Json router = Json::parse(router_text, nullptr, false);
-    if (router.is_discarded() || !router.is_object())
+    const std::optional<Json> parsed = try_parse_json_bounded(router_text);
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
+    const Json& router = *parsed;
     const std::string wanted = string_at(router, "default_active");
     const auto libraries = router.find("libraries");
     if (libraries == router.end() || !libraries->is_array())
@@ -170,7 +171,8 @@ std::vector<FetchedDoc> _fetch_top_docs(const std::string& kb_root, const std::s
 {
     if (kb_root.empty())
         return {};
-    const auto run = run_tool({_vell_kb_bin(), "query", question, "--verbose"}, query_limit);
+    // "--" keeps a question that starts with a dash from being read as an option.
+    const auto run = run_tool({_vell_kb_bin(), "query", "--verbose", "--", question}, query_limit);
     if (!run || run->status != 0)
         return {};
     const std::string output = runner::decode_utf8_lossy(run->out);

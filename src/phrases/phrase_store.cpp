@@ -24,7 +24,8 @@ void set_marker(const fs::path& value)
     marker = value;
 }
 
-// The file as a JSON object, or nullopt when it cannot be read, is not JSON, or is no object.
+// The file as a JSON object, or nullopt when it cannot be read, is not JSON (or nests too deep),
+// or is no object.
 std::optional<Library> read_library(const fs::path& file)
 {
     std::string bytes;
@@ -33,8 +34,8 @@ std::optional<Library> read_library(const fs::path& file)
     } catch (const IoError&) {
         return std::nullopt;
     }
-    Library parsed = Library::parse(bytes, nullptr, false);
-    if (!parsed.is_object())
+    std::optional<Library> parsed = try_parse_json_bounded(bytes);
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
     return parsed;
 }

@@ -52,8 +52,9 @@ struct Pipe {
     }
 };
 
-// The spawn settings: the two pipes on descriptors 1 and 2, and a clean signal state so the
-// tool does not inherit a thread's blocked signals or an ignored SIGPIPE.
+// The spawn settings: the two pipes on descriptors 1 and 2, a clean signal state so the tool
+// does not inherit a thread's blocked signals or an ignored SIGPIPE, and a process group of its
+// own so that whatever it starts can be ended with it.
 struct SpawnSetup {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
@@ -70,7 +71,9 @@ struct SpawnSetup {
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGPIPE);
         ::posix_spawnattr_setsigdefault(&attr, &defaults);
-        ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        ::posix_spawnattr_setpgroup(&attr, 0);
+        ::posix_spawnattr_setflags(
+            &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     }
     ~SpawnSetup()
     {
@@ -120,10 +123,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv)
 
 ChildProcess::~ChildProcess()
 {
-    if (!_reaped) {
-        kill();
+    kill();
+    if (!_reaped)
         reap(REAP_LIMIT);
-    }
     close_fd(_out);
     close_fd(_err);
     close_fd(_pidfd);
@@ -185,8 +187,10 @@ bool ChildProcess::ended()
 
 void ChildProcess::kill()
 {
-    if (!_reaped)
-        ::kill(_pid, SIGKILL);
+    // The group outlives a reaped child while anything it started still runs, and its id is not
+    // handed out again before the last member ends; runs signal it right after reaping, far
+    // sooner than process ids wrap around.
+    ::kill(-_pid, SIGKILL);
 }
 
 bool ChildProcess::reap(std::chrono::milliseconds limit)

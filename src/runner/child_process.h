@@ -23,10 +23,12 @@ public:
     // Most bytes one read of standard output returns.
     static constexpr std::size_t READ_SIZE = 4096;
 
-    // Starts argv[0] (searched on $PATH when it holds no slash) with argv. Throws
+    // Starts argv[0] (searched on $PATH when it holds no slash) with argv, as the leader of a new
+    // process group that its own children join. Throws
     // ExecutableNotFound, or std::system_error for any other failure to start.
     explicit ChildProcess(const std::vector<std::string>& argv);
-    // Kills a child that still runs and reaps it, waiting at most REAP_LIMIT.
+    // Kills the child's process group and reaps a child that still ran, waiting at most
+    // REAP_LIMIT.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -40,7 +42,8 @@ public:
 
     // True once the child has ended; reaps it without blocking.
     bool ended();
-    // SIGKILL unless the child has already been reaped; a failure to signal is ignored.
+    // SIGKILL to the child's whole process group, the child and everything it started, even
+    // after the child itself was reaped; a failure to signal (nothing left) is ignored.
     void kill();
     // Waits up to `limit` for the child to end and reaps it; false when it did not.
     bool reap(std::chrono::milliseconds limit);

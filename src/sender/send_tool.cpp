@@ -73,11 +73,15 @@ std::string usage_text()
 
 int main(const std::vector<std::string>& args)
 {
-    if (args.empty()) {
+    // A leading "--" lets a message start with a dash, even be "--help".
+    const bool options_ended = !args.empty() && args.front() == "--";
+    const std::vector<std::string> words(args.begin() + (options_ended ? 1 : 0), args.end());
+    const bool help = !options_ended && args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+    if (words.empty() || help) {
         std::cout << usage_text() << std::flush;
         return 1;
     }
-    const std::string joined = text::join(args, " ");
+    const std::string joined = text::join(words, " ");
     try {
         if (joined.find('|') != std::string::npos)
             send_messages_batch(batch_pieces(joined));

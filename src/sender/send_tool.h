@@ -17,9 +17,10 @@ void send_messages_batch(const std::vector<std::string>& messages, double interv
 // The five lines printed when the tool is run without arguments.
 std::string usage_text();
 
-// The tool on its arguments (without the program name), on the platform in force. Returns the
-// exit status: 1 with the usage text for no arguments, 0 after a send whatever it reported, 1
-// with the message on standard error when an error escapes (no chat selected, for one).
+// The tool on its arguments (without the program name), on the platform in force; a leading
+// "--" is dropped and makes the rest text. Returns the exit status: 1 with the usage text for no
+// text or a lone "--help" or "-h", 0 after a send whatever it reported, 1 with the message on
+// standard error when an error escapes (no chat selected, for one).
 int main(const std::vector<std::string>& args);
 
 }  // namespace quillet::sender

@@ -51,6 +51,8 @@ TEST(ExtractKbEntry, TakesOneJsonObjectUnwrappingAFencedBlock)
         {"an array", R"([{"title": "a"}])", std::nullopt},
         {"a string", R"("退款")", std::nullopt},
         {"an empty fence", "```json\n```", std::nullopt},
+        {"nested past the bound",
+         R"({"title":)" + std::string(MAX_JSON_DEPTH, '[') + std::string(MAX_JSON_DEPTH, ']') + "}", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "common/atomic_file.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -71,6 +72,19 @@ TEST(AtomicFile, ReadFileReportsMissingAndFolders)
     EXPECT_THROW(read_file(home.root() / "missing"), IoError);
     EXPECT_THROW(read_file(home.root()), IoError);
     EXPECT_EQ(read_file(home.write("x", std::string("a\0b", 3))), std::string("a\0b", 3));
+}
+
+TEST(AtomicFile, ReadFileRefusesAFifoInsteadOfWaitingForAWriter)
+{
+    TempHome home;
+    const auto fifo = home.root() / "phrases.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        read_file(fifo);
+        FAIL() << "a FIFO was read";
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ TEST(ConfigStore, DamagedFilesGiveDefaultsAndStayUntouchedUntilSaved)
         "{\"density\": \"\xFF\xFE\"}",        // not UTF-8
         "\"just a string\"",
         std::string("{\"a\":\0}", 7),
+        // nested past the bound, and deep enough to crash a recursive walk
+        "{\"density\": \"compact\", \"x\": " + std::string(64, '[') + std::string(64, ']') + "}",
+        "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes);

@@ -6,6 +6,7 @@
 
 #include "common/atomic_file.h"
 #include "common/clock.h"
+#include "kb/frontmatter.h"
 #include "kb/index_refresh.h"
 #include "kb/kb_search.h"
 #include "kb_test_support.h"
@@ -56,12 +57,47 @@ TEST(KbWriter, SanitizeFilenameDropsPathAndShellCharacters)
     }
 }
 
-TEST(KbWriter, YamlStrDoublesBackslashesBeforeEscapingQuotes)
+TEST(KbWriter, YamlStrDoublesBackslashesBeforeEscapingQuotesAndLineBreaks)
 {
     EXPECT_EQ(yaml_str("普通"), "\"普通\"");
     EXPECT_EQ(yaml_str("say \"hi\""), "\"say \\\"hi\\\"\"");
     EXPECT_EQ(yaml_str("a\\\"b"), "\"a\\\\\\\"b\"");
-    EXPECT_EQ(yaml_str("两\n行"), "\"两\n行\"");
+    EXPECT_EQ(yaml_str("两\n行"), "\"两\\n行\"");
+    EXPECT_EQ(yaml_str("a\r\nb"), "\"a\\r\\nb\"");
+}
+
+TEST(KbWriter, AwkwardTitlesAndTagsKeepEveryFrontMatterKeyInPlace)
+{
+    struct Case {
+        const char* name;
+        std::string title;
+        std::vector<std::string> tags;
+        std::string title_read;  // escapes are read back as written
+        std::vector<std::string> tags_read;
+    };
+    const Case cases[] = {
+        { "a double quote in a tag", "引号", { "7\"寸", "售后" }, "引号", { "7\\x22寸", "售后" } },
+        { "quotes of both kinds", "引号", { "it's", "\"全\"", "x" }, "引号",
+            { "it\\x27s", "\\x22全\\x22", "x" } },
+        { "commas, brackets, backslashes", "符号", { "a, b", "c]", "d\\e" }, "符号",
+            { "a, b", "c]", "d\\\\e" } },
+        { "a line break in a tag", "换行", { "两\n行", "售后" }, "换行", { "两\\n行", "售后" } },
+        { "a line break in the title", "第一行\n第二行", { "售后" }, "第一行\\n第二行", { "售后" } },
+        { "a title that looks like another key", "退款\r\nsource: 伪造", { "售后" }, "退款\\r\\nsource: 伪造",
+            { "售后" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempVault v;
+        const std::string text = slurp(save(v, entry(c.title, c.tags)));
+        const FrontMatter fm = parse_frontmatter(text);
+        ASSERT_EQ(fm.meta.size(), 4u) << text;
+        EXPECT_EQ(fm.meta.at("title").text, c.title_read);
+        EXPECT_EQ(fm.meta.at("date").text, "2024-05-01");
+        EXPECT_EQ(fm.meta.at("tags").items, c.tags_read);
+        EXPECT_EQ(fm.meta.at("source").text, "企业微信");
+        EXPECT_TRUE(fm.body.starts_with("## 适用场景\n客户问怎么退款")) << text;
+    }
 }
 
 TEST(KbWriter, NoteHasTheFrontMatterAndBothSectionsLineByLine)

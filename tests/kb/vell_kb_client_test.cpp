@@ -8,6 +8,7 @@
 
 #include "kb/vell_kb_test_env.h"
 #include "runner/ai_errors.h"
+#include "runner/child_run.h"
 
 namespace quillet::kb {
 namespace {
@@ -31,8 +32,8 @@ std::string repeat(const std::string& piece, int times)
 // A vell-kb that answers every query with `listing` and says nothing to `list`.
 void listing_tool(const CloudEnv& env, const std::string& listing)
 {
-    env.script("vell-kb", "[ \"$1\" = query ] && [ \"$3\" = --verbose ] || exit 0\n"
-                          "printf '%s' \"$2\" > \"$HOME/question\"\n"
+    env.script("vell-kb", "[ \"$1\" = query ] && [ \"$2\" = --verbose ] && [ \"$3\" = -- ] || exit 0\n"
+                          "printf '%s' \"$4\" > \"$HOME/question\"\n"
                           "cat <<'END'\n" + listing + "\nEND");
 }
 
@@ -76,6 +77,31 @@ Outcome outcome_of(const std::function<VellKBResult()>& run)
         return {"query", e.what()};
     } catch (const runner::OutputNotUtf8Error& e) {
         return {"not_utf8", e.what()};
+    }
+}
+
+TEST(VellKbStandIn, AfterADoubleDashTheQuestionMayStartWithADash)
+{
+    struct Case {
+        const char* name;
+        runner::ArgumentVector args;
+        int status;
+        std::string first_line;
+    };
+    const Case cases[] = {
+        { "options, then the question", { "query", "--verbose", "--", "-退款" }, 0, "查询：-退款" },
+        { "--verbose after the double dash is question text", { "query", "--", "-退款", "--verbose" }, 2,
+            "" },
+        { "a dash without the double dash is an option", { "query", "-退款", "--verbose" }, 2, "" },
+        { "the question first, as before", { "query", "退款", "--verbose" }, 0, "查询：退款" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner::ArgumentVector argv = c.args;
+        argv.insert(argv.begin(), VELL_KB_TOOL);
+        const runner::ChildRun run = runner::run_child(argv, { .timeout = 60s });
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.first_line);
     }
 }
 

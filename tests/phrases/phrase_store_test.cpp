@@ -62,6 +62,10 @@ TEST(PhraseStore, DamagedFileIsBackedUpByteForByteAndLeftInPlace)
         "[\"一\", \"二\"]",              // an array, not an object
         "{\"a\": [\"\xC3\x28\"]}",       // not UTF-8
         std::string("{\0}", 3),
+        // nested past the bound: a phrase that is 64 lists deep, and one deep enough to crash
+        // anything that walks it recursively
+        "{\"问候语\": " + std::string(64, '[') + std::string(64, ']') + "}",
+        "{\"问候语\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes);

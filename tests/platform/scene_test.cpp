@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/default_platform.h"
@@ -74,6 +76,46 @@ TEST(SceneFile, BadFilesStopWithTheFileAndTheProblem)
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_NE(message.find(c.problem), std::string::npos) << message;
     }
+}
+
+// A scene whose one window carries a raw accessibility tree `levels` nodes deep; the tree starts
+// five levels down and takes two per node.
+std::string scene_with_raw_tree(int levels)
+{
+    std::string opening;
+    std::string closing;
+    for (int i = 0; i < levels; ++i) {
+        opening += R"({"role": "AXGroup", "children": [)";
+        closing += "]}";
+    }
+    return R"({"applications": [{"name": "a", "windows": [{"ax": )" + opening + "{}" + closing + "}]}]}";
+}
+
+TEST(SceneFile, HostileFilesAreRefusedWithTheFileAndTheProblem)
+{
+    quillet::testing::TempHome home;
+    const std::filesystem::path fifo = home.root() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        const char* problem;
+    };
+    const Case cases[] = {
+        { "a raw tree nested past the bound", home.write("deep.json", scene_with_raw_tree(30)),
+            "nested deeper than 64 levels" },
+        { "a raw tree 20,000 levels deep", home.write("hostile.json", scene_with_raw_tree(20000)),
+            "nested deeper than 64 levels" },
+        { "a FIFO without a writer", fifo, "not a regular file" },
+        { "a folder", home.root(), "not a regular file" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = scene_error_of([&] { load_scene_file(c.file); });
+        EXPECT_EQ(message.rfind("scene " + c.file.string() + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    }
+    EXPECT_EQ(load_scene_file(home.write("fine.json", scene_with_raw_tree(25))).applications.size(), 1u);
 }
 
 TEST(SceneFile, MistakesInAValidDocumentNameTheirPlace)

@@ -10,6 +10,7 @@
 
 #include "../im_clients/client_scenes.h"
 #include "../im_clients/wx_support.h"
+#include "common/text.h"
 #include "support/temp_home.h"
 
 namespace quillet::sender {
@@ -40,14 +41,18 @@ std::shared_ptr<platform::SimulatedDesktop> open_chat()
     return im::add_wechat_work(scene.virtual_time()).install();
 }
 
-TEST(SendTool, WithoutArgumentsItPrintsTheUsage)
+TEST(SendTool, WithoutTextOrWithALoneHelpItPrintsTheUsage)
 {
     EXPECT_EQ(usage_text(), USAGE);
-    const auto desktop = open_chat();
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(main({}), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), USAGE);
-    EXPECT_TRUE(desktop->journal().empty());
+    const std::vector<std::vector<std::string>> cases = { {}, { "--help" }, { "-h" }, { "--" } };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(text::join(args, " "));
+        const auto desktop = open_chat();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(main(args), 1);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), USAGE);
+        EXPECT_TRUE(desktop->journal().empty());
+    }
 }
 
 TEST(SendTool, ArgumentsAreJoinedAndBarsMakeABatch)
@@ -61,6 +66,10 @@ TEST(SendTool, ArgumentsAreJoinedAndBarsMakeABatch)
         { "words joined with blanks", { "您好,", "在吗" }, { "您好, 在吗" } },
         { "bars split, pieces trimmed", { "a|b", "|c" }, { "a", "b", "c" } },
         { "empty pieces dropped", { "|| 一 |", "二||" }, { "一", "二" } },
+        { "a leading -- makes --help text", { "--", "--help" }, { "--help" } },
+        { "only the leading -- is dropped", { "--", "-h", "--", "x" }, { "-h -- x" } },
+        { "help with more words is text", { "--help", "me" }, { "--help me" } },
+        { "a later -- is text", { "a", "--", "b" }, { "a -- b" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +201,15 @@ TEST_F(SendToolProcess, ABatchOfThree)
 {
     EXPECT_EQ(run({ QStringLiteral("a|b"), QStringLiteral("|c") }), 0);
     EXPECT_EQ(delivered(), (std::vector<std::string> { "a", "b", "c" }));
+}
+
+TEST_F(SendToolProcess, HelpIsTheUsageAndAfterADoubleDashItIsText)
+{
+    EXPECT_EQ(run({ QStringLiteral("--help") }), 1);
+    EXPECT_EQ(out, USAGE);
+    EXPECT_TRUE(delivered().empty());
+    EXPECT_EQ(run({ QStringLiteral("--"), QStringLiteral("--help") }), 0);
+    EXPECT_EQ(delivered(), std::vector<std::string> { "--help" });
 }
 
 TEST_F(SendToolProcess, NoArgumentsOnTheBuiltInDemo)

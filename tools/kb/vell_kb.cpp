@@ -1,5 +1,6 @@
 // vell-kb stand-in: "list" names the library folder after the folder mark, "query Q --verbose"
-// names the matching documents after the document mark, as the cloud knowledge-base tool does.
+// (or "query --verbose -- Q") names the matching documents after the document mark, as the cloud
+// knowledge-base tool does.
 // The library is the folder in VELL_KB_ROOT, else the demo library beside this source.
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +23,7 @@ constexpr const char* DOCUMENT_MARK = "📄";
 constexpr std::size_t MAX_DOCUMENTS = 10;
 
 constexpr const char* USAGE = "usage: vell-kb list\n"
-                              "       vell-kb query QUESTION [--verbose]\n";
+                              "       vell-kb query [--verbose] [--] QUESTION [--verbose]\n";
 
 fs::path library_root()
 {
@@ -137,10 +138,24 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "list")
         return list();
-    if (args.size() >= 2 && args.size() <= 3 && args[0] == "query") {
-        const bool verbose = args.size() == 3 && args[2] == "--verbose";
-        if (args.size() == 2 || verbose)
-            return query(args[1], verbose);
+    if (!args.empty() && args[0] == "query") {
+        // Options anywhere before "--"; after it everything is the question, dashes and all.
+        bool verbose = false;
+        bool options_ended = false;
+        std::vector<std::string> questions;
+        bool unknown_option = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (!options_ended && args[i] == "--")
+                options_ended = true;
+            else if (!options_ended && args[i] == "--verbose")
+                verbose = true;
+            else if (!options_ended && args[i].starts_with('-'))
+                unknown_option = true;
+            else
+                questions.push_back(args[i]);
+        }
+        if (questions.size() == 1 && !unknown_option)
+            return query(questions[0], verbose);
     }
     std::cerr << USAGE;
     return 2;

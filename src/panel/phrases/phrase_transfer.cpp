@@ -1,5 +1,6 @@
 #include "panel/phrases/phrase_transfer.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include <QComboBox>
@@ -40,6 +41,15 @@ void check_readable_size(const fs::path& path)
         invalid("文件过大，超过 " + std::to_string(MAX_IMPORT_BYTES / (1024 * 1024)) + " MB");
 }
 
+// The shapes the phrase file holds; anything else would show as a blank card.
+bool is_phrase(const Json& item)
+{
+    if (item.is_string())
+        return true;
+    return item.is_array() && !item.empty()
+        && std::all_of(item.begin(), item.end(), [](const Json& block) { return block.is_object(); });
+}
+
 // The save chooser's default extension: a name typed without one gets ".json".
 fs::path with_default_extension(const QString& chosen)
 {
@@ -63,10 +73,10 @@ Json read_phrase_import(const fs::path& path)
     check_readable_size(path);
     Json imported;
     try {
-        imported = Json::parse(read_file(path));
+        imported = parse_json_bounded(read_file(path));
     } catch (const IoError& e) {
         invalid(e.what());
-    } catch (const Json::exception& e) {
+    } catch (const JsonError& e) {
         invalid(e.what());
     }
     if (!imported.is_object())
@@ -74,16 +84,21 @@ Json read_phrase_import(const fs::path& path)
     return imported;
 }
 
-std::size_t merge_phrases(phrases::Library& phrases, const Json& imported)
+MergeCount merge_phrases(phrases::Library& phrases, const Json& imported)
 {
-    std::size_t count = 0;
+    MergeCount count;
     for (const auto& group : imported.items()) {
         if (!group.value().is_array())
             continue;
         Json& list = group_list(phrases, group.key());
-        for (const Json& phrase : group.value())
-            list.push_back(phrase);
-        count += group.value().size();
+        for (const Json& item : group.value()) {
+            if (!is_phrase(item)) {
+                ++count.skipped;
+                continue;
+            }
+            list.push_back(item);
+            ++count.merged;
+        }
     }
     return count;
 }
@@ -117,16 +132,22 @@ void PhraseView::import_phrases()
         app_.notices().show_warning(QString::fromUtf8(e.what()));
         return;
     }
-    const std::size_t count = merge_phrases(app_.phrases(), imported);
-    if (count == 0) {
+    // Merged aside first: a file without one usable phrase must not leave empty groups behind.
+    phrases::Library merged = app_.phrases();
+    const MergeCount count = merge_phrases(merged, imported);
+    if (count.merged == 0) {
         app_.notices().show_warning(QStringLiteral("导入文件中没有可用的话术"));
         return;
     }
+    app_.phrases() = std::move(merged);
     if (!save())
         return;
     refill_groups(selected_group());
     refresh_cards();
-    app_.notices().show_toast(QStringLiteral("已合并导入 %1 条话术").arg(count));
+    QString message = QStringLiteral("已合并导入 %1 条话术").arg(count.merged);
+    if (count.skipped > 0)
+        message += QStringLiteral("（已跳过 %1 条无效话术）").arg(count.skipped);
+    app_.notices().show_toast(message);
 }
 
 }  // namespace quillet::panel

@@ -29,8 +29,17 @@ void write_phrase_export(const phrases::Library& phrases, const std::filesystem:
 // 对象）" for JSON that is no object.
 Json read_phrase_import(const std::filesystem::path& path);
 
+// How many phrases an import appended, and how many items it left out for not being phrases.
+struct MergeCount {
+    std::size_t merged = 0;
+    std::size_t skipped = 0;
+
+    bool operator==(const MergeCount&) const = default;
+};
+
 // Appends every array of `imported` to the group of its key, created at the end when missing;
-// other values are skipped and the items are taken as they are. Returns the items appended.
-std::size_t merge_phrases(phrases::Library& phrases, const Json& imported);
+// other values are ignored. Of the items, only phrases are taken (a string, or a non-empty list
+// of blocks), as they are; numbers, null, booleans and other lists are counted as skipped.
+MergeCount merge_phrases(phrases::Library& phrases, const Json& imported);
 
 }  // namespace quillet::panel

@@ -302,8 +302,8 @@ Scene parse_scene_text(std::string_view text, const std::string& source)
 {
     Json json;
     try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+        json = parse_json_bounded(text);
+    } catch (const JsonError& error) {
         throw SceneError(source, std::string("not valid JSON: ") + error.what());
     }
     return parse_scene(json, source);

@@ -36,6 +36,13 @@ TEST(ReadPhraseImport, RefusesWhatIsNoPhraseFile)
         { "missing", home.root() / "none.json", invalid },
         { "a folder", home.root(), invalid },
         { "too large", huge, invalid + "文件过大" },
+        { "nested past the bound",
+            home.write("deep.json", "{\"组\": " + std::string(64, '[') + std::string(64, ']') + "}"),
+            invalid },
+        { "nested deep enough to crash a recursive walk",
+            home.write(
+                "hostile.json", "{\"组\": " + std::string(100000, '[') + std::string(100000, ']') + "}"),
+            invalid },
         { "an array", home.write("array.json", R"([["你好"]])"), shape },
         { "a string", home.write("string.json", R"("你好")"), shape },
     };
@@ -64,12 +71,27 @@ TEST(MergePhrases, AppendsToGroupsOfTheSameNameAndCreatesTheOthersAtTheEnd)
         "新组": [[{"type": "text", "content": "看图"}, {"type": "image", "path": "~/a.png"}]],
         "空组": []
     })");
-    EXPECT_EQ(merge_phrases(library, imported), 3u);
+    EXPECT_EQ(merge_phrases(library, imported), (MergeCount { 3, 0 }));
     EXPECT_EQ(library, Json::parse(R"({
         "问候语": ["您好", "早上好", "晚上好"],
         "结束语": ["再见"],
         "新组": [[{"type": "text", "content": "看图"}, {"type": "image", "path": "~/a.png"}]],
         "空组": []
+    })"));
+}
+
+TEST(MergePhrases, TakesOnlyStringsAndListsOfBlocksAndCountsTheRest)
+{
+    Json library = Json::parse(R"({"问候语": ["您好"]})");
+    const Json imported = Json::parse(R"({
+        "问候语": ["早上好", 1, 2.5, null, true, false, [1, 2], [], ["文字"], [{"type": "text", "content": "好"}, 3],
+                 {"type": "text", "content": "不在列表里"}, [{"type": "text", "content": "看图"}], ""],
+        "新组": [null]
+    })");
+    EXPECT_EQ(merge_phrases(library, imported), (MergeCount { 3, 11 }));
+    EXPECT_EQ(library, Json::parse(R"({
+        "问候语": ["您好", "早上好", [{"type": "text", "content": "看图"}], ""],
+        "新组": []
     })"));
 }
 
@@ -135,6 +157,17 @@ TEST_F(PhraseTransferTest, ANewGroupIsListedButNotChosen)
     EXPECT_EQ(stored()["新组 😀"], Json::parse(R"([[{"type": "text", "content": "新"}]])"));
 }
 
+TEST_F(PhraseTransferTest, NonPhrasesAreSkippedAndCountedInTheToast)
+{
+    import_file(home.write("in.json",
+        R"({"问候语": [7, "晚上好", null, false, [1, 2], [{"type": "text", "content": "再会"}]]})"));
+    EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+    EXPECT_EQ(toast_text(), QStringLiteral("已合并导入 2 条话术（已跳过 4 条无效话术）"));
+    EXPECT_EQ(stored()["问候语"],
+        Json::parse(R"(["您好", "早上好", "晚上好", [{"type": "text", "content": "再会"}]])"));
+    EXPECT_EQ(app->phrase_view().visible_phrases().size(), 4u);
+}
+
 TEST_F(PhraseTransferTest, BadImportsWarnAndChangeNothing)
 {
     const Json before = stored();
@@ -146,6 +179,8 @@ TEST_F(PhraseTransferTest, BadImportsWarnAndChangeNothing)
         { "JSON array", R"([["你好"]])", QStringLiteral("导入失败：文件格式不正确（应为 JSON 对象）") },
         { "only a string", R"({"问候语": "你好"})", QStringLiteral("导入文件中没有可用的话术") },
         { "an empty list", R"({"问候语": []})", QStringLiteral("导入文件中没有可用的话术") },
+        { "nothing but non-phrases", R"({"新组": [1, null, true, [1, 2]]})",
+            QStringLiteral("导入文件中没有可用的话术") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,10 +190,15 @@ TEST_F(PhraseTransferTest, BadImportsWarnAndChangeNothing)
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(app->phrases(), before);
     }
-    clear_dialog_answers();
-    import_file(home.write("in.json", "{不是 JSON"));
-    EXPECT_TRUE(warning().startsWith(QStringLiteral("导入失败：文件无效（"))) << warning().toStdString();
-    EXPECT_EQ(app->phrases(), before);
+    const std::string hostile = "{\"问候语\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& bytes : { std::string("{不是 JSON"), hostile }) {
+        SCOPED_TRACE(bytes.substr(0, 20));
+        clear_dialog_answers();
+        import_file(home.write("in.json", bytes));
+        EXPECT_TRUE(warning().startsWith(QStringLiteral("导入失败：文件无效（"))) << warning().toStdString();
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(app->phrases(), before);
+    }
 }
 
 TEST_F(PhraseTransferTest, CancelledChoosersAndUnwritableTargets)

@@ -1,0 +1,75 @@
+#include "common/json.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+std::string nested(const std::string& open, const std::string& inner, const std::string& close, int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+TEST(ParseJsonBounded, TakesNestingUpToTheBoundAndRefusesOneLevelMore)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "arrays at the bound", nested("[", "1", "]", MAX_JSON_DEPTH), true },
+        { "objects at the bound", nested("{\"k\":", "1", "}", MAX_JSON_DEPTH), true },
+        { "arrays one deeper", nested("[", "1", "]", MAX_JSON_DEPTH + 1), false },
+        { "objects one deeper", nested("{\"k\":", "{}", "}", MAX_JSON_DEPTH), false },
+        { "mixed at the bound", nested("{\"k\":[", "1", "]}", MAX_JSON_DEPTH / 2), true },
+        { "mixed one deeper", nested("{\"k\":[", "[]", "]}", MAX_JSON_DEPTH / 2), false },
+        { "mixed, a hostile depth", nested("{\"k\":[", "1", "]}", 100000), false },
+        { "an unclosed hostile depth", std::string(200000, '['), false },
+        { "a deep value inside a shallow library",
+            "{\"问候语\":[\"您好\"],\"坏\":" + nested("[", "\"x\"", "]", 90000) + "}", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.accepted) {
+            EXPECT_EQ(parse_json_bounded(c.text), Json::parse(c.text));
+            EXPECT_TRUE(try_parse_json_bounded(c.text).has_value());
+        } else {
+            try {
+                parse_json_bounded(c.text);
+                ADD_FAILURE() << "accepted";
+            } catch (const JsonError& e) {
+                EXPECT_NE(std::string(e.what()).find("nested deeper than 64 levels"), std::string::npos)
+                    << e.what();
+            }
+            EXPECT_FALSE(try_parse_json_bounded(c.text).has_value());
+        }
+    }
+}
+
+TEST(ParseJsonBounded, ReportsTextThatIsNotJsonAsJsonError)
+{
+    for (const std::string text : { "", "{", "{\"a\":1,}", "[1] x", "nul" }) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(parse_json_bounded(text), JsonError);
+        EXPECT_FALSE(try_parse_json_bounded(text).has_value());
+    }
+}
+
+TEST(ParseJsonBounded, KeepsKeyOrderAndScalars)
+{
+    const Json value = parse_json_bounded(R"({"z":1,"a":[true,null,"文字",2.5]})");
+    EXPECT_EQ(value.dump(), R"({"z":1,"a":[true,null,"文字",2.5]})");
+    EXPECT_EQ(parse_json_bounded("7", 0), Json(7));
+}
+
+}  // namespace
+}  // namespace quillet
