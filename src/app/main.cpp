@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QStandardPaths>
 
 #include "panel/shell/panel_app.h"
@@ -15,22 +16,35 @@ namespace {
 void print_banner()
 {
     const std::string rule(50, '=');
-    std::printf(
-        "%s\n  Quillet — IM 快捷回复助手\n  请确保已授予辅助功能权限\n%s\n", rule.c_str(), rule.c_str());
+    std::printf("%s\n  Quillet — IM 快捷回复助手\n  请确保已授予辅助功能权限\n  桌面：%s\n%s\n", rule.c_str(),
+        quillet::platform::describe_platform().c_str(), rule.c_str());
     std::fflush(stdout);
+}
+
+// Without a desktop to drive there is no panel: say why where the agent looks, then stop.
+int refuse_to_start(int argc, char** argv, const char* message)
+{
+    std::fprintf(stderr, "%s\n", message);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return 2;
+    QApplication app(argc, argv);
+    QMessageBox::critical(nullptr, QStringLiteral("Quillet"), QString::fromUtf8(message));
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    print_banner();
     try {
         quillet::platform::install_default_platform();
     } catch (const quillet::platform::SceneError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
+    } catch (const std::runtime_error& error) {
+        return refuse_to_start(argc, argv, error.what());
     }
+    print_banner();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillet"));
 

@@ -47,7 +47,7 @@ ApplicationInfo merged(const ApplicationInfo& earlier, const ApplicationInfo& la
 
 std::vector<std::shared_ptr<IMClientAdapter>> create_adapters()
 {
-    if (platform::current().kind() == platform::PlatformKind::NativeX11) {
+    if (platform::on_native_desktop()) {
         std::vector<std::shared_ptr<IMClientAdapter>> adapters;
         for (const ChatProgramProfile& profile : load_client_profiles(paths::client_profiles_file()).programs)
             adapters.push_back(std::make_shared<ProfileAdapter>(profile));
@@ -84,7 +84,7 @@ std::vector<DiscoveredClient> discover_clients(const std::optional<std::vector<A
         clients.push_back(adapter->discover(scanned));
     // On a real desktop the profiles name every chat program the agent might use: list the ones
     // running, and all of them only while none runs, so that the selector is never empty.
-    if (platform::current().kind() == platform::PlatformKind::NativeX11) {
+    if (platform::on_native_desktop()) {
         std::vector<DiscoveredClient> running;
         std::copy_if(clients.begin(), clients.end(), std::back_inserter(running),
             [](const DiscoveredClient& client) { return client.running; });

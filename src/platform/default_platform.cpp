@@ -3,31 +3,65 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 
+#include "common/paths.h"
+#include "platform/native/native_desktop.h"
 #include "platform/sim/simulated_desktop.h"
 
 namespace quillet::platform {
 
 namespace {
 
-std::optional<std::filesystem::path> path_from_env(const char* name)
+std::optional<std::string> env(const char* name)
 {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0')
         return std::nullopt;
-    return std::filesystem::path(value);
+    return std::string(value);
+}
+
+std::optional<std::filesystem::path> path_from_env(const char* name)
+{
+    const auto value = env(name);
+    if (!value)
+        return std::nullopt;
+    return std::filesystem::path(*value);
+}
+
+bool wants_native()
+{
+    const auto choice = env(PLATFORM_ENV);
+    if (choice == "native")
+        return true;
+    if (choice == "sim")
+        return false;
+    if (choice)
+        throw PlatformChoiceError(
+            std::string(PLATFORM_ENV) + " 只能是 native 或 sim（现为 \"" + *choice + "\"）");
+    return paths::current().packaged && !env(SCENE_ENV);
 }
 
 }  // namespace
 
 std::shared_ptr<Platform> make_default_platform()
 {
+    if (wants_native())
+        return make_native_desktop();
     return make_simulated_desktop(path_from_env(SCENE_ENV), path_from_env(JOURNAL_ENV));
 }
 
 void install_default_platform()
 {
     install(make_default_platform());
+}
+
+std::string describe_platform()
+{
+    if (current().kind() == PlatformKind::NativeX11)
+        return "X11 桌面 " + env("DISPLAY").value_or("");
+    const auto scene = env(SCENE_ENV);
+    return scene ? "模拟桌面（" + *scene + "）" : std::string("模拟桌面（演示）");
 }
 
 }  // namespace quillet::platform

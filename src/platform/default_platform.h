@@ -1,21 +1,35 @@
-// The platform this machine offers: the simulated desktop, on the scene file named by
-// QUILLET_SCENE or on the built-in demo scene, journalling to QUILLET_SIM_JOURNAL when set.
+// The platform this machine offers, chosen by QUILLET_PLATFORM: "native" (the X11 session),
+// "sim" (the simulated desktop, on the scene file named by QUILLET_SCENE or the built-in demo,
+// journalling to QUILLET_SIM_JOURNAL when set). Unset, the installed program drives the real
+// desktop unless a scene is named; a development build shows the demo.
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/platform.h"
 #include "platform/scene_error.h"
 
 namespace quillet::platform {
 
+inline constexpr const char* PLATFORM_ENV = "QUILLET_PLATFORM";
 inline constexpr const char* SCENE_ENV = "QUILLET_SCENE";
 inline constexpr const char* JOURNAL_ENV = "QUILLET_SIM_JOURNAL";
 
-// Builds the platform from the environment. Throws SceneError naming the file and the problem.
+// QUILLET_PLATFORM holds something other than "native" or "sim".
+class PlatformChoiceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Builds the platform from the environment. Throws SceneError naming the file and the problem,
+// PlatformChoiceError, or the native desktop's error when there is no X11 session to drive.
 std::shared_ptr<Platform> make_default_platform();
 
-// make_default_platform, installed as the platform in force. Throws SceneError.
+// make_default_platform, installed as the platform in force. Throws as it does.
 void install_default_platform();
+
+// What the banner says of the platform in force, e.g. "模拟桌面（演示）" or "X11 桌面 :0".
+std::string describe_platform();
 
 }  // namespace quillet::platform

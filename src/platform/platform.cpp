@@ -22,6 +22,12 @@ Platform& current()
     return *platform;
 }
 
+bool on_native_desktop()
+{
+    const Platform* platform = active.load(std::memory_order_acquire);
+    return platform != nullptr && platform->kind() == PlatformKind::NativeX11;
+}
+
 std::shared_ptr<Platform> install(std::shared_ptr<Platform> platform)
 {
     active.store(platform.get(), std::memory_order_release);

@@ -35,6 +35,9 @@ public:
 // The platform in force. Throws std::logic_error when none has been installed.
 Platform& current();
 
+// Whether the platform in force drives a real X11 session; false while none is installed.
+bool on_native_desktop();
+
 // Installs the platform in force (start-up, each test) and returns the one it replaces. Not to be
 // called while other threads use the platform.
 std::shared_ptr<Platform> install(std::shared_ptr<Platform> platform);

@@ -1,7 +1,10 @@
 // quillet-send: sends text messages to WeChat Work from a shell, on the desktop the panel uses.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <QGuiApplication>
 
 #include "platform/default_platform.h"
 #include "sender/send_tool.h"
@@ -10,9 +13,14 @@ int main(int argc, char** argv)
 {
     try {
         quillet::platform::install_default_platform();
-    } catch (const quillet::platform::SceneError& error) {
+    } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }
+    // On a real desktop the clipboard belongs to the window system, which Qt reaches only through
+    // an application object; the simulated desktop keeps its own.
+    std::unique_ptr<QGuiApplication> gui;
+    if (quillet::platform::current().kind() == quillet::platform::PlatformKind::NativeX11)
+        gui = std::make_unique<QGuiApplication>(argc, argv);
     return quillet::sender::main(std::vector<std::string>(argv + 1, argv + argc));
 }

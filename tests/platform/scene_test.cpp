@@ -208,5 +208,33 @@ TEST(DefaultPlatform, ABadSceneFileIsASceneError)
     EXPECT_THROW(install_default_platform(), SceneError);
 }
 
+TEST(DefaultPlatform, QuilletPlatformChoosesTheDesktop)
+{
+    // Without an X display the native choice must say so rather than fall back to the demo.
+    const ScopedEnv display("DISPLAY", std::nullopt);
+    const ScopedEnv scene(SCENE_ENV, std::nullopt);
+    {
+        const ScopedEnv choice(PLATFORM_ENV, "sim");
+        EXPECT_EQ(make_default_platform()->kind(), PlatformKind::Simulated);
+    }
+    {
+        const ScopedEnv choice(PLATFORM_ENV, std::nullopt);  // a development build shows the demo
+        EXPECT_EQ(make_default_platform()->kind(), PlatformKind::Simulated);
+    }
+    {
+        const ScopedEnv choice(PLATFORM_ENV, "native");
+        try {
+            make_default_platform();
+            ADD_FAILURE() << "a native desktop without a display";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("Quillet 目前只支持 X11 桌面会话"), std::string::npos);
+        }
+    }
+    {
+        const ScopedEnv choice(PLATFORM_ENV, "wayland");
+        EXPECT_THROW(make_default_platform(), PlatformChoiceError);
+    }
+}
+
 }  // namespace
 }  // namespace quillet::platform

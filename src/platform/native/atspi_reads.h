@@ -1,0 +1,23 @@
+// Attribute reads and the focus write on one AT-SPI object, with the AXError codes the platform
+// interface promises.
+#pragma once
+
+#include <string_view>
+
+#include "platform/ax_element.h"
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace quillet::platform {
+
+// Caps an AXChildren read, so that a huge list costs a bounded number of calls.
+inline constexpr int MAX_CHILDREN = 2000;
+
+// AXRole, AXValue, AXTitle, AXIdentifier, AXChildren, AXWindows (of an application), AXPosition,
+// AXSize (screen, origin top left) and AXFocused. Hold atspi_lock().
+AXResult read_attribute(AtspiAccessible* object, std::string_view attribute);
+
+// Gives the object keyboard focus; the error code when it cannot. Hold atspi_lock().
+int grab_focus(AtspiAccessible* object);
+
+}  // namespace quillet::platform

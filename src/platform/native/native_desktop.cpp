@@ -1,0 +1,210 @@
+#include "platform/native/native_desktop.h"
+
+#include "platform/native/atspi_accessibility.h"
+#include "platform/native/clipboard.h"
+#include "platform/native/mouse_monitor.h"
+#include "platform/native/tesseract_recognition.h"
+#include "platform/native/x11_capture.h"
+#include "platform/native/x11_connection.h"
+#include "platform/native/x11_input.h"
+#include "platform/native/x11_screens.h"
+#include "platform/native/x11_system_programs.h"
+#include "platform/native/x11_window_list.h"
+#include "platform/native/x11_workspace.h"
+
+namespace quillet::platform {
+
+NativeDesktopUnavailable::NativeDesktopUnavailable()
+    : std::runtime_error("Quillet 目前只支持 X11 桌面会话：请在 X11 会话中启动，或在 Wayland 下确认 XWayland "
+                         "可用（DISPLAY 未设置或无法连接）。")
+{
+}
+
+NativeDesktop::NativeDesktop(std::unique_ptr<X11Connection> connection)
+    : x_(std::move(connection))
+    , workspace_(std::make_unique<X11Workspace>(*x_))
+    , capture_(std::make_unique<X11Capture>(*x_))
+    , input_(std::make_unique<X11Input>(*x_))
+    , programs_(std::make_unique<X11SystemPrograms>(*x_, *input_))
+    , clipboard_(std::make_unique<Clipboard>())
+    , accessibility_(std::make_unique<AtspiAccessibility>())
+    , recognition_(std::make_unique<TesseractRecognition>())
+{
+}
+
+// The monitors' threads end before the connection and the parts they might reach.
+NativeDesktop::~NativeDesktop()
+{
+    monitors_.clear();
+}
+
+std::vector<RunningApplication> NativeDesktop::running_applications()
+{
+    return workspace_->running_applications();
+}
+
+bool NativeDesktop::activate_application(std::int64_t pid)
+{
+    return workspace_->activate_application(pid);
+}
+
+std::optional<std::int64_t> NativeDesktop::frontmost_application_pid()
+{
+    return workspace_->frontmost_application_pid();
+}
+
+bool NativeDesktop::is_directory(const std::string& path)
+{
+    return X11Workspace::is_directory(path);
+}
+
+std::optional<std::vector<std::string>> NativeDesktop::list_directory(const std::string& path)
+{
+    return X11Workspace::list_directory(path);
+}
+
+std::vector<WindowDescription> NativeDesktop::on_screen_windows()
+{
+    return platform::on_screen_windows(*x_);
+}
+
+QImage NativeDesktop::capture_window(std::int64_t window_number)
+{
+    return capture_->capture(static_cast<XId>(window_number));
+}
+
+std::vector<RectF> NativeDesktop::screens()
+{
+    return platform::screens(*x_);
+}
+
+PointF NativeDesktop::mouse_location()
+{
+    return platform::mouse_location(*x_);
+}
+
+std::optional<MonitorHandle> NativeDesktop::add_global_mouse_monitor(MouseMonitorHandler handler)
+{
+    auto monitor = MouseMonitor::start(std::move(handler));
+    if (!monitor)
+        return std::nullopt;
+    std::lock_guard guard(monitors_mutex_);
+    const MonitorHandle handle = next_monitor_++;
+    monitors_.emplace(handle, std::move(monitor));
+    return handle;
+}
+
+void NativeDesktop::remove_monitor(MonitorHandle handle)
+{
+    std::unique_ptr<MouseMonitor> monitor;
+    {
+        std::lock_guard guard(monitors_mutex_);
+        const auto found = monitors_.find(handle);
+        if (found == monitors_.end())
+            return;
+        monitor = std::move(found->second);
+        monitors_.erase(found);
+    }
+    // The monitor's thread is joined here, outside the lock.
+}
+
+AXElement NativeDesktop::create_application_element(std::int64_t pid)
+{
+    return accessibility_->create_application_element(pid);
+}
+
+AXResult NativeDesktop::copy_attribute_value(const AXElement& element, std::string_view attribute)
+{
+    return accessibility_->copy_attribute_value(element, attribute);
+}
+
+int NativeDesktop::set_attribute_value(const AXElement& element, std::string_view attribute, bool value)
+{
+    return accessibility_->set_attribute_value(element, attribute, value);
+}
+
+void NativeDesktop::post_key_event(int key_code, bool key_down, std::uint64_t flags)
+{
+    input_->post_key_event(key_code, key_down, flags);
+}
+
+void NativeDesktop::post_mouse_event(MouseEventType type, PointF point)
+{
+    input_->post_mouse_event(type, point);
+}
+
+void NativeDesktop::pasteboard_clear()
+{
+    clipboard_->clear();
+}
+
+void NativeDesktop::pasteboard_set_string(const std::string& text, const std::string& type)
+{
+    clipboard_->set_string(text, type);
+}
+
+void NativeDesktop::pasteboard_set_data(const QByteArray& data, const std::string& type)
+{
+    clipboard_->set_data(data, type);
+}
+
+void NativeDesktop::pasteboard_write_image(const QImage& image)
+{
+    clipboard_->write_image(image);
+}
+
+std::optional<std::string> NativeDesktop::pasteboard_string(const std::string& type)
+{
+    return clipboard_->string(type);
+}
+
+void NativeDesktop::run_osascript(const std::string& script)
+{
+    programs_->run_osascript(script);
+}
+
+void NativeDesktop::open_url(const std::string& link)
+{
+    X11SystemPrograms::open_url(link);
+}
+
+bool NativeDesktop::is_process_trusted()
+{
+    return accessibility_->trees_available();
+}
+
+// X11 lets every client read every window: there is nothing to ask for.
+std::optional<bool> NativeDesktop::preflight_screen_capture_access()
+{
+    return true;
+}
+
+void NativeDesktop::request_screen_capture_access()
+{
+}
+
+std::optional<std::vector<int>> NativeDesktop::supported_text_recognition_revisions()
+{
+    return recognition_->supported_revisions();
+}
+
+TextRecognitionResult NativeDesktop::recognize_text(
+    const QImage& image, const TextRecognitionRequest& request)
+{
+    return recognition_->recognize(image, request);
+}
+
+void NativeDesktop::sleep_seconds(double seconds)
+{
+    sleep_serving_clipboard(seconds);
+}
+
+std::shared_ptr<Platform> make_native_desktop()
+{
+    auto connection = X11Connection::open();
+    if (!connection)
+        throw NativeDesktopUnavailable();
+    return std::make_shared<NativeDesktop>(std::move(connection));
+}
+
+}  // namespace quillet::platform
