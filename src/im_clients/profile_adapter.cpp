@@ -56,7 +56,7 @@ bool ProfileAdapter::send_blocks(const BlockList& blocks)
         return false;
     _focus_input(*app);
     // Whatever the agent clicked meanwhile, the paste goes only into this program.
-    if (platform::current().frontmost_application_pid() != app->process_identifier)
+    if (!_wait_in_front(app->process_identifier))
         throw UnsupportedClientAction(display_name() + " 的窗口不在前台，已停止发送");
     const std::string process = app->localized_name.value_or(profile_.process_names.empty()
             ? profile_.name
@@ -81,6 +81,18 @@ std::vector<ChatMessage> ProfileAdapter::read_chat_messages(int max_messages)
     const platform::TextRecognitionResult result = desktop.recognize_text(image, request);
     return last_messages(
         chat_lines_to_messages(result.observations, profile_.read_region, profile_.line_pattern), max_messages);
+}
+
+bool ProfileAdapter::_wait_in_front(std::int64_t pid) const
+{
+    // A window manager takes its time to hand over the focus after an activation.
+    platform::Platform& desktop = platform::current();
+    for (double waited = 0; waited < FRONT_WAIT_SECONDS; waited += FRONT_POLL_SECONDS) {
+        if (desktop.frontmost_application_pid() == pid)
+            return true;
+        desktop.sleep_seconds(FRONT_POLL_SECONDS);
+    }
+    return desktop.frontmost_application_pid() == pid;
 }
 
 std::optional<platform::WindowDescription> ProfileAdapter::_main_window(std::int64_t pid) const

@@ -18,6 +18,9 @@ public:
     // The pause after a focusing click or focus request, for the program to take it.
     static constexpr double FOCUS_SETTLE_SECONDS = 0.2;
     static constexpr double CLICK_HOLD_SECONDS = 0.05;
+    // How long the program may take to come to the front before the send stops.
+    static constexpr double FRONT_WAIT_SECONDS = 1.0;
+    static constexpr double FRONT_POLL_SECONDS = 0.05;
 
     explicit ProfileAdapter(ChatProgramProfile profile);
 
@@ -32,6 +35,7 @@ private:
     // The program's largest normal window on screen.
     std::optional<platform::WindowDescription> _main_window(std::int64_t pid) const;
     void _focus_input(const platform::RunningApplication& app) const;
+    bool _wait_in_front(std::int64_t pid) const;
 
     ChatProgramProfile profile_;
 };

@@ -3,12 +3,11 @@ bar, and keeps a byte-for-byte backup beside the damaged file, which stays untou
 
 import unittest
 
-from panel_layout import INLINE_ERROR_BG
+from panel_layout import BAR_PIXELS, INLINE_ERROR_BG
 from panel_session import PanelTestCase, wait_for
 
 DAMAGED = '{"售后": ["您好", '.encode("utf-8")  # cut off mid-write
 FIRST_DEFAULT_PHRASE = "您好，我是您的专属客服，请问有什么可以帮您？"
-BAR_PIXELS = 2000  # a bar across the panel is far larger; stray pixels of its colour are not
 
 
 class DamagedLibraryTest(PanelTestCase):

@@ -1,13 +1,14 @@
 """The panel on a real desktop: the native platform beside a real IRC client (HexChat) joined to
 a channel of a local IRC server, with a bot as the customer. The panel snaps to the client's
 window and follows it, Ctrl+1 puts the first phrase into the channel, and "读取并生成" reads the
-customer's words from the client's window for the AI tool."""
+customer's words from the client's window for the AI tool. A profile file of the agent's that
+cannot be used is named in a notice, and the shipped profiles serve meanwhile."""
 
 import json
 import unittest
 
 from irc_desktop import AGENT, IrcDesktop, missing_programs
-from panel_layout import MAIN_BUTTON, QUIET_SPOT, wait_first_paint
+from panel_layout import BAR_PIXELS, INLINE_ERROR_BG, MAIN_BUTTON, QUIET_SPOT, wait_first_paint
 from panel_session import PanelTestCase, read_json_lines, wait_for
 
 PHRASES = {"售后": ["您好，请问有什么可以帮您？", "Your replacement ships within three days."]}
@@ -26,6 +27,7 @@ class NativeIrcTest(PanelTestCase):
         session = self.session(extra_env={"QUILLET_PLATFORM": "native", "TOLK_PAUSE_MS": "0"},
                                **options)
         session.file("phrases.json").write_text(json.dumps(PHRASES, ensure_ascii=False), "utf-8")
+        session.file("client_profiles.json").write_text('{"programs": [{"id": "hexchat"}]}', "utf-8")
         desktop = IrcDesktop(session)
         self.addCleanup(desktop.stop)
         desktop.start()
@@ -45,6 +47,7 @@ class NativeIrcTest(PanelTestCase):
         session.start()
         panel = session.window()
         client = desktop.client_window()
+        wait_for("the profile notice", lambda: session.count_colour(panel, INLINE_ERROR_BG) > BAR_PIXELS)
 
         wait_for("the panel beside HexChat", lambda: self.beside(session, panel, client))
         desktop.move_client(200, 150)

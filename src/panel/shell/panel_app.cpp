@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include "common/config.h"
+#include "common/paths.h"
+#include "im_clients/client_profiles.h"
 #include "panel/draft/draft_view.h"
 #include "panel/guides/donation_panel.h"
 #include "panel/guides/permission_guide.h"
@@ -21,6 +23,7 @@
 #include "panel/shell/send_pipeline.h"
 #include "panel/window/snapping.h"
 #include "panel/window/window_follow.h"
+#include "platform/platform.h"
 
 namespace quillet::panel {
 
@@ -134,6 +137,18 @@ void PanelApp::schedule_startup_steps(const std::filesystem::path& damaged_backu
         schedule_startup_step(DAMAGED_NOTICE_MS, QStringLiteral("damaged_notice"), [this, name] {
             notices_.show_inline_error(
                 QStringLiteral("话术文件损坏，已备份为 %1，当前使用默认话术").arg(name));
+        });
+    }
+    // On a real desktop the chat programs come from the profiles; a file of the agent's that
+    // cannot be used must not pass unnoticed, yet never hides a damaged library's notice.
+    if (platform::on_native_desktop()) {
+        const bool library_notice = !damaged_backup.empty();
+        schedule_startup_step(DAMAGED_NOTICE_MS, QStringLiteral("profiles_notice"), [this, library_notice] {
+            const auto problem = im::load_client_profiles(paths::client_profiles_file()).problem;
+            if (problem && library_notice)
+                notices_.show_toast(QString::fromStdString(*problem));
+            else if (problem)
+                notices_.show_inline_error(QString::fromStdString(*problem));
         });
     }
     schedule_startup_step(
