@@ -14,7 +14,7 @@
 #include <QPainter>
 
 #include "common/text.h"
-#include "platform/native/tesseract_recognition.h"
+#include "platform/native/ocr/tesseract_recognition.h"
 #include "tesseract_test_pages.h"
 
 #include <tesseract/baseapi.h>

@@ -23,7 +23,7 @@ TEST(ClientProfiles, TheShippedTableNamesTheThreeClientsAndAnIrcClient)
     const auto& defaults = default_client_profiles();
     EXPECT_EQ(ids(defaults), (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat" }));
     EXPECT_EQ(defaults[0].name, "企业微信");
-    EXPECT_EQ(defaults[3].input_focus, InputFocus::Accessibility);
+    EXPECT_EQ(defaults[3].input_focus, InputFocus::Click);
     EXPECT_FALSE(defaults[3].line_pattern.empty());
 }
 

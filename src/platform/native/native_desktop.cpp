@@ -1,16 +1,16 @@
 #include "platform/native/native_desktop.h"
 
-#include "platform/native/atspi_accessibility.h"
-#include "platform/native/clipboard.h"
-#include "platform/native/mouse_monitor.h"
-#include "platform/native/tesseract_recognition.h"
-#include "platform/native/x11_capture.h"
-#include "platform/native/x11_connection.h"
-#include "platform/native/x11_input.h"
-#include "platform/native/x11_screens.h"
-#include "platform/native/x11_system_programs.h"
-#include "platform/native/x11_window_list.h"
-#include "platform/native/x11_workspace.h"
+#include "platform/native/atspi/atspi_accessibility.h"
+#include "platform/native/ocr/tesseract_recognition.h"
+#include "platform/native/x11/clipboard.h"
+#include "platform/native/x11/mouse_monitor.h"
+#include "platform/native/x11/x11_capture.h"
+#include "platform/native/x11/x11_connection.h"
+#include "platform/native/x11/x11_input.h"
+#include "platform/native/x11/x11_screens.h"
+#include "platform/native/x11/x11_system_programs.h"
+#include "platform/native/x11/x11_window_list.h"
+#include "platform/native/x11/x11_workspace.h"
 
 namespace quillet::platform {
 

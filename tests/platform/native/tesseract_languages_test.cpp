@@ -1,7 +1,7 @@
 // The language table from Vision's names to Tesseract's packs, and the missing-pack message.
 #include <gtest/gtest.h>
 
-#include "platform/native/tesseract_languages.h"
+#include "platform/native/ocr/tesseract_languages.h"
 
 namespace quillet::platform {
 namespace {

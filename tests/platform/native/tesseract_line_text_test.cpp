@@ -1,7 +1,7 @@
 // Tesseract's line text cleaned: spaces between Chinese characters go, spaces between words stay.
 #include <gtest/gtest.h>
 
-#include "platform/native/tesseract_line_text.h"
+#include "platform/native/ocr/tesseract_line_text.h"
 
 namespace quillet::platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/native/tesseract_recognition.h"
+#include "platform/native/ocr/tesseract_recognition.h"
 #include "tesseract_test_pages.h"
 
 namespace quillet::platform {

@@ -1,7 +1,7 @@
 // Window pictures, the screens and the pointer on a real desktop.
-#include "platform/native/x11_capture.h"
-#include "platform/native/x11_input.h"
-#include "platform/native/x11_screens.h"
+#include "platform/native/x11/x11_capture.h"
+#include "platform/native/x11/x11_input.h"
+#include "platform/native/x11/x11_screens.h"
 #include "platform/native/x11_test_desktop.h"
 
 namespace quillet::testing {

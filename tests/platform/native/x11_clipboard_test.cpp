@@ -9,8 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "platform/native/clipboard.h"
 #include "platform/native/desktop_session.h"
+#include "platform/native/x11/clipboard.h"
 #include "platform/pasteboard.h"
 #include "support/temp_home.h"
 

@@ -1,8 +1,8 @@
 // Keys and clicks through XTest reach real windows on a real desktop.
-#include "platform/native/x11_ewmh.h"
-#include "platform/native/x11_input.h"
+#include "platform/native/x11/x11_ewmh.h"
+#include "platform/native/x11/x11_input.h"
+#include "platform/native/x11/x11_workspace.h"
 #include "platform/native/x11_test_desktop.h"
-#include "platform/native/x11_workspace.h"
 
 namespace quillet::testing {
 namespace {

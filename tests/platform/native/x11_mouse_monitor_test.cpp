@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "platform/native/mouse_monitor.h"
-#include "platform/native/x11_input.h"
+#include "platform/native/x11/mouse_monitor.h"
+#include "platform/native/x11/x11_input.h"
 #include "platform/native/x11_test_desktop.h"
 
 namespace quillet::testing {

@@ -1,11 +1,11 @@
 // The System Events Return script: which scripts are understood, and that Return lands only in
 // the named process's active window.
-#include "platform/native/return_script.h"
-#include "platform/native/x11_ewmh.h"
-#include "platform/native/x11_input.h"
-#include "platform/native/x11_system_programs.h"
+#include "platform/native/x11/return_script.h"
+#include "platform/native/x11/x11_ewmh.h"
+#include "platform/native/x11/x11_input.h"
+#include "platform/native/x11/x11_system_programs.h"
+#include "platform/native/x11/x11_workspace.h"
 #include "platform/native/x11_test_desktop.h"
-#include "platform/native/x11_workspace.h"
 
 namespace quillet::testing {
 namespace {

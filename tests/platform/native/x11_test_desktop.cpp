@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "platform/native/x11_window_list.h"
+#include "platform/native/x11/x11_window_list.h"
 #include "support/temp_home.h"
 
 namespace quillet::testing {

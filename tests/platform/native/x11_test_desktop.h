@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/native/desktop_session.h"
-#include "platform/native/x11_connection.h"
+#include "platform/native/x11/x11_connection.h"
 #include "platform/window_server.h"
 
 namespace quillet::testing {

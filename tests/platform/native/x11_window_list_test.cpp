@@ -1,10 +1,10 @@
 // The window list on a real desktop: what it says of a window, its order and its frame.
 #include <algorithm>
 
-#include "platform/native/x11_ewmh.h"
+#include "platform/native/x11/x11_ewmh.h"
+#include "platform/native/x11/x11_window_list.h"
+#include "platform/native/x11/x11_workspace.h"
 #include "platform/native/x11_test_desktop.h"
-#include "platform/native/x11_window_list.h"
-#include "platform/native/x11_workspace.h"
 
 namespace quillet::testing {
 namespace {

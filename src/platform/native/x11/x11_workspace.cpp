@@ -1,0 +1,80 @@
+#include "platform/native/x11/x11_workspace.h"
+
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include <X11/Xlib.h>
+
+#include "platform/native/x11/x11_ewmh.h"
+#include "platform/native/x11/x11_process.h"
+
+namespace quillet::platform {
+
+X11Workspace::X11Workspace(X11Connection& x)
+    : x_(x)
+{
+}
+
+std::vector<RunningApplication> X11Workspace::running_applications()
+{
+    auto guard = x_.lock();
+    std::vector<RunningApplication> applications;
+    std::set<std::int64_t> seen;
+    for (XId window : client_list(x_)) {
+        const auto pid = window_pid(x_, window);
+        if (!pid || !seen.insert(*pid).second)
+            continue;
+        applications.push_back({ process_name(*pid), x_.window_class(window), *pid });
+    }
+    return applications;
+}
+
+bool X11Workspace::activate_application(std::int64_t pid)
+{
+    auto guard = x_.lock();
+    const auto window = top_window_of(x_, pid);
+    if (!window)
+        return false;
+    Display* display = x_.display();
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = *window;
+    event.xclient.message_type = x_.atom("_NET_ACTIVE_WINDOW");
+    event.xclient.format = 32;
+    // Source 2: a pager acting for the user, which window managers obey without focus-stealing
+    // checks, as the user's own click on the panel asked for it.
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[2] = static_cast<long>(active_window(x_).value_or(0));
+    XSendEvent(display, x_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XRaiseWindow(display, *window);
+    XFlush(display);
+    return true;
+}
+
+std::optional<std::int64_t> X11Workspace::frontmost_application_pid()
+{
+    auto guard = x_.lock();
+    const auto active = active_window(x_);
+    return active ? window_pid(x_, *active) : std::nullopt;
+}
+
+bool X11Workspace::is_directory(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+std::optional<std::vector<std::string>> X11Workspace::list_directory(const std::string& path)
+{
+    std::error_code error;
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    if (error)
+        return std::nullopt;
+    return names;
+}
+
+}  // namespace quillet::platform
