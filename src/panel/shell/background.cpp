@@ -1,6 +1,7 @@
 #include "panel/shell/background.h"
 
 #include <atomic>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -18,12 +19,13 @@ std::atomic<int> running_tasks { 0 };
 
 void run_in_background(QObject* context, std::function<Delivery()> work)
 {
-    // The guard is made here, where the context lives, and read only back there. The delivery
-    // is posted to the application object, which outlives every context.
-    const QPointer<QObject> guard(context);
+    // The guard is made here, where the context lives, and read only back there; the worker
+    // only hands the shared holder on, never copies the guard itself. The delivery is posted to
+    // the application object, which outlives every context.
+    auto guard = std::make_shared<const QPointer<QObject>>(context);
     ++running_tasks;
     try {
-        std::thread([guard, work = std::move(work)] {
+        std::thread([guard = std::move(guard), work = std::move(work)]() mutable {
             Delivery delivery;
             try {
                 delivery = work();
@@ -33,8 +35,8 @@ void run_in_background(QObject* context, std::function<Delivery()> work)
             if (delivery) {
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
-                    [guard, delivery = std::move(delivery)] {
-                        if (guard)
+                    [guard = std::move(guard), delivery = std::move(delivery)] {
+                        if (*guard)
                             delivery();
                     },
                     Qt::QueuedConnection);
