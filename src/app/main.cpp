@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include "app/stop_signals.h"
 #include "panel/shell/panel_app.h"
 #include "panel/shell/single_instance.h"
 #include "platform/default_platform.h"
@@ -60,5 +61,6 @@ int main(int argc, char** argv)
     }
     quillet::panel::PanelApp panel;
     instance.on_hand_over([&panel] { panel.show_window(); });
+    quillet::app::on_stop_signals([&panel] { panel.on_close(); });
     return panel.run();
 }

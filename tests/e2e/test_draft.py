@@ -1,6 +1,7 @@
 """The draft view end to end: the chat is read, the AI tool's answer streams into the draft, the
 agent edits and sends it, and the change is logged; a draft outlives closing the panel."""
 
+import signal
 import unittest
 
 from panel_layout import (DOT_ERR, DRAFT_BOX, MAIN_BUTTON, MAIN_BUTTON_FACE, PRIMARY, QUIET_SPOT,
@@ -67,6 +68,23 @@ class DraftTest(PanelTestCase):
         session.request_close(wid)
         self.assertEqual(session.wait_exit(second, "closing again"), 0)
         self.assertEqual(read_json(config)["draft_text"], draft)
+
+    def test_stop_signals_close_the_panel_and_keep_the_draft(self):
+        # Ctrl+C in the terminal that started the panel, or a service manager stopping it.
+        for stop in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=stop.name):
+                draft = f"Stopped by {stop.name}"
+                session = self.session()
+                panel = session.start()
+                wid = session.window()
+                idle = wait_first_paint(session, wid)
+                session.click(wid, DRAFT_BOX, then_rest_at=QUIET_SPOT)
+                session.type_text(draft)
+                wait_for("the send label", lambda: main_button_label(session, wid) != idle)
+
+                panel.send_signal(stop)
+                self.assertEqual(session.wait_exit(panel, stop.name), 0)
+                self.assertEqual(read_json(session.file("config.json"))["draft_text"], draft)
 
 
 if __name__ == "__main__":
