@@ -11,6 +11,8 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/scenes/three_clients.json"
   DESTINATION share/quillet/scenes)
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/quillet.desktop" DESTINATION share/applications)
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/quillet.svg" DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/copyright" DESTINATION share/doc/quillet)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillet)

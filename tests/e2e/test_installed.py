@@ -1,23 +1,18 @@
-"""The release: `cmake --install` into a throw-away prefix gives the programs, their resources and
-a desktop entry and nothing of the development stand-ins; the installed panel runs in packaged
-mode, with the phrase library and settings in $XDG_DATA_HOME/Quilldesk."""
+"""The release: `cmake --install` into a throw-away prefix gives the programs, their resources, a
+desktop entry with its icon and the copyright file, and nothing of the development stand-ins; the
+installed panel runs in packaged mode, with the phrase library and settings in
+$XDG_DATA_HOME/Quilldesk."""
 
 import os
-import shutil
-import subprocess
-import tempfile
 import unittest
 from pathlib import Path
 
-from panel_session import PanelTestCase, read_json, wait_for
+from panel_session import PanelTestCase, install_programs, read_json, wait_for
 
 
 class InstalledTest(PanelTestCase):
     def setUp(self):
-        self.prefix = Path(tempfile.mkdtemp(prefix="quillet-prefix-"))
-        self.addCleanup(shutil.rmtree, self.prefix, True)
-        subprocess.run([os.environ["CMAKE_COMMAND"], "--install", os.environ["QUILLET_BUILD_DIR"],
-                        "--prefix", str(self.prefix)], check=True, stdout=subprocess.DEVNULL)
+        self.prefix = install_programs(self)
 
     def test_install_layout(self):
         installed = {str(p.relative_to(self.prefix)) for p in self.prefix.rglob("*") if p.is_file()}
@@ -25,12 +20,14 @@ class InstalledTest(PanelTestCase):
             self.assertIn(name, installed)
             self.assertTrue(os.access(self.prefix / name, os.X_OK), name)
         for name in ("share/quillet/assets/donation-wechat.jpg", "share/quillet/scenes/demo.json",
-                     "share/applications/quillet.desktop"):
+                     "share/applications/quillet.desktop", "share/doc/quillet/copyright",
+                     "share/icons/hicolor/scalable/apps/quillet.svg"):
             self.assertIn(name, installed)
         self.assertFalse({p for p in installed if Path(p).name in
                           ("tolk-standin", "tolk", "vell-kb", "quillet-screenshots")})
         entry = (self.prefix / "share/applications/quillet.desktop").read_text("utf-8")
         self.assertIn("\nExec=quillet\n", entry)
+        self.assertIn("\nIcon=quillet\n", entry)
 
     def test_installed_panel_keeps_its_data_in_the_xdg_data_folder(self):
         session = self.session(packaged=True)
