@@ -15,7 +15,7 @@ from panel_session import wait_for
 CHANNEL = "#support"
 AGENT = "agent"
 CUSTOMER = "customer"
-NEEDED = ("openbox", "wmctrl", "ngircd", "hexchat", "dbus-daemon")
+NEEDED = ("openbox", "wmctrl", "ngircd", "hexchat", "dbus-daemon", "xclip")
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 

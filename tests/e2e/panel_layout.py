@@ -10,6 +10,8 @@ DOT_ERR = 0xFF3B30  # face of the main button while it cancels a generation
 SURFACE = 0xFFFFFF  # the draft box
 INLINE_ERROR_BG = 0xFDECEC  # the inline error bar
 BAR_PIXELS = 2000  # a bar across the panel is far larger; stray pixels of its colour are not
+TOAST_BG = 0x323232  # the toast's pill, shown after a send ("已发送")
+TOAST_PIXELS = 500  # the smallest pill is far larger
 
 VIEW_TOGGLE = (-70, 25)
 QUIET_SPOT = (220, 25)  # empty header, where the pointer hovers over nothing

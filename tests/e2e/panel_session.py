@@ -252,6 +252,16 @@ class PanelSession:
         return self.data_dir / name
 
 
+def install_programs(test_case):
+    """Installs the built programs with `cmake --install` into a throw-away prefix, removed after
+    the test, and returns the prefix."""
+    prefix = Path(tempfile.mkdtemp(prefix="quillet-prefix-"))
+    test_case.addCleanup(shutil.rmtree, prefix, True)
+    subprocess.run([os.environ["CMAKE_COMMAND"], "--install", os.environ["QUILLET_BUILD_DIR"],
+                    "--prefix", str(prefix)], check=True, stdout=subprocess.DEVNULL)
+    return prefix
+
+
 class PanelTestCase(unittest.TestCase):
     """Gives each test its own sessions, torn down afterwards with the panel's output shown."""
 

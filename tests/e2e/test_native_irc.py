@@ -1,20 +1,53 @@
-"""The panel on a real desktop: the native platform beside a real IRC client (HexChat) joined to
-a channel of a local IRC server, with a bot as the customer. The panel snaps to the client's
-window and follows it, Ctrl+1 puts the first phrase into the channel, and "读取并生成" reads the
-customer's words from the client's window for the AI tool. A profile file of the agent's that
-cannot be used is named in a notice, and the shipped profiles serve meanwhile."""
+"""The installed panel on a real desktop: it chooses the native platform by itself and stands
+beside a real IRC client (HexChat) joined to a channel of a local IRC server, with a bot as the
+customer. The panel snaps to the client's window and follows it, a phrase of text and a picture
+is pasted as one composed picture, Ctrl+1 puts the first phrase into the channel, and "读取并生成"
+reads the customer's words from the client's window for the AI tool. A profile file of the
+agent's that cannot be used is named in a notice, and the shipped profiles serve meanwhile."""
 
 import json
+import struct
+import subprocess
 import unittest
+import zlib
 
 from irc_desktop import AGENT, IrcDesktop, missing_programs
-from panel_layout import BAR_PIXELS, INLINE_ERROR_BG, MAIN_BUTTON, QUIET_SPOT, wait_first_paint
-from panel_session import PanelTestCase, read_json_lines, wait_for
+from panel_layout import (BAR_PIXELS, INLINE_ERROR_BG, MAIN_BUTTON, QUIET_SPOT, TOAST_BG, TOAST_PIXELS,
+                          wait_first_paint)
+from panel_session import PanelTestCase, install_programs, read_json_lines, wait_for
 
-PHRASES = {"售后": ["您好，请问有什么可以帮您？", "Your replacement ships within three days."]}
+PICTURE_SIZE = (48, 32)
 CUSTOMER_LINE = "Hello, my headphones have no sound"
 # Window managers put a border of a few pixels around the client's frame.
 EDGE_SLACK = 16
+
+
+def phrases(picture):
+    return {"售后": ["您好，请问有什么可以帮您？", "Your replacement ships within three days.",
+                   [{"type": "text", "content": "退货地址如下"},
+                    {"type": "image", "path": str(picture)}]]}
+
+
+def png(width, height):
+    """A real PNG file's bytes: an opaque orange picture."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    rows = b"".join(b"\0" + b"\xff\x80\x00" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def png_size(data):
+    assert data.startswith(b"\x89PNG"), "not a PNG"
+    return struct.unpack(">II", data[16:24])
+
+
+def clipboard_png(session):
+    """The PNG the CLIPBOARD selection's owner serves, or None while it serves none."""
+    read = subprocess.run(["xclip", "-selection", "clipboard", "-target", "image/png", "-out"],
+                          env=session.env, capture_output=True, timeout=30)
+    return read.stdout if read.returncode == 0 and read.stdout.startswith(b"\x89PNG") else None
 
 
 class NativeIrcTest(PanelTestCase):
@@ -23,10 +56,11 @@ class NativeIrcTest(PanelTestCase):
         if missing:
             self.skipTest("not installed (scripts/setup installs them): " + ", ".join(missing))
 
-    def desktop(self, **options):
-        session = self.session(extra_env={"QUILLET_PLATFORM": "native", "TOLK_PAUSE_MS": "0"},
-                               **options)
-        session.file("phrases.json").write_text(json.dumps(PHRASES, ensure_ascii=False), "utf-8")
+    def desktop(self):
+        session = self.session(packaged=True, extra_env={"TOLK_PAUSE_MS": "0"})
+        picture = session.root / "label.png"
+        picture.write_bytes(png(*PICTURE_SIZE))
+        session.file("phrases.json").write_text(json.dumps(phrases(picture), ensure_ascii=False), "utf-8")
         session.file("client_profiles.json").write_text('{"programs": [{"id": "hexchat"}]}', "utf-8")
         desktop = IrcDesktop(session)
         self.addCleanup(desktop.stop)
@@ -39,12 +73,13 @@ class NativeIrcTest(PanelTestCase):
         cx, cy, cw, _ = session.geometry(client)
         return abs(px - (cx + cw)) <= EDGE_SLACK and abs(py - cy) <= EDGE_SLACK * 3
 
-    def test_the_panel_snaps_sends_and_reads_on_a_real_client(self):
+    def test_the_installed_panel_snaps_sends_and_reads_on_a_real_client(self):
+        prefix = install_programs(self)
         session, desktop = self.desktop()
         tolk_log = session.root / "tolk.jsonl"
         session.env["TOLK_ARGV_LOG"] = str(tolk_log)
         desktop.customer.say(CUSTOMER_LINE)
-        session.start()
+        session.start(prefix / "bin" / "quillet")
         panel = session.window()
         client = desktop.client_window()
         wait_for("the profile notice", lambda: session.count_colour(panel, INLINE_ERROR_BG) > BAR_PIXELS)
@@ -53,9 +88,20 @@ class NativeIrcTest(PanelTestCase):
         desktop.move_client(200, 150)
         wait_for("the panel following HexChat", lambda: self.beside(session, panel, client))
 
+        # Text and picture go as one composed picture, which the panel serves on the clipboard
+        # while HexChat pastes it; an IRC client takes no pictures, so none of it reaches the
+        # channel, and the phrase sent next is the first thing the customer hears.
+        session.keys(panel, "ctrl+3")
+        composed = wait_for("the composed picture on the clipboard", lambda: clipboard_png(session))
+        width, height = png_size(composed)
+        self.assertGreater(height, PICTURE_SIZE[1], "the text is drawn above the picture")
+        self.assertGreaterEqual(width, PICTURE_SIZE[0])
+        wait_for("the end of the send", lambda: session.count_colour(panel, TOAST_BG) > TOAST_PIXELS)
+
+        first = phrases(None)["售后"][0]
         session.keys(panel, "ctrl+1")
         heard = wait_for("the phrase in the channel", lambda: desktop.customer.heard_from(AGENT))
-        self.assertEqual(heard, [PHRASES["售后"][0]])
+        self.assertEqual(heard, [first])
 
         wait_first_paint(session, panel)
         session.click(panel, MAIN_BUTTON, then_rest_at=QUIET_SPOT)
