@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include "platform/platform.h"
+
 namespace quillet::panel {
 
 inline constexpr std::string_view PREF_ACCESSIBILITY
@@ -23,6 +25,8 @@ bool has_accessibility_permission();
 bool has_screen_recording_permission();
 // CGRequestScreenCaptureAccess where the system has it; failures are ignored.
 void request_screen_recording_permission();
+// Asks the desktop to let the panel read and drive other programs where it can be asked.
+void request_accessibility_permission();
 // `open <link>`, waiting for it to return; it reports nothing.
 void open_privacy_pane(std::string_view link);
 
@@ -37,7 +41,9 @@ struct PermissionStep {
     bool required = true;
 };
 
-// `_perm_steps`: Accessibility, then Screen Recording.
+// `_perm_steps`: Accessibility, then Screen Recording, for the desktop in use.
 const std::vector<PermissionStep>& perm_steps();
+// The steps on a kind of desktop.
+const std::vector<PermissionStep>& perm_steps_for(platform::PlatformKind kind);
 
 }  // namespace quillet::panel

@@ -76,7 +76,8 @@ void PermissionGuide::open_step(const QString& key)
         run_in_background(this, [before = step.before_opening, link = step.link]() -> Delivery {
             if (before)
                 before();
-            open_privacy_pane(link);
+            if (!link.empty())
+                open_privacy_pane(link);
             return {};
         });
     }

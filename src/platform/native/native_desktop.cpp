@@ -1,5 +1,6 @@
 #include "platform/native/native_desktop.h"
 
+#include "platform/native/atspi/accessibility_switch.h"
 #include "platform/native/atspi/atspi_accessibility.h"
 #include "platform/native/ocr/tesseract_recognition.h"
 #include "platform/native/x11/clipboard.h"
@@ -171,6 +172,11 @@ void NativeDesktop::open_url(const std::string& link)
 bool NativeDesktop::is_process_trusted()
 {
     return accessibility_->trees_available();
+}
+
+void NativeDesktop::request_accessibility_access()
+{
+    enable_desktop_accessibility();
 }
 
 // X11 lets every client read every window: there is nothing to ask for.

@@ -66,6 +66,7 @@ public:
     void open_url(const std::string& link) override;
     // Permissions
     bool is_process_trusted() override;
+    void request_accessibility_access() override;
     std::optional<bool> preflight_screen_capture_access() override;
     void request_screen_capture_access() override;
     // TextRecognition

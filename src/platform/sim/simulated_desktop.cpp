@@ -161,6 +161,11 @@ bool SimulatedDesktop::is_process_trusted()
     return state_->permissions.accessibility;
 }
 
+// The simulated system grants Accessibility in its settings page only.
+void SimulatedDesktop::request_accessibility_access()
+{
+}
+
 std::optional<bool> SimulatedDesktop::preflight_screen_capture_access()
 {
     const std::lock_guard lock(mutex_);

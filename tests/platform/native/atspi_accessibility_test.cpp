@@ -1,6 +1,7 @@
 // AtspiAccessibility against real programs: a Qt window exporting its tree over the real AT-SPI
 // bus of a private X11 desktop, read the way the adapters read it.
 #include "platform/native/atspi/atspi_accessibility.h"
+#include "platform/native/atspi/accessibility_switch.h"
 
 #include <csignal>
 #include <deque>
@@ -102,6 +103,14 @@ protected:
     static inline AtspiAccessibility ax_;
     static inline std::int64_t window_pid_ = 0;
 };
+
+// "去开启" of the permission guide on this desktop: the switch programs read when they start.
+TEST_F(AtspiTest, RequestingAccessibilityTurnsTheDesktopSwitchOn)
+{
+    ASSERT_EQ(desktop_accessibility_enabled(), false);
+    EXPECT_TRUE(enable_desktop_accessibility());
+    EXPECT_EQ(desktop_accessibility_enabled(), true);
+}
 
 TEST_F(AtspiTest, ApplicationElementListsItsWindow)
 {
