@@ -139,8 +139,9 @@ TEST(WechatOcrWindows, MainWindowIsTheLargestWideOneOnLayerZero)
         scene.install();
         const auto found = find_main_window();
         ASSERT_EQ(found.has_value(), c.expected.has_value());
-        if (found)
+        if (found) {
             EXPECT_EQ(found->number, c.expected);
+        }
     }
 }
 

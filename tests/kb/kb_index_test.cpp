@@ -322,8 +322,9 @@ TEST(KbIndex, DamagedDatabaseIsMovedAsideAndRebuilt)
             const std::vector<fs::path> aside = set_aside_files(v);
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(read_file(aside[0].string()), damaged);
-            if (std::string(write.name) == "update")
+            if (std::string(write.name) == "update") {
                 EXPECT_EQ(reported, aside[0].string());
+            }
             EXPECT_EQ(count_indexed_notes(v.vault, v.db), 200);
             EXPECT_EQ(search("第7条内容", v.vault, 15, v.db).size(), 1u);
             EXPECT_FALSE(fs::exists(v.db + ".rebuilding"));

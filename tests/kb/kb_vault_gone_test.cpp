@@ -100,8 +100,9 @@ TEST(KbVaultGone, DeletingTheVaultDuringAWalkGivesAnErrorNamingItOrAFinishedRun)
         indexing_ended = true;
         deleter.join();
 
-        if (!error.empty())
+        if (!error.empty()) {
             EXPECT_NE(error.find(v.vault), std::string::npos) << error;
+        }
         expect_indexed_again_once_back(v);
     }
 }

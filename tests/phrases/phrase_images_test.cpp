@@ -65,10 +65,11 @@ TEST(Thumbnail, SmallPictureIsCentredUnscaledOnPaleBlue)
         for (int x = 0; x < 72; ++x) {
             const bool inside = x >= 16 && x < 56 && y >= 12 && y < 42;
             const QColor expected = inside ? picture.pixelColor(x - 16, y - 12) : PALE_BLUE;
-            if (inside && expected.alpha() == 0)
+            if (inside && expected.alpha() == 0) {
                 ASSERT_EQ(thumb.pixelColor(x, y).alpha(), 0) << "transparent pixels are copied, not blended";
-            else
+            } else {
                 ASSERT_EQ(thumb.pixelColor(x, y), expected) << x << "," << y;
+            }
         }
     }
 }
