@@ -28,6 +28,8 @@ PHRASE = "您好，请问有什么可以帮您？"
 # click hold 0.05 s, focus settle 0.2 s, paste to Return 0.1 s.
 FIXED_WAITS = 0.45
 ROUNDS = 7
+# The IRC server delays a client that talks fast; sends this far apart all go straight through.
+PAUSE_BETWEEN_SENDS = 2.0
 
 
 def cpu_seconds(pid):
@@ -98,8 +100,10 @@ def main():
         for _ in range(ROUNDS):  # interleaved, so that both meet the same machine
             sent += 1
             panel_times.append(panel_send(session, desktop, panel, sent))
+            time.sleep(PAUSE_BETWEEN_SENDS)
             sent += 1
             direct_times.append(direct_send(session, desktop, sent))
+            time.sleep(PAUSE_BETWEEN_SENDS)
         panel_ms = 1000 * statistics.median(panel_times)
         direct_ms = 1000 * statistics.median(direct_times)
         overhead = panel_ms - direct_ms - 1000 * FIXED_WAITS

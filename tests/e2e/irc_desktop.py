@@ -159,7 +159,7 @@ class IrcDesktop:
             f"irc_nick1 = {AGENT}\nirc_nick2 = {AGENT}_\nirc_nick3 = {AGENT}__\n"
             f"irc_user_name = {AGENT}\nirc_real_name = Agent\n"
             "gui_join_dialog = 0\ngui_quit_dialog = 0\ngui_tray = 0\ngui_slist_skip = 1\n"
-            "stamp_text = 0\ntext_font = Noto Sans CJK SC 14\n"
+            "stamp_text = 0\ntext_font = Noto Sans CJK SC 14\nnet_throttle = 0\n"
             "gui_win_width = 900\ngui_win_height = 700\n", encoding="utf-8")
         # GTK 2 programs speak to the accessibility bus through these modules.
         hexchat = self._start(
