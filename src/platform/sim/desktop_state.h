@@ -69,6 +69,7 @@ struct DesktopState {
     explicit DesktopState(const Scene& scene, const std::optional<std::filesystem::path>& journal_file);
 
     std::uint64_t serial = 0;  // tells this desktop's element handles from another's
+    std::uint64_t revision = 0;  // counts the changes to what the desktop shows
     std::vector<SceneScreen> screens;
     ScenePermissions permissions;
     std::vector<std::pair<std::string, std::vector<std::string>>> installed;
