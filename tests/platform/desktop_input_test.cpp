@@ -264,6 +264,9 @@ TEST_F(DesktopInput, ClientWindowsAreTheMainWindowsOnScreenFrontToBack)
     EXPECT_EQ(front.title, "企业微信");
     EXPECT_EQ(front.frame, (RectF { 120, 80, 900, 700 }));
     EXPECT_EQ(front.chat.messages.size(), 1u);
+    // Each activation counts, also of the client already in front: it brings the window forward.
+    desktop->activate_application(4101);
+    EXPECT_EQ(desktop->client_windows().front().activations, front.activations + 1);
 
     desktop->set_window_on_screen(5101, false);
     desktop->terminate_application(300);

@@ -51,6 +51,7 @@ ClientWindow::ClientWindow(SimulatedDesktop& desktop, const ClientWindowView& vi
 
 void ClientWindow::show_view(const ClientWindowView& view)
 {
+    const bool activated = view.activations != view_.activations;
     view_ = view;
     setWindowTitle(QString::fromStdString(view_.title));
     layout_ = lay_out_chat_window(view_.kind, view_.chat, view_.input, view_.frame.width, view_.frame.height);
@@ -58,6 +59,8 @@ void ClientWindow::show_view(const ClientWindowView& view)
     const QRect rect = screen_rect(view_.frame);
     if (geometry() != rect)
         setGeometry(rect);
+    if (activated)
+        raise();
     update();
 }
 

@@ -18,7 +18,8 @@ class ClientWindow : public QWidget {
 public:
     ClientWindow(SimulatedDesktop& desktop, const ClientWindowView& view);
 
-    // Takes the desktop's latest view of the window: its place and what it shows.
+    // Takes the desktop's latest view of the window: its place and what it shows; an activation
+    // of the client since the last view raises the window.
     void show_view(const ClientWindowView& view);
 
 protected:

@@ -47,31 +47,23 @@ private:
         refresh_posted_ = false;
         const std::vector<ClientWindowView> views = desktop_.client_windows();
         std::map<std::int64_t, std::unique_ptr<ClientWindow>> kept;
-        std::vector<std::int64_t> order;
-        for (const ClientWindowView& view : views) {
-            auto found = windows_.find(view.window);
+        // From the back, so that windows shown for the first time stack as on the desktop.
+        for (auto view = views.rbegin(); view != views.rend(); ++view) {
+            auto found = windows_.find(view->window);
             std::unique_ptr<ClientWindow> window = found != windows_.end()
                 ? std::move(found->second)
-                : std::make_unique<ClientWindow>(desktop_, view);
-            window->show_view(view);
+                : std::make_unique<ClientWindow>(desktop_, *view);
+            window->show_view(*view);
             window->show();
-            order.push_back(view.window);
-            kept.emplace(view.window, std::move(window));
+            kept.emplace(view->window, std::move(window));
         }
         windows_ = std::move(kept);  // the windows no longer on screen close here
-        // Stacked as on the desktop: raised from the back, so an activated client comes forward.
-        if (order != order_) {
-            for (auto it = order.rbegin(); it != order.rend(); ++it)
-                windows_.at(*it)->raise();
-            order_ = std::move(order);
-        }
     }
 
     SimulatedDesktop& desktop_;
     std::uint64_t listener_ = 0;
     std::atomic<bool> refresh_posted_ { false };
     std::map<std::int64_t, std::unique_ptr<ClientWindow>> windows_;  // by window number
-    std::vector<std::int64_t> order_;  // front to back
 };
 
 bool asked_for()

@@ -164,13 +164,14 @@ const PasteboardItem* DesktopState::pasteboard_item(const std::string& type) con
 
 bool activate(DesktopState& state, std::int64_t pid, const char* by)
 {
-    const SimApp* app = state.running_app(pid);
+    SimApp* app = state.running_app(pid);
     Json detail = { { "pid", pid }, { "ok", app != nullptr }, { "by", by } };
     if (app != nullptr)
         detail["app"] = app->label();
     state.journal.record("activate", std::move(detail));
     if (app == nullptr)
         return false;
+    ++app->activations;
     bring_to_front(state, pid);
     return true;
 }

@@ -41,6 +41,7 @@ struct SimApp {
     NodeId root = 0;
     NodeId focused = 0;
     std::optional<std::int64_t> main_window;  // the largest window on layer 0: it shows the chat
+    std::uint64_t activations = 0;  // how often it was activated
     std::optional<ClientState> client;
 
     // The name System Events knows the process by.

@@ -17,7 +17,7 @@ std::vector<ClientWindowView> SimulatedDesktop::client_windows() const
         const ClientState& client = *app->client;
         const bool titled = window->title && !window->title->empty();
         views.push_back({ app->pid, window->number, titled ? *window->title : app->label(), window->rect(),
-            client.kind, client.chat_open, client.chat, client.input });
+            client.kind, client.chat_open, client.chat, client.input, app->activations });
     }
     return views;
 }

@@ -32,6 +32,7 @@ struct ClientWindowView {
     bool chat_open = false;
     SceneChat chat;
     std::vector<InputPiece> input;
+    std::uint64_t activations = 0;  // how often the client was activated: each brings it forward
 };
 
 class SimulatedDesktop final : public Platform {
