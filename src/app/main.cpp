@@ -1,5 +1,6 @@
 // quillet: the panel. Prints the banner, sets up the desktop services, hands over to a panel
-// already running for this user (which shows its window), or else builds the panel and runs it.
+// already running for this user (which shows its window), or else builds the panel (beside the
+// simulated clients' windows when the demo asks for them) and runs it.
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "panel/shell/panel_app.h"
 #include "panel/shell/single_instance.h"
 #include "platform/default_platform.h"
+#include "platform/demo/demo_windows.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Quillet 已在运行，但没有回应：%s\n", qPrintable(instance.socket_path()));
         return 1;
     }
+    // The demo's clients come first, so that the panel snaps to a window already shown.
+    const auto demo_windows = quillet::platform::show_demo_windows();
     quillet::panel::PanelApp panel;
     instance.on_hand_over([&panel] { panel.show_window(); });
     quillet::app::on_stop_signals([&panel] { panel.on_close(); });

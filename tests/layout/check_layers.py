@@ -24,6 +24,9 @@ ALLOWED = {
     "platform": {"common", "platform/sim", "platform/native"},
     "platform/sim": {"common", "platform"},
     "platform/native": {"common", "platform"},
+    # The demo's windows of the simulated clients: widgets drawn from the simulator, started by
+    # main alone, so that the panel never knows them.
+    "platform/demo": {"common", "platform", "platform/sim"},
     "phrases": {"common"},
     "input": {"common", "platform"},
     "accessibility": {"common", "platform", "input"},
@@ -36,7 +39,7 @@ ALLOWED = {
     "panel/window": {"common", "platform", "panel/look"},
     "panel/notices": {"common", "panel/look", "panel/window"},
     **{view: BELOW_PANEL | PANEL_DEVICES | PANEL_VIEWS for view in PANEL_VIEWS},
-    "app": {"common", "platform", "panel/shell"},
+    "app": {"common", "platform", "platform/demo", "panel/shell"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

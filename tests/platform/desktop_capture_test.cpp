@@ -1,6 +1,9 @@
+#include <QBuffer>
 #include <gtest/gtest.h>
 
+#include "platform/sim/chat_layout.h"
 #include "platform/sim/scene_builder.h"
+#include "platform/sim/window_painter.h"
 
 namespace quillet::platform {
 namespace {
@@ -161,6 +164,86 @@ TEST(WechatCapture, TheRequestDecidesWhatIsRead)
     TextRecognitionRequest tall = ACCURATE_CHINESE;
     tall.minimum_text_height = 0.05;
     EXPECT_TRUE(desktop->recognize_text(image, tall).observations.empty());
+}
+
+SceneMessage message(
+    const std::optional<std::string>& sender, const std::string& text, bool own, bool picture)
+{
+    SceneMessage made;
+    made.sender = sender;
+    made.time = "10:30";
+    made.text = text;
+    made.own = own;
+    made.picture = picture;
+    return made;
+}
+
+bool shows_text(const ChatLayout& layout, const std::string& text)
+{
+    return std::any_of(layout.texts.begin(), layout.texts.end(),
+        [&text](const LaidOutText& laid_out) { return laid_out.text == text; });
+}
+
+// WeChat names the other party only in groups (its reader relies on that); the other clients'
+// windows, which the demo shows, name every other sender.
+TEST(ChatWindowLayout, SenderNamesFollowTheClientsKind)
+{
+    struct Case {
+        ClientKind kind;
+        bool group;
+        bool named;
+    };
+    const Case cases[] = {
+        { ClientKind::Wechat, false, false },
+        { ClientKind::Wechat, true, true },
+        { ClientKind::WechatWork, false, true },
+        { ClientKind::Kaiwo, false, true },
+    };
+    SceneChat chat;
+    chat.title = "张三";
+    chat.messages = { message("测试员", "你好", false, false), message(std::nullopt, "您好", true, false) };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(client_kind_name(c.kind)) + (c.group ? " group" : ""));
+        chat.group = c.group;
+        const ChatLayout layout = lay_out_chat_window(c.kind, chat, {}, 900, 700);
+        EXPECT_EQ(shows_text(layout, "测试员"), c.named);
+        EXPECT_FALSE(shows_text(layout, chat.self_name)) << "own messages go unnamed";
+        EXPECT_TRUE(shows_text(layout, "你好"));
+    }
+}
+
+// Sent pictures whose bytes are known and pasted pictures show as thumbnails, and painting them
+// puts their pixels into the window: what the demo's windows and WeChat's captures draw.
+TEST(ChatWindowLayout, PicturesShowInTheChatAndInTheInput)
+{
+    QImage red(160, 120, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+
+    SceneChat chat;
+    chat.title = "张三";
+    SceneMessage sent = message(std::nullopt, "", true, true);
+    sent.picture_png = png;
+    chat.messages = { sent, message("张三", "", false, true) };
+    const std::vector<InputPiece> input { { "看这里", {} }, { "", png } };
+    const ChatLayout layout = lay_out_chat_window(ClientKind::WechatWork, chat, input, 900, 700);
+
+    ASSERT_EQ(layout.pictures.size(), 2u);
+    EXPECT_TRUE(
+        layout.own_bubbles.front().contains({ layout.pictures[0].box.x + 1, layout.pictures[0].box.y + 1 }));
+    EXPECT_TRUE(layout.input_area.contains({ layout.pictures[1].box.x, layout.pictures[1].box.y }));
+    EXPECT_EQ(layout.other_bubbles.size(), 1u) << "a picture without bytes is an empty bubble";
+    EXPECT_TRUE(shows_text(layout, "看这里"));
+
+    const QImage window = paint_chat_window(layout, 900, 700, 1);
+    for (const LaidOutPicture& picture : layout.pictures) {
+        const QPoint centre(static_cast<int>(picture.box.x + picture.box.width / 2),
+            static_cast<int>(picture.box.y + picture.box.height / 2));
+        EXPECT_EQ(window.pixelColor(centre), QColor(Qt::red));
+    }
 }
 
 }  // namespace

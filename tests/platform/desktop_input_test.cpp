@@ -1,3 +1,4 @@
+#include <functional>
 #include <thread>
 
 #include <QBuffer>
@@ -177,14 +178,99 @@ TEST_F(DesktopInput, PicturesArePastedFromPngOnly)
     desktop->pasteboard_set_data(png, PASTEBOARD_TYPE_PNG);
     cmd_v();
     EXPECT_EQ(desktop->input_value(4101), "\uFFFC");
+    const ClientWindowView before = desktop->client_windows().front();
+    ASSERT_EQ(before.input.size(), 1u);
+    EXPECT_EQ(before.input.front().png, png);
     desktop->run_osascript(RETURN_TO_WEWORK);
 
+    // The sent picture keeps its bytes, so that a window of the client can show it.
     ASSERT_TRUE(desktop->chat_messages(4101).back().picture);
+    EXPECT_EQ(desktop->chat_messages(4101).back().picture_png, png);
     const Json picture = desktop->journal().back().detail["picture"];
     EXPECT_EQ(picture["bytes"], png.size());
     EXPECT_EQ(picture["width"], 30);
     EXPECT_EQ(picture["height"], 20);
     EXPECT_EQ(picture["sha256"].get<std::string>().size(), 64u);
+}
+
+// The demo's windows repaint on these calls, so each change of what a client's window shows must
+// be heard, once the lock is released (the listener may read the desktop), and reads never.
+TEST_F(DesktopInput, ChangeListenersHearWhatTheWindowsShowAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool heard;
+    };
+    const Case cases[] = {
+        { "an activation", [this] { desktop->activate_application(4101); }, true },
+        { "a paste", [this] { cmd_v(); }, true },
+        { "Return", [this] { desktop->run_osascript(RETURN_TO_WEWORK); }, true },
+        { "a customer's message",
+            [this] {
+                SceneMessage said;
+                said.text = "在吗";
+                desktop->receive_message(4101, said);
+                ;
+            },
+            true },
+        { "a window moved",
+            [this] {
+                desktop->set_window_bounds(5101, { 0, 0, 800, 600 });
+            },
+            true },
+        { "a window hidden", [this] { desktop->set_window_on_screen(5101, false); }, true },
+        { "a title bar drag",
+            [this] {
+                desktop->user_mouse(MouseEventType::LeftMouseDown, { 300, 100 });
+                desktop->user_mouse(MouseEventType::LeftMouseDragged, { 320, 130 });
+            },
+            true },
+        { "a chat read",
+            [this] {
+                walk(*desktop, desktop->create_application_element(4101));
+                desktop->capture_window(5101);
+            },
+            false },
+        { "a pasteboard write", [this] { copy("别的"); }, false },
+        { "a focus", [this] { focus_wework(); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        desktop->activate_application(4101);
+        focus_wework();
+        copy("草稿");
+        cmd_v();
+        std::vector<std::string> seen;
+        const std::uint64_t handle = desktop->add_change_listener(
+            [this, &seen] { seen.push_back(desktop->client_windows().front().title); });
+        c.act();
+        EXPECT_EQ(seen.empty(), !c.heard);
+        desktop->remove_change_listener(handle);
+        desktop->activate_application(300);
+        EXPECT_EQ(seen.size(), c.heard ? 1u : 0u) << "no call after removal";
+    }
+}
+
+TEST_F(DesktopInput, ClientWindowsAreTheMainWindowsOnScreenFrontToBack)
+{
+    desktop->activate_application(4101);
+    std::vector<std::int64_t> shown;
+    for (const ClientWindowView& view : desktop->client_windows())
+        shown.push_back(view.window);
+    EXPECT_EQ(shown, (std::vector<std::int64_t> { 5101, 3001 }));
+    const ClientWindowView front = desktop->client_windows().front();
+    EXPECT_EQ(front.title, "企业微信");
+    EXPECT_EQ(front.frame, (RectF { 120, 80, 900, 700 }));
+    EXPECT_EQ(front.chat.messages.size(), 1u);
+    // Each activation counts, also of the client already in front: it brings the window forward.
+    desktop->activate_application(4101);
+    EXPECT_EQ(desktop->client_windows().front().activations, front.activations + 1);
+
+    desktop->set_window_on_screen(5101, false);
+    desktop->terminate_application(300);
+    EXPECT_TRUE(desktop->client_windows().empty());
 }
 
 TEST_F(DesktopInput, SystemEventsKnowsWechatByItsProcessName)

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "common/text.h"
-#include "platform/sim/client_state.h"
 
 namespace quillet::platform {
 
@@ -27,6 +26,11 @@ constexpr double STAMP_GAP = 10;
 constexpr double NAME_GAP = 4;
 constexpr double PICTURE_WIDTH = 120;
 constexpr double PICTURE_HEIGHT = 90;
+constexpr double PICTURE_PAD = 4;
+constexpr double INPUT_PICTURE_WIDTH = 64;
+constexpr double INPUT_PICTURE_HEIGHT = 48;
+constexpr double INPUT_PICTURE_GAP = 8;
+constexpr double INPUT_PAD = 12;
 constexpr double SIDEBAR_TEXT_X = 72;
 constexpr double SIDEBAR_FIRST_Y = 70;
 constexpr double SIDEBAR_PITCH = 64;
@@ -71,29 +75,30 @@ std::vector<std::string> wrap(const std::string& text, double max_width)
 struct Item {
     enum Kind { Stamp, Name, Bubble } kind;
     std::vector<std::string> lines;  // a picture bubble has none
+    QByteArray png;  // a picture bubble's picture, when known
     bool own = false;
     double confidence = TEXT_CONFIDENCE;
     double width = 0;
     double height = 0;
 };
 
-std::vector<Item> chat_items(const SceneChat& chat, double max_text_width)
+std::vector<Item> chat_items(const SceneChat& chat, bool names_shown, double max_text_width)
 {
     std::vector<Item> items;
     std::optional<std::string> shown_time;
     for (const SceneMessage& message : chat.messages) {
         if (message.time && message.time != shown_time) {
-            items.push_back({ Item::Stamp, { *message.time }, false, LABEL_CONFIDENCE,
+            items.push_back({ Item::Stamp, { *message.time }, {}, false, LABEL_CONFIDENCE,
                 text_width(*message.time, SMALL_FONT), SMALL_FONT + 2 });
             shown_time = message.time;
         }
-        if (chat.group && !message.own) {
+        if (names_shown && !message.own) {
             const std::string name = shown_sender(chat, message);
-            items.push_back({ Item::Name, { name }, false, LABEL_CONFIDENCE, text_width(name, SMALL_FONT),
+            items.push_back({ Item::Name, { name }, {}, false, LABEL_CONFIDENCE, text_width(name, SMALL_FONT),
                 SMALL_FONT + 2 });
         }
-        Item bubble { Item::Bubble, {}, message.own, message.confidence.value_or(TEXT_CONFIDENCE),
-            PICTURE_WIDTH, PICTURE_HEIGHT };
+        Item bubble { Item::Bubble, {}, message.picture_png, message.own,
+            message.confidence.value_or(TEXT_CONFIDENCE), PICTURE_WIDTH, PICTURE_HEIGHT };
         if (!message.picture) {
             bubble.lines = wrap(message.text, max_text_width);
             bubble.width = 0;
@@ -143,6 +148,10 @@ void place_chat(ChatLayout& layout, const std::vector<Item>& items, double panel
         const double left = item.own ? width - BUBBLE_INSET - item.width : panel_left + BUBBLE_INSET;
         (item.own ? layout.own_bubbles : layout.other_bubbles)
             .push_back({ left, item_top, item.width, item.height });
+        if (!item.png.isEmpty() && item_top >= top)
+            layout.pictures.push_back({ item.png,
+                { left + PICTURE_PAD, item_top + PICTURE_PAD, item.width - 2 * PICTURE_PAD,
+                    item.height - 2 * PICTURE_PAD } });
         for (std::size_t line = 0; line < item.lines.size(); ++line) {
             const double line_top = item_top + BUBBLE_PAD_Y + LINE_PITCH * static_cast<double>(line);
             const double line_width = text_width(item.lines[line], BODY_FONT);
@@ -164,8 +173,8 @@ RectF wechat_input_area(double width, double height)
     return { panel_left, height - input_height, width - panel_left, input_height };
 }
 
-ChatLayout lay_out_wechat_chat(
-    const SceneChat& chat, const std::string& input_text, double width, double height)
+ChatLayout lay_out_chat_window(
+    ClientKind kind, const SceneChat& chat, const std::vector<InputPiece>& input, double width, double height)
 {
     ChatLayout layout;
     const double panel_left = width * SIDEBAR_FRACTION;
@@ -189,9 +198,20 @@ ChatLayout lay_out_wechat_chat(
     }
 
     const double max_text_width = (width - panel_left) * BUBBLE_WIDTH_FRACTION;
-    place_chat(layout, chat_items(chat, max_text_width), panel_left, width,
+    const bool names_shown = kind != ClientKind::Wechat || chat.group;
+    place_chat(layout, chat_items(chat, names_shown, max_text_width), panel_left, width,
         layout.title_band.height + MESSAGE_GAP, layout.input_area.y - MESSAGE_GAP);
 
+    double picture_x = panel_left + 20;
+    std::string input_text;
+    for (const InputPiece& piece : input) {
+        input_text += piece.text;
+        if (piece.is_picture() && picture_x + INPUT_PICTURE_WIDTH <= width) {
+            layout.pictures.push_back({ piece.png,
+                { picture_x, layout.input_area.y + INPUT_PAD, INPUT_PICTURE_WIDTH, INPUT_PICTURE_HEIGHT } });
+            picture_x += INPUT_PICTURE_WIDTH + INPUT_PICTURE_GAP;
+        }
+    }
     const std::string first_input_line = input_text.substr(0, input_text.find('\n'));
     if (!first_input_line.empty()) {
         layout.texts.push_back({ first_input_line,

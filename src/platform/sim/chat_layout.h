@@ -1,12 +1,16 @@
-// WeChat's main window as the simulator draws it: conversation list on the left, title band,
-// the chat (own bubbles right, others left, nicknames in groups, centred time stamps) and the
-// input area at the bottom. Captures are painted from it and recognition reads its texts.
+// A client's main window as the simulator draws it: conversation list on the left, title band,
+// the chat (own bubbles right, others left, sender names, centred time stamps, pictures) and the
+// input area at the bottom. WeChat's captures are painted from it and recognition reads its
+// texts; the demo's windows of the clients are painted from it too.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+
 #include "platform/geometry.h"
+#include "platform/sim/client_state.h"
 #include "platform/sim/scene.h"
 
 namespace quillet::platform {
@@ -19,6 +23,12 @@ struct LaidOutText {
     double font_size = 0;
 };
 
+// A picture shown in the chat or the input, fitted into its box.
+struct LaidOutPicture {
+    QByteArray png;
+    RectF box;
+};
+
 struct ChatLayout {
     RectF sidebar;
     RectF title_band;
@@ -26,12 +36,15 @@ struct ChatLayout {
     std::vector<RectF> own_bubbles;
     std::vector<RectF> other_bubbles;
     std::vector<LaidOutText> texts;  // sidebar, title, chat, input, in reading order
+    std::vector<LaidOutPicture> pictures;  // sent pictures whose bytes are known, pasted ones
 };
 
 // The input area of a window of the given size, in window points.
 RectF wechat_input_area(double width, double height);
 
-ChatLayout lay_out_wechat_chat(
-    const SceneChat& chat, const std::string& input_text, double width, double height);
+// The window of a client of the given kind: WeChat names the senders in groups only, the other
+// clients name every other party. The input shows its first line of text and its pictures.
+ChatLayout lay_out_chat_window(ClientKind kind, const SceneChat& chat, const std::vector<InputPiece>& input,
+    double width, double height);
 
 }  // namespace quillet::platform

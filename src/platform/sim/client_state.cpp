@@ -20,14 +20,6 @@ std::string ClientState::input_value() const
     return value;
 }
 
-std::string ClientState::input_text() const
-{
-    std::string text;
-    for (const InputPiece& piece : input)
-        text += piece.text;
-    return text;
-}
-
 std::string shown_sender(const SceneChat& chat, const SceneMessage& message)
 {
     if (message.sender && text::has_non_space(*message.sender))

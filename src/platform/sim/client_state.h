@@ -34,8 +34,6 @@ struct ClientState {
     // The input's value as accessibility reads it: the text with U+FFFC for each picture, or
     // the placeholder while it is empty.
     std::string input_value() const;
-    // The input's text alone, pictures left out.
-    std::string input_text() const;
 };
 
 // Builds the client's accessibility content below its main window element (or, for a raw tree

@@ -65,7 +65,8 @@ QImage SimulatedDesktop::capture_window(std::int64_t window_number)
         if (!shows_chat)
             return paint_plain_window(frame.width, frame.height, scale, PLAIN_WINDOW);
         key = std::to_string(state_->serial) + ":" + std::to_string(state_->next_capture++);
-        layout = lay_out_wechat_chat(app->client->chat, app->client->input_text(), frame.width, frame.height);
+        layout = lay_out_chat_window(
+            app->client->kind, app->client->chat, app->client->input, frame.width, frame.height);
         state_->captures.push_back({ key, observations_of(layout, frame.width, frame.height) });
         if (state_->captures.size() > KEPT_CAPTURES)
             state_->captures.pop_front();

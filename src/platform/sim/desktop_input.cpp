@@ -5,6 +5,7 @@
 #include <QBuffer>
 
 #include "platform/sim/chat_layout.h"
+#include "platform/sim/desktop_change.h"
 #include "platform/sim/desktop_state.h"
 
 namespace quillet::platform {
@@ -68,7 +69,7 @@ void put_on_pasteboard(DesktopState& state, const std::string& type, QByteArray 
 
 void SimulatedDesktop::post_key_event(int key_code, bool key_down, std::uint64_t flags)
 {
-    const std::lock_guard lock(mutex_);
+    const Change change(*this);
     Json detail = { { "key_code", key_code }, { "down", key_down }, { "flags", flags } };
     if (const SimApp* front = state_->frontmost ? state_->running_app(*state_->frontmost) : nullptr)
         detail["target"] = front->label();
@@ -81,7 +82,7 @@ void SimulatedDesktop::post_key_event(int key_code, bool key_down, std::uint64_t
 
 void SimulatedDesktop::post_mouse_event(MouseEventType type, PointF point)
 {
-    const std::lock_guard lock(mutex_);
+    const Change change(*this);
     state_->journal.record("mouse", point_detail(type, point));
     state_->mouse = point;
     if (state_->permissions.accessibility && type == MouseEventType::LeftMouseDown)
@@ -92,7 +93,7 @@ void SimulatedDesktop::user_mouse(MouseEventType type, PointF point)
 {
     std::vector<MouseMonitorHandler> handlers;
     {
-        const std::lock_guard lock(mutex_);
+        const Change change(*this);
         DesktopState& state = *state_;
         state.journal.record("user_mouse", point_detail(type, point));
         state.mouse = point;
@@ -108,6 +109,7 @@ void SimulatedDesktop::user_mouse(MouseEventType type, PointF point)
             if (SimWindow* window = state.window(state.drag->number)) {
                 window->bounds.x = point.x + state.drag->dx;
                 window->bounds.y = point.y + state.drag->dy;
+                ++state.revision;
             }
         } else if (type == MouseEventType::LeftMouseUp) {
             state.drag.reset();

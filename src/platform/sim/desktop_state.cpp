@@ -61,6 +61,7 @@ std::optional<std::int64_t> main_window_of(const SceneApp& scene_app)
 void bring_to_front(DesktopState& state, std::int64_t pid)
 {
     state.frontmost = pid;
+    ++state.revision;
     std::stable_partition(state.windows.begin(), state.windows.end(),
         [pid](const SimWindow& window) { return window.owner_pid == pid; });
 }
@@ -163,13 +164,14 @@ const PasteboardItem* DesktopState::pasteboard_item(const std::string& type) con
 
 bool activate(DesktopState& state, std::int64_t pid, const char* by)
 {
-    const SimApp* app = state.running_app(pid);
+    SimApp* app = state.running_app(pid);
     Json detail = { { "pid", pid }, { "ok", app != nullptr }, { "by", by } };
     if (app != nullptr)
         detail["app"] = app->label();
     state.journal.record("activate", std::move(detail));
     if (app == nullptr)
         return false;
+    ++app->activations;
     bring_to_front(state, pid);
     return true;
 }
@@ -206,9 +208,11 @@ void paste_into_frontmost(DesktopState& state)
         if (client.input.empty() || client.input.back().is_picture())
             client.input.push_back({});
         client.input.back().text += text->data.toStdString();
+        ++state.revision;
         state.journal.record("paste", { { "app", app->label() }, { "text", text->data.toStdString() } });
     } else if (const PasteboardItem* png = state.pasteboard_item(PASTEBOARD_TYPE_PNG)) {
         client.input.push_back({ "", png->data });
+        ++state.revision;
         state.journal.record("paste", { { "app", app->label() }, { "picture", picture_detail(png->data) } });
     }
 }
@@ -232,12 +236,14 @@ void send_input(DesktopState& state, const std::string& process_name)
     if (outgoing.empty())
         return;
     client.input.clear();
+    ++state.revision;
     for (const InputPiece& piece : outgoing) {
         SceneMessage message;
         message.own = true;
         message.time = client.chat.now;
         message.picture = piece.is_picture();
         message.text = piece.text;
+        message.picture_png = piece.png;
         Json detail = { { "app", app->label() } };
         if (piece.is_picture())
             detail["picture"] = picture_detail(piece.png);
@@ -253,6 +259,7 @@ void append_message(DesktopState& state, SimApp& app, SceneMessage message)
     ClientState& client = *app.client;
     append_message_nodes(state.tree, client, message);
     client.chat.messages.push_back(std::move(message));
+    ++state.revision;
 }
 
 Json picture_detail(const QByteArray& png)

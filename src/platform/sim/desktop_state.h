@@ -41,6 +41,7 @@ struct SimApp {
     NodeId root = 0;
     NodeId focused = 0;
     std::optional<std::int64_t> main_window;  // the largest window on layer 0: it shows the chat
+    std::uint64_t activations = 0;  // how often it was activated
     std::optional<ClientState> client;
 
     // The name System Events knows the process by.
@@ -69,6 +70,7 @@ struct DesktopState {
     explicit DesktopState(const Scene& scene, const std::optional<std::filesystem::path>& journal_file);
 
     std::uint64_t serial = 0;  // tells this desktop's element handles from another's
+    std::uint64_t revision = 0;  // counts the changes to what the desktop shows
     std::vector<SceneScreen> screens;
     ScenePermissions permissions;
     std::vector<std::pair<std::string, std::vector<std::string>>> installed;

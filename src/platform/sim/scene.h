@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <QByteArray>
+
 #include "common/json.h"
 #include "platform/geometry.h"
 #include "platform/scene_error.h"
@@ -30,6 +32,7 @@ struct SceneMessage {
     std::string text;  // lines separated by line feeds
     bool own = false;
     bool picture = false;  // a picture message shows no text
+    QByteArray picture_png;  // the picture itself, when it was sent from the input
     std::optional<double> confidence;  // recognition confidence of its lines (WeChat)
 };
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/sim/apple_script.h"
+#include "platform/sim/desktop_change.h"
 #include "platform/sim/desktop_state.h"
 
 namespace quillet::platform {
@@ -52,7 +53,7 @@ std::vector<RunningApplication> SimulatedDesktop::running_applications()
 
 bool SimulatedDesktop::activate_application(std::int64_t pid)
 {
-    const std::lock_guard lock(mutex_);
+    const Change change(*this);
     return activate(*state_, pid, "program");
 }
 
@@ -135,7 +136,7 @@ void SimulatedDesktop::remove_monitor(MonitorHandle handle)
 
 void SimulatedDesktop::run_osascript(const std::string& script)
 {
-    const std::lock_guard lock(mutex_);
+    const Change change(*this);
     state_->journal.record("script", { { "script", script } });
     if (!state_->permissions.accessibility)
         return;
@@ -226,7 +227,7 @@ void SimulatedDesktop::set_screen_recording_granted(bool granted)
 
 bool SimulatedDesktop::terminate_application(std::int64_t pid)
 {
-    const std::lock_guard lock(mutex_);
+    const Change change(*this);
     SimApp* app = state_->running_app(pid);
     if (app == nullptr)
         return false;
@@ -234,6 +235,7 @@ bool SimulatedDesktop::terminate_application(std::int64_t pid)
     app->client.reset();
     state_->tree.remove_application(pid);
     std::erase_if(state_->windows, [pid](const SimWindow& window) { return window.owner_pid == pid; });
+    ++state_->revision;
     if (state_->frontmost == pid)
         state_->frontmost.reset();
     state_->journal.record("terminate", { { "app", app->label() }, { "pid", pid } });
@@ -242,27 +244,29 @@ bool SimulatedDesktop::terminate_application(std::int64_t pid)
 
 bool SimulatedDesktop::set_window_bounds(std::int64_t number, const WindowRect& bounds)
 {
-    const std::lock_guard lock(mutex_);
+    const Change change(*this);
     SimWindow* window = state_->window(number);
     if (window == nullptr)
         return false;
     window->bounds = bounds;
+    ++state_->revision;
     return true;
 }
 
 bool SimulatedDesktop::set_window_on_screen(std::int64_t number, bool on_screen)
 {
-    const std::lock_guard lock(mutex_);
+    const Change change(*this);
     SimWindow* window = state_->window(number);
     if (window == nullptr)
         return false;
     window->on_screen = on_screen;
+    ++state_->revision;
     return true;
 }
 
 bool SimulatedDesktop::receive_message(std::int64_t pid, const SceneMessage& message)
 {
-    const std::lock_guard lock(mutex_);
+    const Change change(*this);
     SimApp* app = state_->running_app(pid);
     if (app == nullptr || !app->client || !app->client->chat_open)
         return false;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,12 +14,26 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/client_state.h"
 #include "platform/sim/journal.h"
 #include "platform/sim/scene.h"
 
 namespace quillet::platform {
 
 struct DesktopState;
+
+// An IM client's main window as the desktop shows it: where it stands and what it holds.
+struct ClientWindowView {
+    std::int64_t pid = 0;
+    std::int64_t window = 0;  // the window's number
+    std::string title;  // the window's title, else the application's name
+    RectF frame;  // global, origin top left
+    ClientKind kind = ClientKind::WechatWork;
+    bool chat_open = false;
+    SceneChat chat;
+    std::vector<InputPiece> input;
+    std::uint64_t activations = 0;  // how often the client was activated: each brings it forward
+};
 
 class SimulatedDesktop final : public Platform {
 public:
@@ -91,10 +107,27 @@ public:
     // The client's input as accessibility reads it (empty without an input).
     std::string input_value(std::int64_t pid) const;
     std::optional<std::int64_t> frontmost_pid() const;
+    // The running clients' main windows on screen, front to back.
+    std::vector<ClientWindowView> client_windows() const;
+
+    // --- Watching what the desktop shows (the demo draws the clients' windows from it).
+    // A listener runs after each change of the windows, the front application or a client's chat
+    // or input, on the thread that made the change and outside the desktop's lock. It should only
+    // hand the news to its own thread, and must not change the desktop. Reads call no listener.
+    using ChangeListener = std::function<void()>;
+    std::uint64_t add_change_listener(ChangeListener listener);
+    // Once this returns, the listener is not running and never runs again.
+    void remove_change_listener(std::uint64_t handle);
 
 private:
+    class Change;
+    void notify_change();
+
     mutable std::mutex mutex_;
     std::unique_ptr<DesktopState> state_;
+    std::mutex listeners_mutex_;  // held while listeners run, so that removal waits for them
+    std::map<std::uint64_t, ChangeListener> listeners_;
+    std::uint64_t next_listener_ = 1;
 };
 
 // The scene file's desktop (a SceneError for a bad file), or the built-in demo scene's.
