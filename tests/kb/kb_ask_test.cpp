@@ -101,7 +101,7 @@ TEST(AskCancel, BothSearchesStopWithinAFifthOfASecondOfTheCancel)
         const char* name;
         std::function<std::vector<SearchResult>(const runner::CancelToken*)> run;
     } cases[] = {
-        {"literal search, substring level", [&](const runner::CancelToken* c) { return search("y z", "/vault", 15, v.db, c); }},
+        {"literal search, substring level", [&](const runner::CancelToken* c) { return search("a b c d e f g h", "/vault", 15, v.db, c); }},
         {"chat retrieval", [&](const runner::CancelToken* c) { return ask("xx", "/vault", 5, v.db, c); }},
     };
     for (const auto& c : cases) {
