@@ -11,14 +11,15 @@ namespace quillet::kb {
 namespace {
 
 // Longer phrases first, so that "你好呀" goes as a whole before "你好" could split it.
-constexpr std::array NOISE_PHRASES{
-    "请问一下", "麻烦你", "麻烦您", "在不在", "有人吗", "怎么回事", "怎么办", "怎么弄", "为什么", "是不是",
-    "能不能", "可不可以", "可以吗", "谢谢你", "谢谢您", "不好意思", "你好", "您好", "在吗", "在么", "请问",
-    "麻烦", "谢谢", "多谢", "客服", "亲亲", "哈哈", "嗯嗯", "好的", "一下", "帮我", "帮忙", "怎么", "什么",
-    "现在", "这个", "那个", "就是", "然后", "还是", "一直", "我们", "你们", "他们", "急急", "老板"};
+constexpr std::array NOISE_PHRASES { "请问一下", "麻烦你", "麻烦您", "在不在", "有人吗", "怎么回事", "怎么办",
+    "怎么弄", "为什么", "是不是", "能不能", "可不可以", "可以吗", "谢谢你", "谢谢您", "不好意思", "你好",
+    "您好", "在吗", "在么", "请问", "麻烦", "谢谢", "多谢", "客服", "亲亲", "哈哈", "嗯嗯", "好的", "一下",
+    "帮我", "帮忙", "怎么", "什么", "现在", "这个", "那个", "就是", "然后", "还是", "一直", "我们", "你们",
+    "他们", "急急", "老板" };
 
 // Particles and pronouns that glue words together and mean nothing on their own.
-constexpr std::u32string_view NOISE_CHARACTERS = U"的了吗呢啊吧呀哦哈嘛么啦哇噢嗯额呃我你您他她它是也都就还又很太在";
+constexpr std::u32string_view NOISE_CHARACTERS
+    = U"的了吗呢啊吧呀哦哈嘛么啦哇噢嗯额呃我你您他她它是也都就还又很太在";
 
 // Four digits are a year or a model number's end at most; longer runs are order, tracking or
 // phone numbers.
@@ -92,15 +93,13 @@ void add_han_run(std::u32string_view run, TermList& terms)
         terms.add(utf8(run.substr(i, 2)));
 }
 
-// A Latin word of two or more characters; digits alone only when they could be a model number.
+// A Latin word of two or more characters with at most MAX_KEPT_DIGITS digits in it.
 void add_latin_run(std::u32string_view run, TermList& terms)
 {
-    const bool digits_only
-        = std::all_of(run.begin(), run.end(), [](char32_t cp) { return cp >= '0' && cp <= '9'; });
-    const auto digits = std::count_if(run.begin(), run.end(), [](char32_t cp) { return cp >= '0' && cp <= '9'; });
-    if (run.size() < 2 || static_cast<std::size_t>(digits) > MAX_KEPT_DIGITS || (digits_only && run.size() < 2))
-        return;
-    terms.add(utf8(run));
+    const auto digits
+        = std::count_if(run.begin(), run.end(), [](char32_t cp) { return cp >= '0' && cp <= '9'; });
+    if (run.size() >= 2 && static_cast<std::size_t>(digits) <= MAX_KEPT_DIGITS)
+        terms.add(utf8(run));
 }
 
 }  // namespace

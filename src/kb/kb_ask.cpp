@@ -27,7 +27,7 @@ constexpr std::size_t MAX_EXPANSIONS = 12;
 constexpr double BODY_SHARE = 0.8;
 // Units in more than this share of the notes gather candidates by the thousand and tell none
 // apart; they still count in the score.
-constexpr double COMMON_UNIT_SHARE = 0.3;
+constexpr double COMMON_UNIT_SHARE = 0.05;
 constexpr std::size_t MIN_GATHERING_UNITS = 3;
 constexpr std::size_t MAX_UNITS = 24;
 constexpr std::size_t MAX_GATHERING_TOKENS = 16;
@@ -35,7 +35,7 @@ constexpr std::size_t MAX_GATHERING_TOKENS = 16;
 struct Unit {
     std::string text;
     std::vector<std::string> tokens;  // the index's trigrams that find it
-    std::int64_t notes = 0;           // how many notes hold it, at most
+    std::int64_t notes = 0;  // how many notes hold it, at most
     double weight = 0;
 };
 
@@ -64,8 +64,8 @@ Database& with_vocabulary_table(Database& db)
 class Vocabulary {
 public:
     explicit Vocabulary(Database& db)
-        : exact_(with_vocabulary_table(db).prepare("SELECT doc FROM temp.kb_ask_vocab WHERE term = ?")),
-          range_(db.prepare("SELECT term, doc FROM temp.kb_ask_vocab WHERE term >= ?1 AND term < ?1 || ?2"))
+        : exact_(with_vocabulary_table(db).prepare("SELECT doc FROM temp.kb_ask_vocab WHERE term = ?"))
+        , range_(db.prepare("SELECT term, doc FROM temp.kb_ask_vocab WHERE term >= ?1 AND term < ?1 || ?2"))
     {
     }
 
@@ -132,7 +132,8 @@ std::string match_expression(const std::vector<Unit>& units, std::int64_t total)
         if (!unit.tokens.empty())
             found.push_back(&unit);
     }
-    std::stable_sort(found.begin(), found.end(), [](const Unit* a, const Unit* b) { return a->notes < b->notes; });
+    std::stable_sort(
+        found.begin(), found.end(), [](const Unit* a, const Unit* b) { return a->notes < b->notes; });
     const auto rare = [total](const Unit* unit) {
         return static_cast<double>(unit->notes) <= COMMON_UNIT_SHARE * static_cast<double>(total);
     };
@@ -166,7 +167,7 @@ double coverage(const std::vector<Unit>& units, const std::string& head, const s
 }
 
 std::vector<SearchResult> ask_index(const std::string& chat_text, const std::string& vault_path, int top_k,
-                                    const std::string& db_path, const runner::CancelToken* cancel)
+    const std::string& db_path, const runner::CancelToken* cancel)
 {
     const std::string db_file = resolve_db_path(db_path);
     std::error_code ec;
@@ -176,7 +177,7 @@ std::vector<SearchResult> ask_index(const std::string& chat_text, const std::str
     for (std::string& term : chat_terms(chat_text)) {
         // Each unit costs a look-up of its trigrams' note lists; the last messages of a long chat
         // say what it is about now.
-        units.push_back(Unit{std::move(term), {}, 0, 0});
+        units.push_back(Unit { std::move(term), {}, 0, 0 });
     }
     if (units.size() > MAX_UNITS)
         units.erase(units.begin(), units.end() - static_cast<std::ptrdiff_t>(MAX_UNITS));
@@ -198,8 +199,11 @@ std::vector<SearchResult> ask_index(const std::string& chat_text, const std::str
         return {};
 
     // No FTS5 snippet: its marks over overlapping trigrams of an OR query garble the excerpt.
-    Statement rows = db.prepare("SELECT path, title, scenario, tags, body"
-                                " FROM kb_fts WHERE kb_fts MATCH ? ORDER BY bm25(kb_fts, 0, 4, 3, 3, 1) LIMIT ?");
+    // The ranking sorts row ids only; the texts are read for the candidates alone.
+    Statement rows = db.prepare("WITH ranked(id, relevance) AS (SELECT rowid, bm25(kb_fts, 0, 4, 3, 3, 1)"
+                                " FROM kb_fts WHERE kb_fts MATCH ? ORDER BY 2 LIMIT ?)"
+                                " SELECT path, title, scenario, tags, body FROM ranked"
+                                " JOIN kb_fts ON kb_fts.rowid = ranked.id ORDER BY ranked.relevance");
     rows.bind(1, expression).bind(2, CANDIDATES);
     const std::vector<std::string> prefixes = vault_prefixes(vault_path);
     std::vector<SearchResult> hits;
@@ -208,13 +212,14 @@ std::vector<SearchResult> ask_index(const std::string& chat_text, const std::str
             continue;
         const std::string head = lower_ascii(rows.text(1) + '\n' + rows.text(2) + '\n' + rows.text(3));
         const std::string body = rows.text(4);
-        hits.push_back(make_result(rows, text::prefix(body, SNIPPET_CHARS), coverage(units, head, lower_ascii(body))));
+        hits.push_back(
+            make_result(rows, text::prefix(body, SNIPPET_CHARS), coverage(units, head, lower_ascii(body))));
     }
     if (cancel && cancel->cancelled())
         return {};
     // Stable: equal scores keep bm25's order.
     std::stable_sort(hits.begin(), hits.end(),
-                     [](const SearchResult& a, const SearchResult& b) { return a.score > b.score; });
+        [](const SearchResult& a, const SearchResult& b) { return a.score > b.score; });
     if (hits.size() > static_cast<std::size_t>(top_k))
         hits.resize(static_cast<std::size_t>(top_k));
     return hits;
@@ -223,7 +228,7 @@ std::vector<SearchResult> ask_index(const std::string& chat_text, const std::str
 }  // namespace
 
 std::vector<SearchResult> ask(const std::string& chat_text, const std::string& vault_path, int top_k,
-                              const std::string& db_path, const runner::CancelToken* cancel)
+    const std::string& db_path, const runner::CancelToken* cancel)
 {
     if (top_k <= 0)
         return {};

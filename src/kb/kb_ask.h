@@ -22,6 +22,6 @@ inline constexpr double ASK_CONFIDENT_SCORE = 0.25;
 // 0..1, comparable between chats. Never throws: any failure, a missing database, a chat of noise
 // only or a cancel (honoured within milliseconds) gives an empty list.
 std::vector<SearchResult> ask(const std::string& chat_text, const std::string& vault_path, int top_k = 5,
-                              const std::string& db_path = {}, const runner::CancelToken* cancel = nullptr);
+    const std::string& db_path = {}, const runner::CancelToken* cancel = nullptr);
 
 }  // namespace quillet::kb

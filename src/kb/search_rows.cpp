@@ -22,7 +22,7 @@ std::string vault_prefix(std::string_view vault_path)
 
 std::vector<std::string> vault_prefixes(const std::string& vault_path)
 {
-    std::vector<std::string> prefixes{vault_prefix(vault_path)};
+    std::vector<std::string> prefixes { vault_prefix(vault_path) };
     std::error_code ec;
     const std::string real = vault_prefix(std::filesystem::canonical(vault_path, ec).string());
     if (!ec && real != prefixes.front())
@@ -33,7 +33,7 @@ std::vector<std::string> vault_prefixes(const std::string& vault_path)
 bool under_vault(std::string_view path, const std::vector<std::string>& prefixes)
 {
     return std::any_of(prefixes.begin(), prefixes.end(),
-                       [&](const std::string& prefix) { return path.starts_with(prefix); });
+        [&](const std::string& prefix) { return path.starts_with(prefix); });
 }
 
 std::vector<std::string> split_words(std::string_view s)

@@ -22,10 +22,10 @@ TEST(ChatTerms, DropsChatNoiseAndCutsChineseIntoPairs)
         const char* chat;
         std::vector<std::string> terms;
     } cases[] = {
-        {"你好在吗？耳机没声音", {"耳机", "机没", "没声", "声音"}},
-        {"订单号 20240511093345 的 AeroBuds Pro", {"订单", "单号", "aerobuds", "pro"}},
-        {"ＡＥＲＯ　X5 退款退款", {"aero", "x5", "退款", "款退"}},
-        {"谢谢！！ 好的 嗯嗯", {}},
+        { "你好在吗？耳机没声音", { "耳机", "机没", "没声", "声音" } },
+        { "订单号 20240511093345 的 AeroBuds Pro", { "订单", "单号", "aerobuds", "pro" } },
+        { "ＡＥＲＯ　X5 退款退款", { "aero", "x5", "退款", "款退" } },
+        { "谢谢！！ 好的 嗯嗯", {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chat);
@@ -37,9 +37,11 @@ class AskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        v.note("buds.md", "---\ntitle: 耳机右边没有声音\ntags: [耳机, AeroBuds]\nscenario: 单耳无声\n---\n"
-                          "把耳机放回充电盒，长按按键十秒恢复出厂设置后重新配对。");
-        v.note("refund.md", "---\ntitle: 退款到账时间\ntags: [退款]\n---\n退款审核通过后原路退回，一到三个工作日到账。");
+        v.note("buds.md",
+            "---\ntitle: 耳机右边没有声音\ntags: [耳机, AeroBuds]\nscenario: 单耳无声\n---\n"
+            "把耳机放回充电盒，长按按键十秒恢复出厂设置后重新配对。");
+        v.note("refund.md",
+            "---\ntitle: 退款到账时间\ntags: [退款]\n---\n退款审核通过后原路退回，一到三个工作日到账。");
         v.note("invoice.md", "---\ntitle: 如何开发票\ntags: [发票]\n---\n在订单详情页申请电子发票。");
         rebuild_index(v.vault, v.db);
     }
@@ -52,10 +54,10 @@ TEST_F(AskTest, FindsTheAnsweringNoteWhereTheLiteralSearchFindsNothing)
         const char* chat;
         const char* title;
     } cases[] = {
-        {"你好 在吗 我的耳机没有声音了 订单号 20240511093345", "耳机右边没有声音"},
-        {"aerobuds 右边不响，没声音", "耳机右边没有声音"},
-        {"钱什么时候到账？退款好几天了", "退款到账时间"},
-        {"公司报销要开个发漂，电子发票怎么申请", "如何开发票"},
+        { "你好 在吗 我的耳机没有声音了 订单号 20240511093345", "耳机右边没有声音" },
+        { "aerobuds 右边不响，没声音", "耳机右边没有声音" },
+        { "钱什么时候到账？退款好几天了", "退款到账时间" },
+        { "公司报销要开个发漂，电子发票怎么申请", "如何开发票" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chat);
@@ -101,8 +103,9 @@ TEST(AskCancel, BothSearchesStopWithinAFifthOfASecondOfTheCancel)
         const char* name;
         std::function<std::vector<SearchResult>(const runner::CancelToken*)> run;
     } cases[] = {
-        {"literal search, substring level", [&](const runner::CancelToken* c) { return search("a b c d e f g h", "/vault", 15, v.db, c); }},
-        {"chat retrieval", [&](const runner::CancelToken* c) { return ask("xx", "/vault", 5, v.db, c); }},
+        { "literal search, substring level",
+            [&](const runner::CancelToken* c) { return search("a b c d e f g h", "/vault", 15, v.db, c); } },
+        { "chat retrieval", [&](const runner::CancelToken* c) { return ask("xx", "/vault", 5, v.db, c); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +116,7 @@ TEST(AskCancel, BothSearchesStopWithinAFifthOfASecondOfTheCancel)
         ASSERT_GT(whole, std::chrono::milliseconds(100));
 
         runner::CancelToken token;
-        std::vector<SearchResult> hits{SearchResult{}};
+        std::vector<SearchResult> hits { SearchResult {} };
         Clock::time_point cancelled_at;
         std::thread worker([&] { hits = c.run(&token); });
         std::this_thread::sleep_for(whole / 4);
