@@ -28,9 +28,13 @@ constexpr double BODY_SHARE = 0.8;
 // Units in more than this share of the notes gather candidates by the thousand and tell none
 // apart; they still count in the score.
 constexpr double COMMON_UNIT_SHARE = 0.05;
+// When every unit is common, the rarest few gather all the same.
 constexpr std::size_t MIN_GATHERING_UNITS = 3;
-constexpr std::size_t MAX_UNITS = 24;
+// bm25 looks at every note each token finds, so the gathering query holds this many at most.
 constexpr std::size_t MAX_GATHERING_TOKENS = 16;
+// Each unit costs a look-up in the vocabulary; the last messages of a long chat say what it is
+// about now.
+constexpr std::size_t MAX_UNITS = 24;
 
 struct Unit {
     std::string text;
@@ -53,7 +57,6 @@ std::string fts_string(const std::string& token)
     return '"' + text::replace_all(token, "\"", "\"\"") + '"';
 }
 
-// The index's vocabulary: every trigram with the number of notes that hold it.
 // The table lives in the connection's temporary schema: the index file is not written.
 Database& with_vocabulary_table(Database& db)
 {
@@ -61,6 +64,7 @@ Database& with_vocabulary_table(Database& db)
     return db;
 }
 
+// The index's vocabulary: every trigram with the number of notes that hold it.
 class Vocabulary {
 public:
     explicit Vocabulary(Database& db)
@@ -139,7 +143,7 @@ std::string match_expression(const std::vector<Unit>& units, std::int64_t total)
     };
     const std::size_t rare_units = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), rare));
     found.resize(std::min(found.size(), std::max(rare_units, MIN_GATHERING_UNITS)));
-    // bm25 scores every note a token finds: the tokens are capped, rarest units first.
+    // Rarest units first, up to MAX_GATHERING_TOKENS.
     std::string expression;
     std::size_t tokens = 0;
     for (const Unit* unit : found) {
@@ -174,11 +178,8 @@ std::vector<SearchResult> ask_index(const std::string& chat_text, const std::str
     if (!std::filesystem::exists(db_file, ec))
         return {};
     std::vector<Unit> units;
-    for (std::string& term : chat_terms(chat_text)) {
-        // Each unit costs a look-up of its trigrams' note lists; the last messages of a long chat
-        // say what it is about now.
+    for (std::string& term : chat_terms(chat_text))
         units.push_back(Unit { std::move(term), {}, 0, 0 });
-    }
     if (units.size() > MAX_UNITS)
         units.erase(units.begin(), units.end() - static_cast<std::ptrdiff_t>(MAX_UNITS));
     if (units.empty())
