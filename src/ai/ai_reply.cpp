@@ -52,13 +52,16 @@ std::string _effective_kb_mode(const runner::AIReplyConfig& config)
 
 std::string generate_reply_stream(const std::vector<ChatMessage>& messages,
     const runner::AIReplyConfig& config, const runner::ChunkCallback& on_chunk,
-    const runner::CancelToken* cancel)
+    const runner::CancelToken* cancel, int* grounding_notes)
 {
     require_useful(messages);
     const std::string mode = _effective_kb_mode(config);
-    if (mode != KB_MODE_CLOUD)
-        return runner::run_ai_stream(
-            _build_local_reply_cmd(messages, config, mode), config, on_chunk, cancel);
+    if (mode != KB_MODE_CLOUD) {
+        runner::ArgumentVector command = _build_local_reply_cmd(messages, config, mode, cancel, grounding_notes);
+        // A cancel during the knowledge search starts no tool.
+        throw_if_cancelled(cancel);
+        return runner::run_ai_stream(command, config, on_chunk, cancel);
+    }
     // The cloud call cannot be interrupted: the flag is looked at on either side of it.
     throw_if_cancelled(cancel);
     std::string reply = generate_reply(messages, config);

@@ -1,10 +1,12 @@
 #include "ai/local_reply_cmd.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ai/ai_reply.h"
 #include "ai/prompts.h"
 #include "kb/index_refresh.h"
+#include "kb/kb_ask.h"
 #include "kb/kb_search.h"
 #include "runner/ai_errors.h"
 
@@ -21,11 +23,31 @@ void require_vault(const std::string& vault_path)
         throw runner::AICommandFailedError("知识库路径不存在或不是目录：" + vault_path);
 }
 
+// Chat messages seldom hold a note's exact wording, so the literal search alone rarely finds
+// enough; the chat retrieval's confident notes follow its hits.
+std::vector<kb::SearchResult> grounding_notes_for(const std::string& query, const std::string& vault,
+                                                  const runner::CancelToken* cancel)
+{
+    std::vector<kb::SearchResult> hits = kb::search(query, vault, LOCAL_KB_TOP_K, {}, cancel);
+    if (hits.size() >= static_cast<std::size_t>(LOCAL_KB_WANTED_HITS))
+        return hits;
+    for (kb::SearchResult& found : kb::ask(query, vault, LOCAL_KB_ASK_TOP_K, {}, cancel)) {
+        const bool listed = std::any_of(
+            hits.begin(), hits.end(), [&](const kb::SearchResult& hit) { return hit.path == found.path; });
+        if (found.score >= kb::ASK_CONFIDENT_SCORE && !listed)
+            hits.push_back(std::move(found));
+    }
+    return hits;
+}
+
 }  // namespace
 
 runner::ArgumentVector _build_local_reply_cmd(const std::vector<ChatMessage>& messages,
-    const runner::AIReplyConfig& config, std::string_view effective_kb_mode)
+    const runner::AIReplyConfig& config, std::string_view effective_kb_mode, const runner::CancelToken* cancel,
+    int* grounding_notes)
 {
+    if (grounding_notes)
+        *grounding_notes = 0;
     if (effective_kb_mode != KB_MODE_LOCAL)
         return runner::plain_vector(
             config.command, config.args, build_reply_prompt(messages, config.max_messages));
@@ -34,10 +56,12 @@ runner::ArgumentVector _build_local_reply_cmd(const std::vector<ChatMessage>& me
     // Not waited for: the search below sees the index as it stands, so a note added since the
     // last update is found by a later request.
     kb::start_background_update(vault);
-    const std::vector<kb::SearchResult> hits = kb::search(extract_query(messages), vault);
+    const std::vector<kb::SearchResult> hits = grounding_notes_for(extract_query(messages), vault, cancel);
     const std::string prompt = build_reply_prompt(messages, config.max_messages, true, hits);
     if (hits.empty())
         return runner::directory_vector(config.command, vault, prompt);
+    if (grounding_notes)
+        *grounding_notes = static_cast<int>(hits.size());
     std::vector<std::string> paths;
     for (const kb::SearchResult& hit : hits)
         paths.push_back(hit.path);

@@ -8,13 +8,24 @@
 #include "common/chat_message.h"
 #include "runner/ai_command.h"
 #include "runner/ai_reply_config.h"
+#include "runner/cancel_token.h"
 
 namespace quillet::ai {
 
+// The literal search takes up to this many notes; with fewer, the chat retrieval (kb::ask) adds
+// the notes it finds with high confidence.
+inline constexpr int LOCAL_KB_TOP_K = 15;
+inline constexpr int LOCAL_KB_WANTED_HITS = 3;
+inline constexpr int LOCAL_KB_ASK_TOP_K = 5;
+
 // In the local mode: checks the vault folder (runner::AICommandFailedError), starts a background index
-// update that is not waited for, and searches the index as it stands; a failed search only
-// means no candidates.
+// update that is not waited for, and searches the index as it stands: the literal search's hits
+// first, then the chat retrieval's confident ones, in rank order; with none the folder is handed
+// over. A failed search only means no candidates; a cancel stops the searches within
+// milliseconds. `grounding_notes`, when given, receives the number of notes handed over (0 for
+// the folder or another mode).
 runner::ArgumentVector _build_local_reply_cmd(const std::vector<ChatMessage>& messages,
-    const runner::AIReplyConfig& config, std::string_view effective_kb_mode);
+    const runner::AIReplyConfig& config, std::string_view effective_kb_mode,
+    const runner::CancelToken* cancel = nullptr, int* grounding_notes = nullptr);
 
 }  // namespace quillet::ai

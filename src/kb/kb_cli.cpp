@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/json.h"
+#include "kb/kb_ask.h"
 #include "kb/kb_search.h"
 
 namespace quillet::kb {
@@ -16,7 +17,8 @@ namespace {
 constexpr const char* USAGE =
     "usage: quillet-kb rebuild VAULT [--db PATH]\n"
     "       quillet-kb update VAULT [--db PATH]\n"
-    "       quillet-kb search --vault VAULT [--top-k N] [--db PATH] [--] QUERY\n";
+    "       quillet-kb search --vault VAULT [--top-k N] [--db PATH] [--] QUERY\n"
+    "       quillet-kb ask --vault VAULT [--top-k N] [--db PATH] [--] CHAT_TEXT\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -25,7 +27,7 @@ public:
 
 struct Command {
     std::string name;
-    std::string operand;  // VAULT or QUERY
+    std::string operand;  // VAULT, QUERY or CHAT_TEXT
     std::map<std::string, std::string> options;
 };
 
@@ -54,7 +56,9 @@ Command parse(const std::vector<std::string>& args, const std::vector<std::strin
         }
     }
     if (!have_operand)
-        throw UsageError(command.name + " needs " + (command.name == "search" ? "a query" : "a vault folder"));
+        throw UsageError(command.name + " needs " + (command.name == "search" ? "a query"
+                                                   : command.name == "ask" ? "the chat text"
+                                                                           : "a vault folder"));
     return command;
 }
 
@@ -101,14 +105,16 @@ int run(const std::vector<std::string>& args, std::ostream& out)
         }
         return 0;
     }
-    if (name == "search") {
+    if (name == "search" || name == "ask") {
         const Command command = parse(args, {"--vault", "--top-k", "--db"});
         const std::string vault = option(command, "--vault");
         if (vault.empty())
-            throw UsageError("search needs --vault VAULT");
-        const std::string top_k = option(command, "--top-k");
+            throw UsageError(name + " needs --vault VAULT");
+        const std::string top_k_text = option(command, "--top-k");
+        const int top_k = top_k_text.empty() ? (name == "search" ? 15 : 5) : parse_top_k(top_k_text);
+        const std::string db = option(command, "--db");
         for (const SearchResult& hit :
-             search(command.operand, vault, top_k.empty() ? 15 : parse_top_k(top_k), option(command, "--db")))
+             name == "search" ? search(command.operand, vault, top_k, db) : ask(command.operand, vault, top_k, db))
             print(out, hit_json(hit));
         return 0;
     }

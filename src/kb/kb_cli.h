@@ -2,6 +2,7 @@
 //   quillet-kb rebuild VAULT [--db PATH]
 //   quillet-kb update VAULT [--db PATH]
 //   quillet-kb search QUERY --vault VAULT [--top-k N] [--db PATH]
+//   quillet-kb ask CHAT_TEXT --vault VAULT [--top-k N] [--db PATH]
 #pragma once
 
 #include <ostream>

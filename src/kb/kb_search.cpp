@@ -9,7 +9,7 @@
 
 #include "common/text.h"
 #include "kb/index_db.h"
-#include "kb/note_file.h"
+#include "kb/search_rows.h"
 
 namespace quillet::kb {
 
@@ -28,52 +28,6 @@ bool file_exists(const std::string& path)
     return std::filesystem::exists(path, ec);
 }
 
-// The vault path without trailing slashes, plus one "/".
-std::string vault_prefix(std::string_view vault_path)
-{
-    while (vault_path.ends_with('/'))
-        vault_path.remove_suffix(1);
-    return std::string(vault_path) + '/';
-}
-
-// What the stored paths of the vault begin with: its real path, as writers store it, and the
-// path as given, as indexes written before stored it.
-std::vector<std::string> vault_prefixes(const std::string& vault_path)
-{
-    std::vector<std::string> prefixes{vault_prefix(vault_path)};
-    std::error_code ec;
-    const std::string real = vault_prefix(std::filesystem::canonical(vault_path, ec).string());
-    if (!ec && real != prefixes.front())
-        prefixes.insert(prefixes.begin(), real);
-    return prefixes;
-}
-
-bool under_vault(std::string_view path, const std::vector<std::string>& prefixes)
-{
-    return std::any_of(prefixes.begin(), prefixes.end(),
-                       [&](const std::string& prefix) { return path.starts_with(prefix); });
-}
-
-// The words of the text, split at runs of Unicode white space.
-std::vector<std::string> split_words(std::string_view s)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (std::size_t pos = 0; pos < s.size();) {
-        const std::size_t start = pos;
-        if (text::is_space(text::decode_at(s, pos))) {
-            if (!word.empty())
-                words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word.append(s.substr(start, pos - start));
-        }
-    }
-    if (!word.empty())
-        words.push_back(std::move(word));
-    return words;
-}
-
 // Quotes are what could make a term break out of its FTS5 string, so none survive.
 std::string clean_query(std::string_view query)
 {
@@ -83,20 +37,6 @@ std::string clean_query(std::string_view query)
             c = ' ';
     }
     return text::trim(cleaned);
-}
-
-SearchResult make_result(Statement& row, std::string snippet, double score)
-{
-    SearchResult hit;
-    hit.path = row.text(0);
-    hit.title = row.text(1);
-    if (hit.title.empty())
-        hit.title = file_stem(hit.path);
-    hit.scenario = row.text(2);
-    hit.tags = split_words(row.text(3));
-    hit.snippet = std::move(snippet);
-    hit.score = score;
-    return hit;
 }
 
 // Every term must occur somewhere in the row; each is one quoted FTS5 string, so operators,
@@ -150,7 +90,7 @@ void append_like_hits(Database& db, const std::vector<std::string>& terms, int t
 }
 
 std::vector<SearchResult> search_index(const std::string& query, const std::string& vault_path, int top_k,
-                                       const std::string& db_path)
+                                       const std::string& db_path, const runner::CancelToken* cancel)
 {
     const std::string db_file = resolve_db_path(db_path);
     if (!file_exists(db_file))
@@ -161,6 +101,7 @@ std::vector<SearchResult> search_index(const std::string& query, const std::stri
     const std::vector<std::string> prefixes = vault_prefixes(vault_path);
 
     Database db = open_db_for_reading(db_file);
+    db.stop_when_cancelled(cancel);
     std::vector<std::string> long_terms;
     std::vector<std::string> short_terms;
     for (std::string& word : split_words(cleaned))
@@ -170,6 +111,9 @@ std::vector<SearchResult> search_index(const std::string& query, const std::stri
     if (!long_terms.empty())
         append_full_text_hits(db, long_terms, top_k, prefixes, results);
     append_like_hits(db, short_terms, top_k, prefixes, results);
+    // An interrupted statement ends its level early; what it found so far is no answer.
+    if (cancel && cancel->cancelled())
+        return {};
     if (results.size() > static_cast<std::size_t>(top_k))
         results.resize(static_cast<std::size_t>(top_k));
     return results;
@@ -178,12 +122,12 @@ std::vector<SearchResult> search_index(const std::string& query, const std::stri
 }  // namespace
 
 std::vector<SearchResult> search(const std::string& query, const std::string& vault_path, int top_k,
-                                 const std::string& db_path)
+                                 const std::string& db_path, const runner::CancelToken* cancel)
 {
     if (top_k <= 0)
         return {};
     try {
-        return search_index(query, vault_path, top_k, db_path);
+        return search_index(query, vault_path, top_k, db_path, cancel);
     } catch (...) {
         return {};
     }

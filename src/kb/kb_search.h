@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kb/search_result.h"
+#include "runner/cancel_token.h"
 
 namespace quillet::kb {
 
@@ -46,9 +47,10 @@ UpdateCounts update_index(const std::string& vault_path, const std::string& db_p
 
 // At most top_k hits under the vault, full-text hits of the words of three or more characters
 // first (best first), then substring hits of the shorter words. Never throws: any failure,
-// a missing database or an empty query gives an empty list.
+// a missing database, an empty query or a cancel (honoured within milliseconds, even inside a
+// scan) gives an empty list.
 std::vector<SearchResult> search(const std::string& query, const std::string& vault_path, int top_k = 15,
-                                 const std::string& db_path = {});
+                                 const std::string& db_path = {}, const runner::CancelToken* cancel = nullptr);
 
 // How many indexed notes lie under the vault, or nullopt when the index is missing or cannot
 // be read. For the settings, which rebuild a vault that has none.

@@ -2,9 +2,19 @@
 
 #include <sqlite3.h>
 
+#include "runner/cancel_token.h"
+
 namespace quillet::kb {
 
 namespace {
+
+// How many virtual-machine steps pass between two looks at a cancel token: a few microseconds.
+constexpr int CANCEL_CHECK_STEPS = 1000;
+
+int cancelled(void* token)
+{
+    return static_cast<const runner::CancelToken*>(token)->cancelled() ? 1 : 0;
+}
 
 DatabaseError error_from(sqlite3* db)
 {
@@ -133,6 +143,12 @@ void Database::exec(const char* sql)
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw error_from(db_);
+}
+
+void Database::stop_when_cancelled(const runner::CancelToken* cancel)
+{
+    if (cancel)
+        sqlite3_progress_handler(db_, CANCEL_CHECK_STEPS, cancelled, const_cast<runner::CancelToken*>(cancel));
 }
 
 }  // namespace quillet::kb

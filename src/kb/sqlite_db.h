@@ -11,6 +11,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace quillet::runner {
+class CancelToken;
+}
+
 namespace quillet::kb {
 
 // A failure reported by SQLite; what() holds its message and the database file.
@@ -64,6 +68,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     void exec(const char* sql);
+    // From now on a running statement fails (DatabaseError) within a few thousand steps of the
+    // token being set; the token must outlive the connection. Null does nothing.
+    void stop_when_cancelled(const runner::CancelToken* cancel);
     Statement prepare(std::string_view sql) { return Statement(db_, sql); }
 
     static constexpr int BUSY_TIMEOUT_MS = 5000;

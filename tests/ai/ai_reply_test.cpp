@@ -10,6 +10,7 @@
 #include "ai/prompts.h"
 #include "common/text.h"
 #include "kb/index_refresh.h"
+#include "kb/kb_ask.h"
 #include "kb/kb_search.h"
 #include "kb/vell_kb_test_env.h"
 #include "runner/standin.h"
@@ -169,6 +170,39 @@ TEST(GenerateReply, LocalModeHandsTheSearchHitsToTheToolAsFilesInRankOrder)
     EXPECT_TRUE(prompt.starts_with("以下是从知识库中预检索到的候选文档（按相关度排序）"));
     EXPECT_EQ(env.tolk_argv(),
         runner::file_vector(config.command, { hits[0].path, hits[1].path, hits[2].path }, prompt));
+}
+
+TEST(GenerateReply, LocalModeGroundsAChatTheLiteralSearchMissesWithTheConfidentNotesOfTheChatRetrieval)
+{
+    CloudEnv env;
+    const Vault vault(env, {{"buds.md", note("耳机右边没有声音", "放回充电盒，长按按键十秒后重新配对。")},
+                            {"invoice.md", note("发票", "发票请联系财务。")}});
+    kb::rebuild_index(vault.path);
+    const std::vector<ChatMessage> chat = {msg("你好 在吗"), msg("我的耳机没有声音了，订单号 2024051109345")};
+    ASSERT_TRUE(kb::search(extract_query(chat), vault.path).empty());
+
+    const runner::AIReplyConfig config = config_for("local", vault.path);
+    int grounding_notes = -1;
+    const Outcome outcome = outcome_of([&] {
+        return generate_reply_stream(chat, config, {}, nullptr, &grounding_notes);
+    });
+    EXPECT_EQ(outcome.kind, "ok");
+    EXPECT_EQ(grounding_notes, 1);
+    const std::vector<kb::SearchResult> asked = kb::ask(extract_query(chat), vault.path, LOCAL_KB_ASK_TOP_K);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(env.tolk_argv(), runner::file_vector(config.command, {asked.front().path},
+                                                   build_reply_prompt(chat, 20, true, {asked.front()})));
+}
+
+TEST(GenerateReply, LocalModeCancelledDuringTheSearchStartsNoTool)
+{
+    CloudEnv env;
+    const Vault vault(env, {{"d.md", note("发票", "发票请联系财务。")}});
+    kb::rebuild_index(vault.path);
+    runner::CancelToken cancel;
+    cancel.cancel();
+    EXPECT_EQ(generate(CHAT, config_for("local", vault.path), &cancel).outcome.kind, "cancelled");
+    EXPECT_FALSE(env.tolk_ran());
 }
 
 TEST(GenerateReply, LocalModeWithoutHitsHandsTheToolTheVaultFolder)

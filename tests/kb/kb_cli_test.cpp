@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/json.h"
+#include "kb/kb_ask.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {
@@ -25,6 +26,14 @@ CliRun cli(const std::vector<std::string>& args)
     std::ostringstream err;
     const int status = run_cli(args, out, err);
     return {status, out.str(), err.str()};
+}
+
+std::string hit_line(const SearchResult& hit)
+{
+    return Json{{"path", hit.path}, {"title", hit.title}, {"scenario", hit.scenario},
+                {"tags", hit.tags}, {"snippet", hit.snippet}, {"score", hit.score}}
+               .dump()
+        + '\n';
 }
 
 TEST(KbCli, RebuildUpdateAndSearchPrintOneJsonObjectPerLine)
@@ -49,6 +58,20 @@ TEST(KbCli, RebuildUpdateAndSearchPrintOneJsonObjectPerLine)
               cli({"search", "退款", "--vault", v.vault, "--top-k", "1", "--db", v.db}).out.size() - 1);
 }
 
+TEST(KbCli, AskPrintsTheChatRetrievalsHitsAsSearchPrintsItsOwn)
+{
+    TempVault v;
+    v.note("buds.md", "---\ntitle: 耳机右边没有声音\ntags: [耳机]\n---\n放回充电盒重新配对。");
+    v.note("invoice.md", "---\ntitle: 如何开发票\n---\n在订单详情页申请。");
+    cli({"rebuild", v.vault, "--db", v.db});
+    const std::string chat = "在吗 我的耳机没声音了";
+    const CliRun run = cli({"ask", chat, "--vault", v.vault, "--top-k", "1", "--db", v.db});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<SearchResult> hits = ask(chat, v.vault, 1, v.db);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(run.out, hit_line(hits.front()));
+}
+
 TEST(KbCli, BadUsageAndFailuresGoToStandardErrorWithNonZeroStatus)
 {
     TempVault v;
@@ -65,6 +88,8 @@ TEST(KbCli, BadUsageAndFailuresGoToStandardErrorWithNonZeroStatus)
         {{"search", "q"}, 2, "search needs --vault VAULT"},
         {{"search", "q", "--vault", v.vault, "--top-k", "0"}, 2, "--top-k needs a positive whole number"},
         {{"search", "q", "--vault", v.vault, "--top-k", "3x"}, 2, "--top-k needs a positive whole number"},
+        {{"ask", "q"}, 2, "ask needs --vault VAULT"},
+        {{"ask", "--vault", v.vault}, 2, "ask needs the chat text"},
         {{"update", v.vault + "/missing", "--db", v.db}, 1, "vault_path 不存在或不是目录: " + v.vault + "/missing"},
     };
     for (const auto& c : cases) {

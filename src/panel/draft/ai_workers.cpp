@@ -80,8 +80,12 @@ void generate_async(QObject* context, std::vector<ChatMessage> messages, runner:
                 post(guard, [on_piece = handlers.on_piece, text = QString::fromStdString(piece)] { on_piece(text); });
             };
             try {
-                const std::string reply = ai::generate_reply_stream(messages, settings, on_chunk, cancel.get());
-                return [handlers, text = QString::fromStdString(reply)] { handlers.on_done(text); };
+                int grounding_notes = 0;
+                const std::string reply
+                    = ai::generate_reply_stream(messages, settings, on_chunk, cancel.get(), &grounding_notes);
+                return [handlers, text = QString::fromStdString(reply), grounding_notes] {
+                    handlers.on_done(text, grounding_notes);
+                };
             } catch (const runner::AICancelledError&) {
                 return [handlers] { handlers.on_cancelled(); };
             } catch (const runner::AIReplyError& e) {

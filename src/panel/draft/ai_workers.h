@@ -33,7 +33,8 @@ void read_chat_async(QObject* context, std::optional<im::DiscoveredClient> clien
 
 struct GenerateHandlers {
     std::function<void(QString)> on_piece;
-    std::function<void(QString)> on_done;
+    // The reply and how many vault notes grounded it (0 when none were handed over).
+    std::function<void(QString, int)> on_done;
     std::function<void()> on_cancelled;
     std::function<void(QString)> on_failed;  // the complete message
 };

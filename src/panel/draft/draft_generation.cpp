@@ -97,7 +97,7 @@ void DraftView::ai_generate_async(const std::vector<ChatMessage>& messages)
     anim_->start(LoadingAnimation::Mode::placeholder);
     generate_async(this, messages, reply_config_from(app_.config()), ai_cancel_,
         { [this](const QString& piece) { ai_stream_append(piece); },
-            [this](const QString& reply) { ai_generation_done(reply); }, [this] { ai_generation_cancelled(); },
+            [this](const QString& reply, int grounding_notes) { ai_generation_done(reply, grounding_notes); }, [this] { ai_generation_cancelled(); },
             [this](const QString& message) { ai_generation_failed(message); } });
 }
 
@@ -124,7 +124,7 @@ void DraftView::end_generating()
     ai_set_refine_enabled(true);
 }
 
-void DraftView::ai_generation_done(const QString& reply)
+void DraftView::ai_generation_done(const QString& reply, int grounding_notes)
 {
     end_generating();
     ai_set_reply(QString::fromStdString(text::trim(reply.toStdString())));
@@ -132,7 +132,7 @@ void DraftView::ai_generation_done(const QString& reply)
     ai_origin_draft_ = ai_get_reply();
     const runner::AIReplyConfig stored = reply_config_from(app_.config());
     const bool with_kb = stored.kb_mode != ai::KB_MODE_NONE || stored.kb_enabled;
-    source_caption_->setText(make_source_caption(static_cast<int>(ai_messages_.size()), with_kb));
+    source_caption_->setText(make_source_caption(static_cast<int>(ai_messages_.size()), with_kb, grounding_notes));
     ai_set_status(QStringLiteral("回复已就绪，可微调后发送"));
 }
 

@@ -6,13 +6,16 @@
 
 namespace quillet::panel {
 
-QString make_source_caption(int message_count, bool with_kb)
+QString make_source_caption(int message_count, bool with_kb, int grounding_notes)
 {
     if (message_count <= 0)
         return QStringLiteral("ⓘ AI 生成 · 发送前请确认");
-    return QStringLiteral("ⓘ 据 %1 条会话%2生成 · 发送前请确认")
-        .arg(message_count)
-        .arg(with_kb ? QStringLiteral(" + 知识库") : QString());
+    QString knowledge;
+    if (with_kb && grounding_notes > 0)
+        knowledge = QStringLiteral(" + 知识库 %1 篇笔记").arg(grounding_notes);
+    else if (with_kb)
+        knowledge = QStringLiteral(" + 知识库");
+    return QStringLiteral("ⓘ 据 %1 条会话%2生成 · 发送前请确认").arg(message_count).arg(knowledge);
 }
 
 QString format_ai_messages(const std::vector<ChatMessage>& messages)

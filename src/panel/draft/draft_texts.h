@@ -11,8 +11,9 @@
 
 namespace quillet::panel {
 
-// "ⓘ 据 {n} 条会话{ + 知识库}生成 · 发送前请确认", or the plain AI caption for n <= 0.
-QString make_source_caption(int message_count, bool with_kb);
+// "ⓘ 据 {n} 条会话{ + 知识库}生成 · 发送前请确认", or the plain AI caption for n <= 0. With
+// grounding notes the knowledge part says how many: " + 知识库 {k} 篇笔记".
+QString make_source_caption(int message_count, bool with_kb, int grounding_notes = 0);
 
 // Each message as "[{time}] {content}" (or its content without a time), an empty line between.
 QString format_ai_messages(const std::vector<ChatMessage>& messages);

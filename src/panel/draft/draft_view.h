@@ -91,7 +91,7 @@ private:
     void ai_read_failed(const QString& message);
     void ai_generate_async(const std::vector<ChatMessage>& messages);
     void ai_stream_append(const QString& piece);
-    void ai_generation_done(const QString& reply);
+    void ai_generation_done(const QString& reply, int grounding_notes);
     void ai_generation_cancelled();
     void ai_generation_failed(const QString& message);
     void end_generating();
