@@ -126,12 +126,18 @@ UpdateCounts update_index_locked(const std::string& vault_path, const std::strin
     {
         NoteIndexer indexer(db, false);
         walk_vault(real_folder(vault_path), [&](const VaultNote& note) {
-            const double mtime = note.mtime();
+            // An entry that cannot even be stat'ed is skipped as a rebuild skips it, and dropped
+            // from the index like a note that went away, instead of failing the whole update.
+            const std::optional<double> mtime = note.mtime();
+            if (!mtime) {
+                ++counts.skipped;
+                return;
+            }
             const auto it = stored.find(note.path);
             if (it != stored.end())
                 it->second.seen = true;
             // Exact comparison: any change of the time, backwards too, means a new version.
-            if (it == stored.end() || it->second.mtime != mtime)
+            if (it == stored.end() || it->second.mtime != *mtime)
                 ++(indexer.index_file(note) ? counts.added : counts.skipped);
         });
         for (const auto& [path, entry] : stored) {

@@ -20,7 +20,7 @@ std::string get_db_path();
 struct UpdateCounts {
     std::int64_t added = 0;  // notes indexed anew or again
     std::int64_t deleted = 0;
-    std::int64_t skipped = 0;  // new or changed notes that could not be read (pipes, no permission)
+    std::int64_t skipped = 0;  // new or changed notes that could not be read (pipes, no permission, broken links)
     // The damaged index file this call moved aside ("<db>.corrupt.<unix time>") before it
     // rebuilt the index, or empty.
     std::string set_aside;

@@ -1,7 +1,6 @@
 #include "kb/vault_walk.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "common/atomic_file.h"
 #include "kb/note_file.h"
 
 namespace quillet::kb {
@@ -69,11 +67,11 @@ private:
 
 }  // namespace
 
-double VaultNote::mtime() const
+std::optional<double> VaultNote::mtime() const
 {
     struct stat st {};
     if (::fstatat(folder_fd, name, &st, 0) != 0)
-        throw IoError("cannot stat " + path + ": " + std::strerror(errno));
+        return std::nullopt;
     return mtime_seconds(st);
 }
 

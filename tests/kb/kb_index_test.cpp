@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include "common/atomic_file.h"
 #include "kb/kb_search.h"
 #include "kb/sqlite_db.h"
 #include "kb_test_support.h"
@@ -219,19 +218,29 @@ TEST(KbIndex, NulBytesInANoteDoNotCutWhatIsIndexed)
     EXPECT_EQ(search("_", v.vault, 15, v.db).at(0).snippet, "前面\uFFFD后面的内容 after the byte");
 }
 
-TEST(KbIndex, FailedUpdateCommitsNothing)
+TEST(KbIndex, EntriesThatCannotBeStatedAreSkippedByUpdateAndRebuildAlike)
 {
     TempVault v;
-    v.note("a.md", "旧内容");
+    const auto a = v.note("a.md", "旧内容");
     rebuild_index(v.vault, v.db);
     v.note("a.md", "新内容");
-    set_mtime(fs::path(v.vault) / "a.md", 1600000000, 0);
+    set_mtime(a, 1600000000, 0);
+    v.note("captured.md", "新笔记");
     fs::create_symlink(fs::path(v.vault) / "nowhere", fs::path(v.vault) / "z_broken.md");
+    fs::create_symlink("loop.md", fs::path(v.vault) / "loop.md");
 
-    EXPECT_THROW(update_index(v.vault, v.db), IoError);
-    EXPECT_EQ(search("旧内容", v.vault, 15, v.db).size(), 1u);
-    EXPECT_TRUE(search("新内容", v.vault, 15, v.db).empty());
-    EXPECT_EQ(rebuild_index(v.vault, v.db), 2) << "a rebuild skips the broken link";
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{2, 0, 2}));
+    EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "captured"}));
+    EXPECT_EQ(search("新内容", v.vault, 15, v.db).size(), 1u);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0, 2}));
+
+    // A note that became a broken link leaves the index, as a rebuild would leave it out.
+    fs::remove(a);
+    fs::create_symlink("nowhere", a);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 1, 3}));
+    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"captured"});
+    EXPECT_EQ(rebuild_index(v.vault, v.db), 4);
+    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"captured"});
 }
 
 TEST(KbIndex, NameThatIsNotUtf8IsIndexedUnderItsOwnBytes)
