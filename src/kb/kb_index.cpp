@@ -105,9 +105,6 @@ struct Stored {
 std::unordered_map<std::string, Stored> load_stored(Database& db)
 {
     std::unordered_map<std::string, Stored> stored;
-    Statement count = db.prepare("SELECT count(*) FROM kb_meta");
-    count.step();
-    stored.reserve(static_cast<std::size_t>(count.integer(0)));
     Statement rows = db.prepare("SELECT path, mtime FROM kb_meta");
     while (rows.step())
         stored.emplace(rows.text(0), Stored{rows.real(1)});

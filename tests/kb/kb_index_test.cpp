@@ -147,6 +147,37 @@ TEST(KbIndex, UpdateCountsChangedNewAndDeletedNotes)
     EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "c"}));
 }
 
+TEST(KbIndex, AnIndexOfAnOlderFormatIsMigratedAndItsNotesReplacedNotDoubled)
+{
+    TempVault v;
+    const auto a = v.note("a.md", "旧内容甲");
+    const auto b = v.note("b.md", "旧内容乙");
+    rebuild_index(v.vault, v.db);
+    {
+        // kb_meta as written before it kept each note's full-text row.
+        Database db(v.db, false);
+        db.exec("CREATE TABLE old AS SELECT path, mtime FROM kb_meta; DROP TABLE kb_meta;"
+                "CREATE TABLE kb_meta (path TEXT PRIMARY KEY, mtime REAL); INSERT INTO kb_meta SELECT * FROM old;"
+                "DROP TABLE old");
+    }
+    v.note("a.md", "新内容甲");
+    set_mtime(a, 1600000000, 0);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
+    EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(search("旧内容甲", v.vault, 15, v.db).empty());
+
+    // A row stored by an older writer into the new table has no full-text rowid.
+    Database(v.db, false).exec("UPDATE kb_meta SET fts_rowid = NULL");
+    v.note("b.md", "新内容乙");
+    set_mtime(b, 1600000000, 0);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
+    EXPECT_TRUE(search("旧内容乙", v.vault, 15, v.db).empty());
+    fs::remove(a);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 1}));
+    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"b"});
+    EXPECT_EQ(search("新内容乙", v.vault, 15, v.db).size(), 1u);
+}
+
 TEST(KbIndex, UpdatingAnotherVaultRemovesTheFirstVaultsRows)
 {
     TempVault v;
