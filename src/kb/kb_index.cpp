@@ -79,10 +79,18 @@ UpdateCounts rebuild_index_locked(const std::string& vault_path, const std::stri
     const std::string sentinel = sentinel_path(db_path);
     touch(sentinel);
     Database db = open_db(db_path);
+    // A page cache that holds the new tables instead of spilling them into the log part-way, and
+    // no sync of the log at the commit: the checkpoint when the connection closes syncs it
+    // before it copies a page, so a crash can lose the new index but never damage the old one.
+    db.exec("PRAGMA cache_size=-65536; PRAGMA synchronous=NORMAL");
     // One transaction from the drop to the last note: searches read the old index until the
     // new one is complete, and a rebuild that dies part-way leaves the old one standing.
     db.exec("BEGIN IMMEDIATE; DROP TABLE IF EXISTS kb_fts; DROP TABLE IF EXISTS kb_meta");
     create_tables(db);
+    // A full-text buffer large enough that the notes are written in a few large segments
+    // instead of many small ones merged again and again; set back before the commit, so that
+    // later updates keep the default.
+    db.exec("INSERT INTO kb_fts (kb_fts, rank) VALUES ('hashsize', 16777216)");
     UpdateCounts counts;
     {
         NoteIndexer indexer(db, true);
@@ -92,7 +100,7 @@ UpdateCounts rebuild_index_locked(const std::string& vault_path, const std::stri
     }
     // A vault deleted before or during the walk leaves no complete index to commit.
     require_folder(vault_path);
-    db.exec("COMMIT");
+    db.exec("INSERT INTO kb_fts (kb_fts, rank) VALUES ('hashsize', 1048576); COMMIT");
     remove_if_present(sentinel);
     return counts;
 }

@@ -202,6 +202,10 @@ TEST(KbIndex, InterruptedRebuildLeavesTheSentinelAndTheNextUpdateRebuildsInFull)
         v.note("n/" + std::to_string(i) + ".md", "---\ntitle: 笔记" + std::to_string(i) + "\n---\n" + body);
     }
     const std::string sentinel = v.db + ".rebuilding";
+    // The index the killed rebuild was to replace.
+    v.home.write("old_vault/旧笔记.md", "旧索引的内容");
+    const std::string old_vault = (v.home.root() / "old_vault").string();
+    rebuild_index(old_vault, v.db);
 
     QProcess child;
     child.start(QStringLiteral(QUILLET_KB_TOOL),
@@ -215,6 +219,8 @@ TEST(KbIndex, InterruptedRebuildLeavesTheSentinelAndTheNextUpdateRebuildsInFull)
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the rebuild ended before it could be interrupted";
 
     EXPECT_TRUE(fs::exists(sentinel));
+    EXPECT_EQ(titles_of(search("旧索引的内容", old_vault, 15, v.db)), std::vector<std::string>{"旧笔记"})
+        << "the old index is intact";
     EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{NOTES, 0}));
     EXPECT_FALSE(fs::exists(sentinel));
     EXPECT_EQ(count_indexed_notes(v.vault, v.db), NOTES);
