@@ -99,7 +99,12 @@ void BM_FullRebuild(benchmark::State& state)
     state.counters["floor_ms"] = median(floors) * 1000;
     state.counters["ratio"] = median(rebuilds) / median(floors);
 }
-BENCHMARK(BM_FullRebuild)->Arg(10000)->Arg(50000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRebuild)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The floor of an unchanged update: one stat per note, each relative to its open folder.
 double stat_floor_seconds(const SyntheticVault& v)
@@ -157,7 +162,8 @@ void fill_bare_table(const SyntheticVault& v, const std::string& db_path)
     db.exec("PRAGMA journal_mode=WAL");
     db.exec("CREATE VIRTUAL TABLE bare USING fts5(path UNINDEXED, title, tags, scenario, body, tokenize='trigram')");
     db.exec("BEGIN");
-    Statement insert = db.prepare("INSERT INTO bare (rowid, path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?, ?)");
+    Statement insert
+        = db.prepare("INSERT INTO bare (rowid, path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?, ?)");
     for (std::size_t i = 0; i < v.notes().size(); ++i) {
         const std::string& path = v.notes()[i];
         const NoteRow row = note_row(path, file_bytes(path));
@@ -169,7 +175,8 @@ void fill_bare_table(const SyntheticVault& v, const std::string& db_path)
 
 // The floor of re-indexing the touched notes: reading each and replacing its row of the bare
 // table by rowid, in one transaction on a connection opened for it.
-double reindex_floor_seconds(const std::string& db_path, const SyntheticVault& v, const std::vector<std::size_t>& touched)
+double reindex_floor_seconds(
+    const std::string& db_path, const SyntheticVault& v, const std::vector<std::size_t>& touched)
 {
     const auto start = Clock::now();
     {

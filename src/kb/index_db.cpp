@@ -31,7 +31,8 @@ void keep_wal_files(Database& db)
 
 bool has_fts_rowid(Database& db)
 {
-    Statement column = db.prepare("SELECT count(*) FROM pragma_table_info('kb_meta') WHERE name = 'fts_rowid'");
+    Statement column
+        = db.prepare("SELECT count(*) FROM pragma_table_info('kb_meta') WHERE name = 'fts_rowid'");
     column.step();
     return column.integer(0) > 0;
 }

@@ -117,8 +117,14 @@ void walk_vault(const std::string& vault, const std::function<void(const VaultNo
         }
         std::sort(notes.begin(), notes.end());
         std::sort(folders.begin(), folders.end(), std::greater<>());
-        for (const std::string& name : notes)
-            on_note(VaultNote{join_path(folder, name), fd, name.c_str()});
+        // One path buffer per folder, its name part replaced note by note: no allocation per note.
+        std::string path = join_path(folder, "");
+        const std::size_t folder_part = path.size();
+        for (const std::string& name : notes) {
+            path.resize(folder_part);
+            path += name;
+            on_note(VaultNote{path, fd, name.c_str()});
+        }
         for (const std::string& name : folders)
             pending.push_back(join_path(folder, name));
     }
