@@ -90,7 +90,8 @@ int create_new(int folder_fd, const std::string& folder, const std::string& base
     std::string name = base + ".md";
     for (int tries = 0; tries < MAX_NAME_TRIES; ++tries) {
         path = join_path(folder, name);
-        const int fd = ::openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int fd
+            = ::openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST)
@@ -125,8 +126,8 @@ int open_notes_folder(const std::string& vault_path, const std::string& folder)
         && ::stat(real.c_str(), &named) == 0 && same_file(opened, named);
     if (!inside) {
         ::close(fd);
-        throw IoError("文件夹“" + std::string(NOTES_FOLDER) + "”指向知识库目录之外（" + (real.empty() ? folder : real)
-                      + "），已拒绝写入");
+        throw IoError("文件夹“" + std::string(NOTES_FOLDER) + "”指向知识库目录之外（"
+                      + (real.empty() ? folder : real) + "），已拒绝写入");
     }
     return fd;
 }
@@ -194,7 +195,8 @@ std::string save_to_vault(const KBEntry& entry, const std::string& vault_path, c
     int fd = -1;
     try {
         // The date is the caller's text as well: it must not add a folder to the name either.
-        fd = create_new(folder_fd, folder, name_part(entry.date) + "-" + sanitize_filename(entry.title), path);
+        const std::string base = name_part(entry.date) + "-" + sanitize_filename(entry.title);
+        fd = create_new(folder_fd, folder, base, path);
     } catch (...) {
         ::close(folder_fd);
         throw;

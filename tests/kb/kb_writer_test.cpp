@@ -193,7 +193,8 @@ TEST(KbWriter, ANameThatStaysTakenEndsInAnErrorNotAnEndlessLoop)
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("找不到可用的文件名"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(v.vault + "/" + NOTES_FOLDER), fs::directory_iterator()), 2);
+    const fs::directory_iterator notes(v.vault + "/" + NOTES_FOLDER);
+    EXPECT_EQ(std::distance(notes, fs::directory_iterator()), 2);
     EXPECT_TRUE(fs::exists(first) && fs::exists(second));
 }
 
