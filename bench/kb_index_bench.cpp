@@ -1,9 +1,13 @@
-// The vault index on synthetic vaults of 1,000 and 10,000 notes: full rebuild against the floor
-// of inserting the same rows into a bare FTS5 trigram table, updates of an unchanged vault and
-// after touching 10 notes, and searches against SQLite's own time for the same statement.
+// The vault index on synthetic vaults of 10,000 and 50,000 notes (searches: 1,000 and 10,000):
+// full rebuild against the floor of inserting the same rows into a bare FTS5 trigram table, an
+// update of an unchanged vault against stat-ing its notes, an update after touching 10 notes
+// against that plus replacing their rows in a bare table, and searches against SQLite's own
+// time for the same statement.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,7 +99,12 @@ void BM_FullRebuild(benchmark::State& state)
     state.counters["floor_ms"] = median(floors) * 1000;
     state.counters["ratio"] = median(rebuilds) / median(floors);
 }
-BENCHMARK(BM_FullRebuild)->Arg(1000)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRebuild)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The floor of an unchanged update: one stat per note, each relative to its open folder.
 double stat_floor_seconds(const SyntheticVault& v)
@@ -137,21 +146,76 @@ void BM_UpdateUnchanged(benchmark::State& state)
     state.counters["stat_floor_ms"] = median(floors) * 1000;
     state.counters["ratio"] = median(times) / median(floors);
 }
-BENCHMARK(BM_UpdateUnchanged)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_UpdateUnchanged)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+std::string file_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A bare FTS5 trigram table holding every note of the vault, note i at rowid i + 1.
+void fill_bare_table(const SyntheticVault& v, const std::string& db_path)
+{
+    remove_database(db_path);
+    Database db(db_path, true);
+    db.exec("PRAGMA journal_mode=WAL");
+    db.exec("CREATE VIRTUAL TABLE bare USING fts5(path UNINDEXED, title, tags, scenario, body, tokenize='trigram')");
+    db.exec("BEGIN");
+    Statement insert
+        = db.prepare("INSERT INTO bare (rowid, path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?, ?)");
+    for (std::size_t i = 0; i < v.notes().size(); ++i) {
+        const std::string& path = v.notes()[i];
+        const NoteRow row = note_row(path, file_bytes(path));
+        insert.bind(1, static_cast<std::int64_t>(i + 1)).bind(2, path).bind(3, row.title).bind(4, row.tags);
+        insert.bind(5, row.scenario).bind(6, row.body).run();
+    }
+    db.exec("COMMIT");
+}
+
+// The floor of re-indexing the touched notes: reading each and replacing its row of the bare
+// table by rowid, in one transaction on a connection opened for it.
+double reindex_floor_seconds(
+    const std::string& db_path, const SyntheticVault& v, const std::vector<std::size_t>& touched)
+{
+    const auto start = Clock::now();
+    {
+        Database db(db_path, false);
+        db.exec("BEGIN IMMEDIATE");
+        Statement remove = db.prepare("DELETE FROM bare WHERE rowid = ?");
+        Statement insert =
+            db.prepare("INSERT INTO bare (rowid, path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?, ?)");
+        for (const std::size_t i : touched) {
+            const std::string& path = v.notes()[i];
+            const NoteRow row = note_row(path, file_bytes(path));
+            const auto rowid = static_cast<std::int64_t>(i + 1);
+            remove.bind(1, rowid).run();
+            insert.bind(1, rowid).bind(2, path).bind(3, row.title).bind(4, row.tags);
+            insert.bind(5, row.scenario).bind(6, row.body).run();
+        }
+        db.exec("COMMIT");
+    }
+    return seconds_since(start);
+}
 
 void BM_UpdateAfterTouching10(benchmark::State& state)
 {
     SyntheticVault& v = vault_of(static_cast<int>(state.range(0)));
     rebuild_index(v.vault(), v.db());
+    const std::string bare_db = v.floor_db() + ".touched";
+    fill_bare_table(v, bare_db);
     std::vector<double> times;
+    std::vector<double> floors;
     // Kept across the runs the library makes of this function, so that every round sets times
     // that no earlier rebuild stored.
     static long round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ++round;
+        std::vector<std::size_t> touched;
         for (std::size_t i = 0; i < 10; ++i) {
-            const std::string& note = v.notes()[(static_cast<std::size_t>(round) * 10 + i) * 37 % v.notes().size()];
+            touched.push_back((static_cast<std::size_t>(round) * 10 + i) * 37 % v.notes().size());
+            const std::string& note = v.notes()[touched.back()];
             const struct timespec times_to_set[2] = {{1700000000 + round, 0}, {1700000000 + round, 0}};
             if (::utimensat(AT_FDCWD, note.c_str(), times_to_set, 0) != 0)
                 std::perror(note.c_str());
@@ -164,10 +228,16 @@ void BM_UpdateAfterTouching10(benchmark::State& state)
             state.SkipWithError(("re-indexed " + std::to_string(counts.added) + " of 10 touched notes").c_str());
             break;
         }
+        state.PauseTiming();
+        floors.push_back(stat_floor_seconds(v) + reindex_floor_seconds(bare_db, v, touched));
+        state.ResumeTiming();
     }
+    remove_database(bare_db);
     state.counters["median_ms"] = median(times) * 1000;
+    state.counters["floor_ms"] = median(floors) * 1000;
+    state.counters["ratio"] = median(times) / median(floors);
 }
-BENCHMARK(BM_UpdateAfterTouching10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_UpdateAfterTouching10)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The statement search() runs for a query of one word, through SQLite's own interface.
 const char* statement_for(bool long_word)

@@ -79,10 +79,18 @@ UpdateCounts rebuild_index_locked(const std::string& vault_path, const std::stri
     const std::string sentinel = sentinel_path(db_path);
     touch(sentinel);
     Database db = open_db(db_path);
+    // A page cache that holds the new tables instead of spilling them into the log part-way, and
+    // no sync of the log at the commit: the checkpoint when the connection closes syncs it
+    // before it copies a page, so a crash can lose the new index but never damage the old one.
+    db.exec("PRAGMA cache_size=-65536; PRAGMA synchronous=NORMAL");
     // One transaction from the drop to the last note: searches read the old index until the
     // new one is complete, and a rebuild that dies part-way leaves the old one standing.
     db.exec("BEGIN IMMEDIATE; DROP TABLE IF EXISTS kb_fts; DROP TABLE IF EXISTS kb_meta");
     create_tables(db);
+    // A full-text buffer large enough that the notes are written in a few large segments
+    // instead of many small ones merged again and again; set back before the commit, so that
+    // later updates keep the default.
+    db.exec("INSERT INTO kb_fts (kb_fts, rank) VALUES ('hashsize', 16777216)");
     UpdateCounts counts;
     {
         NoteIndexer indexer(db, true);
@@ -92,7 +100,7 @@ UpdateCounts rebuild_index_locked(const std::string& vault_path, const std::stri
     }
     // A vault deleted before or during the walk leaves no complete index to commit.
     require_folder(vault_path);
-    db.exec("COMMIT");
+    db.exec("INSERT INTO kb_fts (kb_fts, rank) VALUES ('hashsize', 1048576); COMMIT");
     remove_if_present(sentinel);
     return counts;
 }
@@ -105,9 +113,6 @@ struct Stored {
 std::unordered_map<std::string, Stored> load_stored(Database& db)
 {
     std::unordered_map<std::string, Stored> stored;
-    Statement count = db.prepare("SELECT count(*) FROM kb_meta");
-    count.step();
-    stored.reserve(static_cast<std::size_t>(count.integer(0)));
     Statement rows = db.prepare("SELECT path, mtime FROM kb_meta");
     while (rows.step())
         stored.emplace(rows.text(0), Stored{rows.real(1)});
@@ -126,12 +131,18 @@ UpdateCounts update_index_locked(const std::string& vault_path, const std::strin
     {
         NoteIndexer indexer(db, false);
         walk_vault(real_folder(vault_path), [&](const VaultNote& note) {
-            const double mtime = note.mtime();
+            // An entry that cannot even be stat'ed is skipped as a rebuild skips it, and dropped
+            // from the index like a note that went away, instead of failing the whole update.
+            const std::optional<double> mtime = note.mtime();
+            if (!mtime) {
+                ++counts.skipped;
+                return;
+            }
             const auto it = stored.find(note.path);
             if (it != stored.end())
                 it->second.seen = true;
             // Exact comparison: any change of the time, backwards too, means a new version.
-            if (it == stored.end() || it->second.mtime != mtime)
+            if (it == stored.end() || it->second.mtime != *mtime)
                 ++(indexer.index_file(note) ? counts.added : counts.skipped);
         });
         for (const auto& [path, entry] : stored) {

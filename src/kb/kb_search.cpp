@@ -119,6 +119,38 @@ std::vector<SearchResult> search_index(const std::string& query, const std::stri
     return results;
 }
 
+// SQLite's quick check of kb_meta, which the count reads, and a read of the full-text table's
+// first row: a damaged file may still answer a count. A check of every page would hold the
+// interface thread too long at tens of thousands of notes; damage deeper in the full-text
+// pages fails the next update that reaches it, which rebuilds the index.
+bool looks_intact(Database& db)
+{
+    Statement check = db.prepare("PRAGMA quick_check(kb_meta)");
+    if (!check.step() || check.text(0) != "ok")
+        return false;
+    Statement first = db.prepare("SELECT path, title, tags, scenario, body FROM kb_fts LIMIT 1");
+    first.step();  // throws DatabaseError on a damaged page
+    return true;
+}
+
+// The notes stored under the vault. A range over the primary key instead of LIKE, whose
+// wildcards "_" and "%" may stand in a folder name: every path from "<vault>/" up to
+// "<vault>0" begins with "<vault>/".
+std::int64_t count_under(Database& db, const std::string& vault_path)
+{
+    Statement count = db.prepare("SELECT count(*) FROM kb_meta WHERE path >= ? AND path < ?");
+    std::int64_t notes = 0;
+    for (const std::string& low : vault_prefixes(vault_path)) {
+        std::string high = low;
+        high.back() = '0';
+        count.bind(1, low).bind(2, high);
+        count.step();
+        notes += count.integer(0);
+        count.reset();
+    }
+    return notes;
+}
+
 }  // namespace
 
 std::vector<SearchResult> search(const std::string& query, const std::string& vault_path, int top_k,
@@ -135,26 +167,25 @@ std::vector<SearchResult> search(const std::string& query, const std::string& va
 
 std::optional<std::int64_t> count_indexed_notes(const std::string& vault_path, const std::string& db_path)
 {
+    const IndexStatus status = index_status(vault_path, db_path);
+    return status.state == IndexStatus::State::Ready ? std::optional(status.notes) : std::nullopt;
+}
+
+IndexStatus index_status(const std::string& vault_path, const std::string& db_path)
+{
+    using State = IndexStatus::State;
     try {
         const std::string db_file = resolve_db_path(db_path);
         if (!file_exists(db_file))
-            return std::nullopt;
+            return {State::Missing};
         Database db = open_db_for_reading(db_file);
-        // A range over the primary key instead of LIKE, whose wildcards "_" and "%" may stand
-        // in a folder name: every path from "<vault>/" up to "<vault>0" begins with "<vault>/".
-        Statement count = db.prepare("SELECT count(*) FROM kb_meta WHERE path >= ? AND path < ?");
-        std::int64_t notes = 0;
-        for (const std::string& low : vault_prefixes(vault_path)) {
-            std::string high = low;
-            high.back() = '0';
-            count.bind(1, low).bind(2, high);
-            count.step();
-            notes += count.integer(0);
-            count.reset();
-        }
-        return notes;
+        if (!looks_intact(db))
+            return {State::Damaged};
+        return {State::Ready, count_under(db, vault_path)};
+    } catch (const DatabaseError& e) {
+        return {e.damaged() ? State::Damaged : State::Unreadable};
     } catch (...) {
-        return std::nullopt;
+        return {State::Unreadable};
     }
 }
 

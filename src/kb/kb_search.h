@@ -21,7 +21,8 @@ std::string get_db_path();
 struct UpdateCounts {
     std::int64_t added = 0;  // notes indexed anew or again
     std::int64_t deleted = 0;
-    std::int64_t skipped = 0;  // new or changed notes that could not be read (pipes, no permission)
+    // New or changed notes that could not be read (pipes, no permission, broken links).
+    std::int64_t skipped = 0;
     // The damaged index file this call moved aside ("<db>.corrupt.<unix time>") before it
     // rebuilt the index, or empty.
     std::string set_aside;
@@ -55,5 +56,20 @@ std::vector<SearchResult> search(const std::string& query, const std::string& va
 // How many indexed notes lie under the vault, or nullopt when the index is missing or cannot
 // be read. For the settings, which rebuild a vault that has none.
 std::optional<std::int64_t> count_indexed_notes(const std::string& vault_path, const std::string& db_path = {});
+
+// The index as the knowledge row shows it: its notes under the vault, or why there is no count.
+struct IndexStatus {
+    enum class State {
+        Ready,
+        Missing,
+        Damaged,     // not an SQLite database, kb_meta failing the quick check, an unreadable full-text row
+        Unreadable,  // anything else: no permission, locked, tables missing
+    };
+    State state = State::Missing;
+    std::int64_t notes = 0;  // when Ready
+};
+
+// Reads the index without writing to it; never throws.
+IndexStatus index_status(const std::string& vault_path, const std::string& db_path = {});
 
 }  // namespace quillet::kb

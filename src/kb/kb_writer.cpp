@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/atomic_file.h"
@@ -77,19 +79,81 @@ std::string time_suffix()
     return clock::now().toString(QStringLiteral("HHmmsszzz")).toStdString();
 }
 
-// Creates the file exclusively, so that nothing in the way, not even a dangling link, is
-// overwritten; the next name is tried instead.
-int create_new(const std::string& folder, const std::string& base, std::string& path)
+// Every candidate name is tried at most this often: a name that stays taken (a clock that does
+// not move) ends in an error instead of holding the interface thread.
+constexpr int MAX_NAME_TRIES = 1000;
+
+// Creates the file exclusively inside the open folder, so that nothing in the way, not even a
+// dangling link, is overwritten; the next name is tried instead.
+int create_new(int folder_fd, const std::string& folder, const std::string& base, std::string& path)
 {
-    path = join_path(folder, base + ".md");
-    for (;;) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::string name = base + ".md";
+    for (int tries = 0; tries < MAX_NAME_TRIES; ++tries) {
+        path = join_path(folder, name);
+        const int fd
+            = ::openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST)
             throw IoError("cannot create " + path + ": " + std::strerror(errno));
-        path = join_path(folder, base + "-" + time_suffix() + ".md");
+        name = base + "-" + time_suffix() + ".md";
     }
+    throw std::runtime_error("找不到可用的文件名：" + join_path(folder, base) + "-*.md 已试 "
+                             + std::to_string(MAX_NAME_TRIES) + " 次");
+}
+
+bool same_file(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the notes folder, creating it when missing, and refuses one that a link leads out of
+// the vault: a note must never land where the index and the agent do not look.
+int open_notes_folder(const std::string& vault_path, const std::string& folder)
+{
+    fs::create_directories(folder);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw IoError("cannot open " + folder + ": " + std::strerror(errno));
+    // The folder opened is compared with the one its real path names, so that a link swapped in
+    // after the check cannot send the note elsewhere.
+    std::error_code ec;
+    const std::string vault = fs::canonical(vault_path, ec).string();
+    const std::string real = ec ? std::string() : fs::canonical(folder, ec).string();
+    struct stat opened {};
+    struct stat named {};
+    const bool inside = !ec && real.starts_with(join_path(vault, "")) && ::fstat(fd, &opened) == 0
+        && ::stat(real.c_str(), &named) == 0 && same_file(opened, named);
+    if (!inside) {
+        ::close(fd);
+        throw IoError("文件夹“" + std::string(NOTES_FOLDER) + "”指向知识库目录之外（"
+                      + (real.empty() ? folder : real) + "），已拒绝写入");
+    }
+    return fd;
+}
+
+// What a file name cannot hold: path and shell characters, and control characters (C0 with
+// NUL and line breaks, DEL, C1, the line and paragraph separators). A NUL would end the name
+// the system sees, so the name written would not be the name asked for.
+bool kept_in_name(char32_t cp)
+{
+    if (cp < 0x80 && std::string_view("\\/:*?\"<>|").find(static_cast<char>(cp)) != std::string_view::npos)
+        return false;
+    return cp >= 0x20 && !(cp >= 0x7F && cp <= 0x9F) && cp != 0x2028 && cp != 0x2029;
+}
+
+// The text with every character a file name cannot hold removed, bytes that are not UTF-8 too.
+std::string name_part(std::string_view text)
+{
+    std::string kept;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = text::decode_at(text, pos);
+        const bool undecodable = cp == 0xFFFD && pos - start == 1;
+        if (!undecodable && kept_in_name(cp))
+            kept.append(text.substr(start, pos - start));
+    }
+    return kept;
 }
 
 void write_note(int fd, const std::string& path, std::string_view bytes)
@@ -114,12 +178,7 @@ void write_note(int fd, const std::string& path, std::string_view bytes)
 
 std::string sanitize_filename(std::string_view name)
 {
-    std::string kept;
-    for (const char c : name) {
-        if (std::string_view("\\/:*?\"<>|\n\r").find(c) == std::string_view::npos)
-            kept += c;
-    }
-    kept = text::trim(kept);
+    const std::string kept = text::trim(name_part(name));
     return kept.empty() ? "untitled" : kept;
 }
 
@@ -131,9 +190,18 @@ std::string yaml_str(std::string_view value)
 std::string save_to_vault(const KBEntry& entry, const std::string& vault_path, const std::string& db_path)
 {
     const std::string folder = join_path(vault_path, NOTES_FOLDER);
-    fs::create_directories(folder);
+    const int folder_fd = open_notes_folder(vault_path, folder);
     std::string path;
-    const int fd = create_new(folder, entry.date + "-" + sanitize_filename(entry.title), path);
+    int fd = -1;
+    try {
+        // The date is the caller's text as well: it must not add a folder to the name either.
+        const std::string base = name_part(entry.date) + "-" + sanitize_filename(entry.title);
+        fd = create_new(folder_fd, folder, base, path);
+    } catch (...) {
+        ::close(folder_fd);
+        throw;
+    }
+    ::close(folder_fd);
     write_note(fd, path, note_text(entry));
     start_background_update(vault_path, db_path);
     return fs::absolute(path).lexically_normal().string();

@@ -37,8 +37,10 @@ NoteIndexer::NoteIndexer(Database& db, bool fresh)
     : db_(db),
       fresh_(fresh),
       insert_fts_(db.prepare("INSERT INTO kb_fts (path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?)")),
-      insert_meta_(db.prepare("INSERT OR REPLACE INTO kb_meta (path, mtime) VALUES (?, ?)")),
+      insert_meta_(db.prepare("INSERT OR REPLACE INTO kb_meta (path, mtime, fts_rowid) VALUES (?, ?, ?)")),
+      find_fts_rowid_(db.prepare("SELECT fts_rowid FROM kb_meta WHERE path = ?")),
       delete_fts_(db.prepare("DELETE FROM kb_fts WHERE rowid = ?")),
+      delete_fts_by_path_(db.prepare("DELETE FROM kb_fts WHERE path = ?")),
       delete_meta_(db.prepare("DELETE FROM kb_meta WHERE path = ?"))
 {
 }
@@ -53,7 +55,7 @@ bool NoteIndexer::index_file(const VaultNote& note)
         drop_fts_rows(note.path);
     insert_fts_.bind(1, note.path).bind(2, row.title).bind(3, row.tags).bind(4, row.scenario).bind(5, row.body);
     insert_fts_.run();
-    insert_meta_.bind(1, note.path).bind(2, file->mtime).run();
+    insert_meta_.bind(1, note.path).bind(2, file->mtime).bind(3, db_.last_insert_rowid()).run();
     return true;
 }
 
@@ -65,18 +67,15 @@ void NoteIndexer::remove(const std::string& path)
 
 void NoteIndexer::drop_fts_rows(const std::string& path)
 {
-    if (!fts_rows_) {
-        fts_rows_.emplace();
-        Statement rows = db_.prepare("SELECT rowid, path FROM kb_fts");
-        while (rows.step())
-            (*fts_rows_)[rows.text(1)].push_back(rows.integer(0));
-    }
-    const auto it = fts_rows_->find(path);
-    if (it == fts_rows_->end())
-        return;
-    for (const std::int64_t rowid : it->second)
+    find_fts_rowid_.bind(1, path);
+    const bool stored = find_fts_rowid_.step();
+    const bool known = stored && !find_fts_rowid_.is_null(0);
+    const std::int64_t rowid = known ? find_fts_rowid_.integer(0) : 0;
+    find_fts_rowid_.reset();
+    if (known)
         delete_fts_.bind(1, rowid).run();
-    fts_rows_->erase(it);
+    else if (stored)
+        delete_fts_by_path_.bind(1, path).run();  // stored by an older writer: one scan for this note
 }
 
 }  // namespace quillet::kb

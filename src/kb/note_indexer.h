@@ -2,12 +2,8 @@
 // the caller commits once at its end.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "kb/sqlite_db.h"
 #include "kb/vault_walk.h"
@@ -47,11 +43,10 @@ private:
     bool fresh_;
     Statement insert_fts_;
     Statement insert_meta_;
+    Statement find_fts_rowid_;
     Statement delete_fts_;
+    Statement delete_fts_by_path_;
     Statement delete_meta_;
-    // Full-text rows by path, read in one pass on the first replacement: the table has no
-    // index on its path column, so a lookup per note would scan it every time.
-    std::optional<std::unordered_map<std::string, std::vector<std::int64_t>>> fts_rows_;
 };
 
 }  // namespace quillet::kb

@@ -116,6 +116,11 @@ std::int64_t Statement::integer(int column) const
     return sqlite3_column_int64(stmt_, column);
 }
 
+bool Statement::is_null(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
 Database::Database(const std::string& path, bool create)
 {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
@@ -136,6 +141,17 @@ Database::Database(Database&& other) noexcept : db_(std::exchange(other.db_, nul
 Database::~Database()
 {
     sqlite3_close_v2(db_);
+}
+
+std::int64_t Database::last_insert_rowid() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void Database::keep_wal_files()
+{
+    int keep = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
 }
 
 void Database::exec(const char* sql)

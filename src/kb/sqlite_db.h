@@ -49,6 +49,7 @@ public:
     std::string text(int column) const;
     double real(int column) const;
     std::int64_t integer(int column) const;
+    bool is_null(int column) const;
 
 private:
     [[noreturn]] void fail() const;
@@ -72,6 +73,11 @@ public:
     // token being set; the token must outlive the connection. Null does nothing.
     void stop_when_cancelled(const runner::CancelToken* cancel);
     Statement prepare(std::string_view sql) { return Statement(db_, sql); }
+    // The rowid of the last row this connection inserted.
+    std::int64_t last_insert_rowid() const;
+    // Leaves the write-ahead log and its shared memory in place when this connection closes
+    // last (the log emptied, given a journal_size_limit), instead of deleting both.
+    void keep_wal_files();
 
     static constexpr int BUSY_TIMEOUT_MS = 5000;
 

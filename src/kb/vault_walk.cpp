@@ -1,7 +1,6 @@
 #include "kb/vault_walk.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "common/atomic_file.h"
 #include "kb/note_file.h"
 
 namespace quillet::kb {
@@ -69,11 +67,11 @@ private:
 
 }  // namespace
 
-double VaultNote::mtime() const
+std::optional<double> VaultNote::mtime() const
 {
     struct stat st {};
     if (::fstatat(folder_fd, name, &st, 0) != 0)
-        throw IoError("cannot stat " + path + ": " + std::strerror(errno));
+        return std::nullopt;
     return mtime_seconds(st);
 }
 
@@ -119,8 +117,14 @@ void walk_vault(const std::string& vault, const std::function<void(const VaultNo
         }
         std::sort(notes.begin(), notes.end());
         std::sort(folders.begin(), folders.end(), std::greater<>());
-        for (const std::string& name : notes)
-            on_note(VaultNote{join_path(folder, name), fd, name.c_str()});
+        // One path buffer per folder, its name part replaced note by note: no allocation per note.
+        std::string path = join_path(folder, "");
+        const std::size_t folder_part = path.size();
+        for (const std::string& name : notes) {
+            path.resize(folder_part);
+            path += name;
+            on_note(VaultNote{path, fd, name.c_str()});
+        }
         for (const std::string& name : folders)
             pending.push_back(join_path(folder, name));
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace quillet::kb {
@@ -15,8 +16,9 @@ struct VaultNote {
     const char* name;
 
     // The modification time as stored in the index (one stat relative to the open folder, so
-    // the kernel need not walk the whole path again); throws IoError when it cannot be read.
-    double mtime() const;
+    // the kernel need not walk the whole path again), or nullopt when it cannot be read: a
+    // broken link, a loop of links, an entry the folder's permissions hide.
+    std::optional<double> mtime() const;
 };
 
 // Joins a path and a name the way the stored paths are made: one "/" unless `base` ends in one.

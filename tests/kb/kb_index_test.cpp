@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include "common/atomic_file.h"
 #include "kb/kb_search.h"
 #include "kb/sqlite_db.h"
 #include "kb_test_support.h"
@@ -148,6 +147,37 @@ TEST(KbIndex, UpdateCountsChangedNewAndDeletedNotes)
     EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "c"}));
 }
 
+TEST(KbIndex, AnIndexOfAnOlderFormatIsMigratedAndItsNotesReplacedNotDoubled)
+{
+    TempVault v;
+    const auto a = v.note("a.md", "旧内容甲");
+    const auto b = v.note("b.md", "旧内容乙");
+    rebuild_index(v.vault, v.db);
+    {
+        // kb_meta as written before it kept each note's full-text row.
+        Database db(v.db, false);
+        db.exec("CREATE TABLE old AS SELECT path, mtime FROM kb_meta; DROP TABLE kb_meta;"
+                "CREATE TABLE kb_meta (path TEXT PRIMARY KEY, mtime REAL); INSERT INTO kb_meta SELECT * FROM old;"
+                "DROP TABLE old");
+    }
+    v.note("a.md", "新内容甲");
+    set_mtime(a, 1600000000, 0);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
+    EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(search("旧内容甲", v.vault, 15, v.db).empty());
+
+    // A row stored by an older writer into the new table has no full-text rowid.
+    Database(v.db, false).exec("UPDATE kb_meta SET fts_rowid = NULL");
+    v.note("b.md", "新内容乙");
+    set_mtime(b, 1600000000, 0);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
+    EXPECT_TRUE(search("旧内容乙", v.vault, 15, v.db).empty());
+    fs::remove(a);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 1}));
+    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"b"});
+    EXPECT_EQ(search("新内容乙", v.vault, 15, v.db).size(), 1u);
+}
+
 TEST(KbIndex, UpdatingAnotherVaultRemovesTheFirstVaultsRows)
 {
     TempVault v;
@@ -172,6 +202,10 @@ TEST(KbIndex, InterruptedRebuildLeavesTheSentinelAndTheNextUpdateRebuildsInFull)
         v.note("n/" + std::to_string(i) + ".md", "---\ntitle: 笔记" + std::to_string(i) + "\n---\n" + body);
     }
     const std::string sentinel = v.db + ".rebuilding";
+    // The index the killed rebuild was to replace.
+    v.home.write("old_vault/旧笔记.md", "旧索引的内容");
+    const std::string old_vault = (v.home.root() / "old_vault").string();
+    rebuild_index(old_vault, v.db);
 
     QProcess child;
     child.start(QStringLiteral(QUILLET_KB_TOOL),
@@ -185,6 +219,8 @@ TEST(KbIndex, InterruptedRebuildLeavesTheSentinelAndTheNextUpdateRebuildsInFull)
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the rebuild ended before it could be interrupted";
 
     EXPECT_TRUE(fs::exists(sentinel));
+    EXPECT_EQ(titles_of(search("旧索引的内容", old_vault, 15, v.db)), std::vector<std::string>{"旧笔记"})
+        << "the old index is intact";
     EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{NOTES, 0}));
     EXPECT_FALSE(fs::exists(sentinel));
     EXPECT_EQ(count_indexed_notes(v.vault, v.db), NOTES);
@@ -219,19 +255,29 @@ TEST(KbIndex, NulBytesInANoteDoNotCutWhatIsIndexed)
     EXPECT_EQ(search("_", v.vault, 15, v.db).at(0).snippet, "前面\uFFFD后面的内容 after the byte");
 }
 
-TEST(KbIndex, FailedUpdateCommitsNothing)
+TEST(KbIndex, EntriesThatCannotBeStatedAreSkippedByUpdateAndRebuildAlike)
 {
     TempVault v;
-    v.note("a.md", "旧内容");
+    const auto a = v.note("a.md", "旧内容");
     rebuild_index(v.vault, v.db);
     v.note("a.md", "新内容");
-    set_mtime(fs::path(v.vault) / "a.md", 1600000000, 0);
+    set_mtime(a, 1600000000, 0);
+    v.note("captured.md", "新笔记");
     fs::create_symlink(fs::path(v.vault) / "nowhere", fs::path(v.vault) / "z_broken.md");
+    fs::create_symlink("loop.md", fs::path(v.vault) / "loop.md");
 
-    EXPECT_THROW(update_index(v.vault, v.db), IoError);
-    EXPECT_EQ(search("旧内容", v.vault, 15, v.db).size(), 1u);
-    EXPECT_TRUE(search("新内容", v.vault, 15, v.db).empty());
-    EXPECT_EQ(rebuild_index(v.vault, v.db), 2) << "a rebuild skips the broken link";
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{2, 0, 2}));
+    EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "captured"}));
+    EXPECT_EQ(search("新内容", v.vault, 15, v.db).size(), 1u);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0, 2}));
+
+    // A note that became a broken link leaves the index, as a rebuild would leave it out.
+    fs::remove(a);
+    fs::create_symlink("nowhere", a);
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 1, 3}));
+    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"captured"});
+    EXPECT_EQ(rebuild_index(v.vault, v.db), 4);
+    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"captured"});
 }
 
 TEST(KbIndex, NameThatIsNotUtf8IsIndexedUnderItsOwnBytes)

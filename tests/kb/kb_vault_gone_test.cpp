@@ -73,7 +73,13 @@ TEST(KbVaultGone, DeletingTheVaultDuringAWalkGivesAnErrorNamingItOrAFinishedRun)
     };
     const Case cases[] = {
         {"rebuild", [](const TempVault&) {}, [](const TempVault& v) { rebuild_index(v.vault, v.db); }},
-        {"update", [](const TempVault& v) { rebuild_index(v.vault, v.db); },
+        {"update",
+         [](const TempVault& v) {
+             rebuild_index(v.vault, v.db);
+             // The connections keep the emptied log; without it, its return marks the update's start.
+             fs::remove(v.db + "-wal");
+             fs::remove(v.db + "-shm");
+         },
          [](const TempVault& v) { update_index(v.vault, v.db); }},
     };
     for (const Case& c : cases) {

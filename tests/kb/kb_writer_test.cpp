@@ -50,6 +50,12 @@ TEST(KbWriter, SanitizeFilenameDropsPathAndShellCharacters)
         {" /:*? ", "untitled"},
         {"\u3000", "untitled"},
         {"", "untitled"},
+        {std::string("退款\0说明", 13), "退款说明"},
+        {"a\tb\x1f\x7f c", "ab c"},
+        {"C1\u0085\u009f控制", "C1控制"},
+        {"行\u2028段\u2029落", "行段落"},
+        {"坏\xff字节", "坏字节"},
+        {std::string("\0\0", 2), "untitled"},
     };
     for (const auto& [title, cleaned] : cases) {
         SCOPED_TRACE(title);
@@ -150,6 +156,79 @@ TEST(KbWriter, SameMillisecondTriesAgainUntilTheClockMoves)
     clock::set_now_function({});
 }
 
+TEST(KbWriter, AwkwardTitlesSavedTwiceGiveTwoIndexedNotesInsideTheNotesFolder)
+{
+    const std::string notes_folder = std::string(NOTES_FOLDER);
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("空\0字符", 10), "2024-05-01-空字符"},
+        {"退款/../../外面", "2024-05-01-退款....外面"},
+        {"..", "2024-05-01-.."},
+        {"\u2028", "2024-05-01-untitled"},
+    };
+    const FixedClock fixed;
+    for (const auto& [title, stem] : cases) {
+        SCOPED_TRACE(stem);
+        TempVault v;
+        const std::string first = save(v, entry(title));
+        const std::string second = save(v, entry(title));
+        EXPECT_EQ(first, v.vault + "/" + notes_folder + "/" + stem + ".md");
+        EXPECT_EQ(second, v.vault + "/" + notes_folder + "/" + stem + "-140307123.md");
+        EXPECT_EQ(count_indexed_notes(v.vault, v.db), 2) << "both notes were indexed";
+        EXPECT_NE(slurp(second).find("\ntitle: " + yaml_str(title) + "\n"), std::string::npos)
+            << "the front matter keeps the title as given";
+    }
+}
+
+TEST(KbWriter, ANameThatStaysTakenEndsInAnErrorNotAnEndlessLoop)
+{
+    TempVault v;
+    const FixedClock fixed;
+    const std::string first = save(v, entry("同名"));
+    const std::string second = save(v, entry("同名"));
+    try {
+        save_to_vault(entry("同名"), v.vault, v.db);
+        ADD_FAILURE() << "a third save within the same millisecond wrote a file";
+    } catch (const IoError& e) {
+        ADD_FAILURE() << "not a file-system error: " << e.what();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("找不到可用的文件名"), std::string::npos) << e.what();
+    }
+    const fs::directory_iterator notes(v.vault + "/" + NOTES_FOLDER);
+    EXPECT_EQ(std::distance(notes, fs::directory_iterator()), 2);
+    EXPECT_TRUE(fs::exists(first) && fs::exists(second));
+}
+
+TEST(KbWriter, TheDateCannotAddAFolderToTheName)
+{
+    TempVault v;
+    KBEntry e = entry("日期");
+    e.date = "2024/05/01";
+    EXPECT_EQ(save(v, e), v.vault + "/IM回复记录/20240501-日期.md");
+}
+
+TEST(KbWriter, ANotesFolderLinkedOutOfTheVaultIsRefused)
+{
+    TempVault v;
+    const fs::path outside = v.home.root() / "outside";
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, fs::path(v.vault) / NOTES_FOLDER);
+    try {
+        save(v, entry("外泄"));
+        ADD_FAILURE() << "the note was written through the link";
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find("指向知识库目录之外"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(outside.string()), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_empty(outside));
+
+    // A link to a folder inside the vault keeps the note in the vault.
+    fs::remove(fs::path(v.vault) / NOTES_FOLDER);
+    fs::create_directories(fs::path(v.vault) / "归档");
+    fs::create_directory_symlink(fs::path(v.vault) / "归档", fs::path(v.vault) / NOTES_FOLDER);
+    save(v, entry("归档内"));
+    EXPECT_TRUE(fs::exists(fs::path(v.vault) / "归档" / "2024-05-01-归档内.md"));
+}
+
 TEST(KbWriter, MissingVaultIsCreatedAndTheNoteReadsBackThroughTheIndex)
 {
     TempVault v;
@@ -173,6 +252,10 @@ TEST(KbWriter, FileSystemErrorsReachTheCaller)
     const std::string file = v.note("not-a-folder", "x").string();
     EXPECT_THROW(save_to_vault(entry("t"), file, v.db), fs::filesystem_error);
     EXPECT_THROW(save_to_vault(entry(std::string(300, 'x')), v.vault, v.db), IoError) << "name too long";
+    std::string chinese;
+    for (int i = 0; i < 300; ++i)
+        chinese += "长";
+    EXPECT_THROW(save_to_vault(entry(chinese), v.vault, v.db), IoError) << "name too long";
     wait_for_background_updates();
 }
 

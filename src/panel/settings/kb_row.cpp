@@ -9,6 +9,7 @@
 #include "kb/kb_search.h"
 #include "panel/look/fonts.h"
 #include "panel/look/styles.h"
+#include "panel/settings/kb_rebuild.h"
 #include "panel/settings/kb_settings.h"
 #include "panel/shell/panel_app.h"
 
@@ -88,8 +89,15 @@ void update_kb_row(PanelApp& app, QFrame* row)
     }
     const std::string last = vault.substr(vault.find_last_of('/') + 1);
     const QString name = QString::fromStdString(last.empty() ? vault : last);
-    const std::optional<std::int64_t> count = kb::count_indexed_notes(vault);
-    const QString count_text = count ? QStringLiteral("  (%1 条)").arg(*count) : QString();
+    const kb::IndexStatus index = kb::index_status(vault);
+    if (index.state == kb::IndexStatus::State::Damaged) {
+        // A count would hide that searches find nothing until the index is rebuilt.
+        style_row(row, label, QString(SURFACE), QString(BORDER),
+            QStringLiteral("✕ 知识库索引已损坏 · ") + name + QStringLiteral(" · 点击重建"), QString(REBUILD_FAILED_COLOUR));
+        return;
+    }
+    const bool counted = index.state == kb::IndexStatus::State::Ready;
+    const QString count_text = counted ? QStringLiteral("  (%1 条)").arg(index.notes) : QString();
     style_row(row, label, QString(SURFACE), QString(BORDER), QStringLiteral("✓ 知识库已启用 · ") + name + count_text,
         QString(LOCAL_GREEN));
 }

@@ -3,6 +3,8 @@
 #include "panel/settings/ai_settings.h"
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include "common/config.h"
 #include "common/paths.h"
 #include "kb/kb_search.h"
+#include "kb/sqlite_db.h"
 #include "panel/notices/dialog_answers.h"
 #include "panel/notices/file_chooser.h"
 #include "panel/settings/ai_settings_dialog.h"
@@ -84,6 +87,12 @@ protected:
     {
         QWidget* row = visible(QStringLiteral("kb_row"));
         return row ? row->findChild<QLabel*>(QStringLiteral("kb_label"))->text() : QString();
+    }
+    QString row_label_colour() const
+    {
+        const auto* label = visible(QStringLiteral("kb_row"))->findChild<QLabel*>(QStringLiteral("kb_label"));
+        const QString style = label->styleSheet();
+        return style.mid(style.indexOf(QStringLiteral("color: ")) + 7, 7);
     }
     QWidget* progress_window() const
     {
@@ -184,6 +193,59 @@ TEST_F(AiSettingsTest, TheLegacySwitchOpensOnTheLocalModeAndTheRowNamesTheVault)
     EXPECT_EQ(settings->vault_text(), QString::fromStdString(vault));
     click(settings, "kb_cancel");
     EXPECT_EQ(dialog(), nullptr);
+}
+
+// Overwrites the root page of one table with bytes no page holds.
+void damage_table(const std::string& db_path, const std::string& table)
+{
+    std::int64_t page_size = 0;
+    std::int64_t root = 0;
+    {
+        kb::Database db(db_path, false);
+        kb::Statement size = db.prepare("PRAGMA page_size");
+        size.step();
+        page_size = size.integer(0);
+        kb::Statement page = db.prepare("SELECT rootpage FROM sqlite_master WHERE name = ?");
+        ASSERT_TRUE(page.bind(1, table).step()) << table;
+        root = page.integer(0);
+    }
+    std::fstream file(db_path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((root - 1) * page_size);
+    file << std::string(static_cast<std::size_t>(page_size), '\xa5');
+}
+
+TEST_F(AiSettingsTest, TheRowShowsADamagedIndexInsteadOfItsCount)
+{
+    const std::string vault = make_vault("vault", 2);
+    start_with({ { "kb_mode", "local" }, { "kb_vault_path", vault } });
+    const std::string db = kb::get_db_path();
+    const QString damaged = QStringLiteral("✕ 知识库索引已损坏 · vault · 点击重建");
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        QString row;
+    };
+    const Case cases[] = {
+        { "intact", [] {}, QStringLiteral("✓ 知识库已启用 · vault  (2 条)") },
+        { "missing", [&] { fs::remove(db); }, QStringLiteral("✓ 知识库已启用 · vault") },
+        { "not a database", [&] { std::ofstream(db) << std::string(8192, 'x'); }, damaged },
+        // The count reads kb_meta only; the searches read this table.
+        { "a damaged page of the full-text table", [&] { damage_table(db, "kb_fts_content"); }, damaged },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kb::rebuild_index(vault);
+        c.damage();
+        update_kb_row(*app);
+        EXPECT_EQ(kb_row_text(), c.row);
+        EXPECT_EQ(row_label_colour(), c.row == damaged ? QStringLiteral("#cf1322") : QStringLiteral("#389e0d"));
+    }
+    // A rebuild from the settings sets the damaged index aside and the count comes back.
+    AiSettingsDialog* settings = open_dialog();
+    ASSERT_NE(settings, nullptr);
+    click(settings, "kb_rebuild");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(settings, "kb_save")->isEnabled(); }, WAIT_MS));
+    EXPECT_EQ(kb_row_text(), QStringLiteral("✓ 知识库已启用 · vault  (2 条)"));
 }
 
 TEST_F(AiSettingsTest, TheRowShowsTheWholePathWhenItEndsInASlashAndAnUnknownModeIsOff)
