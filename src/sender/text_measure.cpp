@@ -13,6 +13,8 @@ namespace {
 // Family names asked for when none of the candidate files is present; fontconfig resolves them.
 const QStringList FALLBACK_FAMILIES{QStringLiteral("PingFang SC"), QStringLiteral("Noto Sans CJK SC"),
                                     QStringLiteral("Noto Sans CJK"), QStringLiteral("WenQuanYi Micro Hei")};
+// A line of Chinese text, whose height a line without ink is given.
+const QString FULL_LINE_SAMPLE = QStringLiteral("国");
 
 // The family of the first candidate file that loads; registered once per process.
 QString candidate_family()
@@ -92,7 +94,8 @@ int text_width(const QFontMetricsF& metrics, const QString& text)
 
 int line_height(const QFontMetricsF& metrics, const QString& line)
 {
-    const QRectF box = ink_box(metrics, line.isEmpty() ? QStringLiteral(" ") : line);
+    // A blank has next to no ink: measured as itself, an empty line would shrink to a sliver.
+    const QRectF box = ink_box(metrics, line.trimmed().isEmpty() ? FULL_LINE_SAMPLE : line);
     return static_cast<int>(std::lround(box.bottom()) - std::lround(box.top()));
 }
 

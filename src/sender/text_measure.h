@@ -27,7 +27,7 @@ QRectF ink_box(const QFontMetricsF& metrics, const QString& text);
 // Ink width of `text`, rounded to whole pixels.
 int text_width(const QFontMetricsF& metrics, const QString& text);
 
-// Ink height of one line; an empty line is measured as a single blank.
+// Ink height of one line; a line without ink (empty or blank) is as tall as a line of Chinese text.
 int line_height(const QFontMetricsF& metrics, const QString& line);
 
 // Paragraphs split at every line boundary, each filled one character at a time up to

@@ -1,5 +1,6 @@
 #include "sender/blocks_image.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -165,10 +166,20 @@ TEST(TextWrap, ParagraphsAndCharacterWiseBreaks)
     EXPECT_EQ(wrap_text_by_width(metrics, QStringLiteral("宽"), 1), QStringList{QStringLiteral("宽")});
 }
 
-TEST(TextWrap, EmptyLineHasTheHeightOfABlank)
+// A blank line inside a text keeps the room of a whole line between its neighbours.
+TEST_F(BlocksImage, BlankLinesKeepAFullLineHeight)
 {
-    const QFontMetricsF metrics(load_ui_font(30));
-    EXPECT_EQ(line_height(metrics, QString()), line_height(metrics, QStringLiteral(" ")));
+    for (const char* blank : {"", "  ", "\u3000"}) {
+        SCOPED_TRACE(blank);
+        const QImage out = render({make_text_block(std::string("第一行\n") + blank + "\n第三行")});
+        const auto rows = inked_rows(out);
+        ASSERT_FALSE(rows.empty());
+        const auto gap = std::adjacent_find(rows.begin(), rows.end(), [](int a, int b) { return b - a > 1; });
+        ASSERT_NE(gap, rows.end()) << "the two lines run together";
+        const int first_line = *gap - rows.front() + 1;
+        const int blank_room = *(gap + 1) - *gap - 1;
+        EXPECT_GE(blank_room, first_line);
+    }
 }
 
 }  // namespace
