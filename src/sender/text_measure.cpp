@@ -13,6 +13,8 @@ namespace {
 // Family names asked for when none of the candidate files is present; fontconfig resolves them.
 const QStringList FALLBACK_FAMILIES{QStringLiteral("PingFang SC"), QStringLiteral("Noto Sans CJK SC"),
                                     QStringLiteral("Noto Sans CJK"), QStringLiteral("WenQuanYi Micro Hei")};
+// Asked for last, for the glyphs the text faces lack: emoji in colour rather than as empty boxes.
+const QString EMOJI_FAMILY = QStringLiteral("Noto Color Emoji");
 // A line of Chinese text, whose height a line without ink is given.
 const QString FULL_LINE_SAMPLE = QStringLiteral("国");
 
@@ -76,7 +78,9 @@ QFont load_ui_font(int pixel_size)
 {
     QFont font;
     const QString family = candidate_family();
-    font.setFamilies(family.isEmpty() ? FALLBACK_FAMILIES : QStringList{family});
+    QStringList families = family.isEmpty() ? FALLBACK_FAMILIES : QStringList{family};
+    families << EMOJI_FAMILY;
+    font.setFamilies(families);
     font.setPixelSize(pixel_size);
     return font;
 }

@@ -18,7 +18,8 @@ inline constexpr const char* FONT_CANDIDATES[] = {
     "/System/Library/Fonts/Supplemental/Arial.ttf",
 };
 
-// The face of the first candidate file that loads, else a CJK face, at `pixel_size` pixels.
+// The face of the first candidate file that loads, else a CJK face, at `pixel_size` pixels;
+// glyphs that face lacks come from the colour emoji face.
 QFont load_ui_font(int pixel_size);
 
 // The ink box of `text` drawn with its anchor (left end of the ascender line) at the origin.

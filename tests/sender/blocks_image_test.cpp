@@ -138,6 +138,23 @@ TEST_F(BlocksImage, ChineseIsDrawnAsGlyphsNotAsMissingGlyphBoxes)
     EXPECT_NE(glyph("话"), glyph("术"));
 }
 
+TEST_F(BlocksImage, EmojiAreDrawnInColour)
+{
+    // The text colour is a dark grey, and its anti-aliased edges stay grey.
+    const auto has_colour = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(has_colour(render({make_text_block("👍")})));
+    EXPECT_TRUE(has_colour(render({make_text_block("好的👍")})));
+    EXPECT_FALSE(has_colour(render({make_text_block("好的")})));
+}
+
 TEST(TextWrap, ParagraphsAndCharacterWiseBreaks)
 {
     const QFontMetricsF metrics(load_ui_font(30));
