@@ -112,13 +112,15 @@ std::optional<platform::AXElement> bfs_find_input(
 
 bool is_editable_input(const platform::AXElement& element)
 {
-    const platform::AXResult settable = platform::current().is_attribute_settable(element, platform::AX_VALUE);
+    const platform::AXResult settable
+        = platform::current().is_attribute_settable(element, platform::AX_VALUE);
     if (settable.error != platform::AX_ERROR_SUCCESS || !platform::as_bool(settable.value).value_or(false))
         return false;
     return ax_flag(element, platform::AX_ENABLED).value_or(false);
 }
 
-std::optional<platform::AXElement> focus_input(const platform::AXElement& root, int max_depth, bool allow_with_value)
+std::optional<platform::AXElement> focus_input(
+    const platform::AXElement& root, int max_depth, bool allow_with_value)
 {
     const auto input = bfs_find_input(root, max_depth, allow_with_value);
     // A paste into anything else is lost, and the Return after it reports a send that never was.

@@ -98,8 +98,8 @@ bool KaiwoAdapter::send_blocks(const BlockList& blocks)
     if (!application)
         return false;
     const platform::AXElement input = focus_chat_input(*application);
-    return paste_message(
-        blocks, PROCESS_NAME, "凯沃图片合成失败: ", PasteCheck { input, "凯沃的输入框没有收到粘贴的内容，消息未发送" });
+    return paste_message(blocks, PROCESS_NAME,
+        "凯沃图片合成失败: ", PasteCheck { input, "凯沃的输入框没有收到粘贴的内容，消息未发送" });
 }
 
 std::vector<ChatMessage> KaiwoAdapter::read_chat_messages(int max_messages)

@@ -113,7 +113,8 @@ TEST_F(RawTree, FocusingTakesOnlyAnEditableInput)
         { "the input", { SceneBuilder::nest(1, input_area("input")) }, 10, "input" },
         { "the input beyond reach", { SceneBuilder::nest(1, input_area("input")) }, 1, "(none)" },
         { "the history's text area first",
-            { SceneBuilder::nest(7, text_area("history", "你好")), SceneBuilder::nest(11, input_area("input")) },
+            { SceneBuilder::nest(7, text_area("history", "你好")),
+                SceneBuilder::nest(11, input_area("input")) },
             10, "(none)" },
         { "a disabled input", { SceneBuilder::nest(1, disabled) }, 10, "(none)" },
     };

@@ -1,8 +1,8 @@
 #include "sender/blocks_image.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "sender/text_measure.h"

@@ -215,7 +215,8 @@ TEST_F(WechatWorkSender, NothingGoesOutUnlessTheInputTakesThePaste)
         // The history's read-only text area at depth 8 is the shallowest; the input lies deeper
         // than the search reaches.
         { "read-only text area found first",
-            reshaped(B::node("AXWindow", { B::nest(7, B::valued("AXTextArea", "你好")), B::nest(11, input) })),
+            reshaped(
+                B::node("AXWindow", { B::nest(7, B::valued("AXTextArea", "你好")), B::nest(11, input) })),
             true, "请先在企业微信中选中聊天窗口", { "activate" } },
         { "disabled input", reshaped(B::node("AXWindow", { B::nest(6, disabled_input) })), true,
             "请先在企业微信中选中聊天窗口", { "activate" } },

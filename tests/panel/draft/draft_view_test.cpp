@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include "common/clock.h"
-#include "panel/look/palette.h"
 #include "draft_view_fixture.h"
+#include "panel/look/palette.h"
 #include "support/temp_home.h"
 
 namespace quillet::panel {
@@ -103,18 +103,18 @@ TEST_F(DraftViewTest, TextAfterAnUnfinishedGenerationIsInTheMainTextColour)
 {
     start_with_three_messages();
     const auto colours_shown = [&] {
-        std::set<QString> colours;
+        std::set<std::string> colours;
         for (QTextBlock block = box()->document()->begin(); block.isValid(); block = block.next())
             for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
                 const QTextCharFormat format = fragment.fragment().charFormat();
-                colours.insert((format.hasProperty(QTextFormat::ForegroundBrush)
-                        ? format.foreground().color()
-                        : box()->palette().color(QPalette::Text))
-                                   .name());
+                const QColor shown = format.hasProperty(QTextFormat::ForegroundBrush)
+                    ? format.foreground().color()
+                    : box()->palette().color(QPalette::Text);
+                colours.insert(shown.name().toStdString());
             }
         return colours;
     };
-    const std::set<QString> main_text { QColor(TEXT_MAIN).name() };
+    const std::set<std::string> main_text { QColor(TEXT_MAIN).name().toStdString() };
     const struct {
         const char* name;
         const char* fault;

@@ -237,7 +237,10 @@ TEST_F(ClientStatusTest, ChoicesThatKeepTheTargetChangeNothing)
     view.ai_set_reply(QStringLiteral("上一版"));
     view.ai_read_and_generate();  // puts 上一版 on the undo history, whatever the AI answers
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return primary->text() == QStringLiteral("读取并生成") || primary->text() == QStringLiteral("发送"); },
+        [&] {
+            return primary->text() == QStringLiteral("读取并生成")
+                || primary->text() == QStringLiteral("发送");
+        },
         20000));
     view.ai_set_reply(QStringLiteral("草稿"));
     ASSERT_EQ(view.draft_history().size(), 1);
