@@ -26,6 +26,22 @@ QByteArray png_bytes(const QImage& image)
     return png;
 }
 
+std::string with_line_feeds(std::string text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<platform::RunningApplication> get_running_app(const std::string& app_name)
@@ -94,14 +110,31 @@ std::optional<platform::AXElement> bfs_find_input(
     return hit ? std::optional(hit->element) : std::nullopt;
 }
 
-bool focus_input(const platform::AXElement& root, int max_depth, bool allow_with_value)
+bool is_editable_input(const platform::AXElement& element)
+{
+    const platform::AXResult settable
+        = platform::current().is_attribute_settable(element, platform::AX_VALUE);
+    if (settable.error != platform::AX_ERROR_SUCCESS || !platform::as_bool(settable.value).value_or(false))
+        return false;
+    return ax_flag(element, platform::AX_ENABLED).value_or(false);
+}
+
+std::optional<platform::AXElement> focus_input(
+    const platform::AXElement& root, int max_depth, bool allow_with_value)
 {
     const auto input = bfs_find_input(root, max_depth, allow_with_value);
-    if (!input)
-        return false;
+    // A paste into anything else is lost, and the Return after it reports a send that never was.
+    if (!input || !is_editable_input(*input))
+        return std::nullopt;
     // Focusing is fire-and-forget: the error code of the call is not examined.
     platform::current().set_attribute_value(*input, platform::AX_FOCUSED, true);
-    return true;
+    return input;
+}
+
+bool input_holds_text(const platform::AXElement& input, const std::string& text)
+{
+    const std::optional<std::string> value = ax_text(input);
+    return value && with_line_feeds(*value).find(with_line_feeds(text)) != std::string::npos;
 }
 
 std::optional<platform::AXElement> bfs_find_msg_table(const platform::AXElement& root, int max_depth)
@@ -141,6 +174,17 @@ void paste_and_send(const std::string& app_name, double delay)
     sender::paste();
     platform::current().sleep_seconds(delay);
     sender::send_return_to(app_name);
+}
+
+bool paste_checked_and_send(
+    const platform::AXElement& input, const std::string& text, const std::string& app_name, double delay)
+{
+    sender::paste();
+    platform::current().sleep_seconds(delay);
+    if (!input_holds_text(input, text))
+        return false;
+    sender::send_return_to(app_name);
+    return true;
 }
 
 std::string dedup_ax_value(const std::string& value)

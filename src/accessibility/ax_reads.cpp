@@ -39,6 +39,11 @@ std::optional<std::vector<platform::AXElement>> ax_windows(const platform::AXEle
         application, platform::AX_WINDOWS, platform::as_elements);
 }
 
+std::optional<bool> ax_flag(const platform::AXElement& element, std::string_view attribute)
+{
+    return read_as<bool>(element, attribute, platform::as_bool);
+}
+
 std::optional<platform::AXSize> ax_size(const platform::AXElement& element)
 {
     return read_as<platform::AXSize>(element, platform::AX_SIZE, platform::as_size);

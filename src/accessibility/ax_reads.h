@@ -20,6 +20,8 @@ std::optional<std::string> ax_text(
 std::vector<platform::AXElement> ax_children(const platform::AXElement& element);
 // The application's windows in on-screen order; nothing when the read fails.
 std::optional<std::vector<platform::AXElement>> ax_windows(const platform::AXElement& application);
+// A flag attribute such as AX_ENABLED; nothing when it is missing or not a flag.
+std::optional<bool> ax_flag(const platform::AXElement& element, std::string_view attribute);
 std::optional<platform::AXSize> ax_size(const platform::AXElement& element);
 std::optional<platform::AXPoint> ax_position(const platform::AXElement& element);
 

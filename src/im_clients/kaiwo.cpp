@@ -22,10 +22,10 @@ const AXProbe& kaiwo_probe()
     return probe;
 }
 
-void focus_chat_input(const platform::AXElement& application)
+platform::AXElement focus_chat_input(const platform::AXElement& application)
 {
     const ElementProbe& input = *kaiwo_probe().input;
-    bool focused = false;
+    std::optional<platform::AXElement> focused;
     try {
         focused = focus_input(application, input.max_depth, input.allow_with_value);
     } catch (const std::exception&) {
@@ -34,6 +34,7 @@ void focus_chat_input(const platform::AXElement& application)
     }
     if (!focused)
         throw UnsupportedClientAction("凯沃未找到聊天输入框，请先选中一个聊天");
+    return *focused;
 }
 
 struct Entry {
@@ -96,8 +97,9 @@ bool KaiwoAdapter::send_blocks(const BlockList& blocks)
     const auto application = get_ax_element(*name);
     if (!application)
         return false;
-    focus_chat_input(*application);
-    return paste_message(blocks, PROCESS_NAME, "凯沃图片合成失败: ");
+    const platform::AXElement input = focus_chat_input(*application);
+    return paste_message(blocks, PROCESS_NAME,
+        "凯沃图片合成失败: ", PasteCheck { input, "凯沃的输入框没有收到粘贴的内容，消息未发送" });
 }
 
 std::vector<ChatMessage> KaiwoAdapter::read_chat_messages(int max_messages)

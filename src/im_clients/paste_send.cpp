@@ -39,7 +39,8 @@ private:
     QString path_;
 };
 
-bool paste_text_message(const BlockList& blocks, const std::string& process_name)
+bool paste_text_message(
+    const BlockList& blocks, const std::string& process_name, const std::optional<PasteCheck>& check)
 {
     std::vector<std::string> contents;
     for (const Block& block : blocks) {
@@ -52,7 +53,10 @@ bool paste_text_message(const BlockList& blocks, const std::string& process_name
     const std::string saved = get_clipboard_text();
     set_clipboard_text(message);
     try {
-        paste_and_send(process_name);
+        if (!check)
+            paste_and_send(process_name);
+        else if (!paste_checked_and_send(check->input, message, process_name))
+            throw UnsupportedClientAction(check->not_received_message);
     } catch (...) {
         set_clipboard_text(saved);
         throw;
@@ -76,11 +80,11 @@ void paste_picture_message(
 
 }  // namespace
 
-bool paste_message(
-    const BlockList& blocks, const std::string& process_name, const std::string& picture_error_prefix)
+bool paste_message(const BlockList& blocks, const std::string& process_name,
+    const std::string& picture_error_prefix, const std::optional<PasteCheck>& check)
 {
     if (std::none_of(blocks.begin(), blocks.end(), is_image_block))
-        return paste_text_message(blocks, process_name);
+        return paste_text_message(blocks, process_name, check);
     paste_picture_message(blocks, process_name, picture_error_prefix);
     return true;
 }

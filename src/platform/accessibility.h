@@ -21,6 +21,9 @@ public:
     virtual AXResult copy_attribute_value(const AXElement& element, std::string_view attribute) = 0;
     // AXUIElementSetAttributeValue with a flag (AX_FOCUSED true gives the element keyboard focus).
     virtual int set_attribute_value(const AXElement& element, std::string_view attribute, bool value) = 0;
+    // AXUIElementIsAttributeSettable: on success the value is a flag, true when the attribute
+    // can be written (AX_VALUE of an input that takes text, AX_FOCUSED of a focusable element).
+    virtual AXResult is_attribute_settable(const AXElement& element, std::string_view attribute) = 0;
 };
 
 }  // namespace quillet::platform

@@ -22,6 +22,7 @@ inline constexpr const char* AX_WINDOWS = "AXWindows";
 inline constexpr const char* AX_POSITION = "AXPosition";
 inline constexpr const char* AX_SIZE = "AXSize";
 inline constexpr const char* AX_FOCUSED = "AXFocused";
+inline constexpr const char* AX_ENABLED = "AXEnabled";
 
 // Error codes of the accessibility calls (AXError).
 inline constexpr int AX_ERROR_SUCCESS = 0;

@@ -13,6 +13,10 @@ namespace {
 // Family names asked for when none of the candidate files is present; fontconfig resolves them.
 const QStringList FALLBACK_FAMILIES{QStringLiteral("PingFang SC"), QStringLiteral("Noto Sans CJK SC"),
                                     QStringLiteral("Noto Sans CJK"), QStringLiteral("WenQuanYi Micro Hei")};
+// Asked for last, for the glyphs the text faces lack: emoji in colour rather than as empty boxes.
+const QString EMOJI_FAMILY = QStringLiteral("Noto Color Emoji");
+// A line of Chinese text, whose height a line without ink is given.
+const QString FULL_LINE_SAMPLE = QStringLiteral("国");
 
 // The family of the first candidate file that loads; registered once per process.
 QString candidate_family()
@@ -74,7 +78,9 @@ QFont load_ui_font(int pixel_size)
 {
     QFont font;
     const QString family = candidate_family();
-    font.setFamilies(family.isEmpty() ? FALLBACK_FAMILIES : QStringList{family});
+    QStringList families = family.isEmpty() ? FALLBACK_FAMILIES : QStringList{family};
+    families << EMOJI_FAMILY;
+    font.setFamilies(families);
     font.setPixelSize(pixel_size);
     return font;
 }
@@ -92,7 +98,8 @@ int text_width(const QFontMetricsF& metrics, const QString& text)
 
 int line_height(const QFontMetricsF& metrics, const QString& line)
 {
-    const QRectF box = ink_box(metrics, line.isEmpty() ? QStringLiteral(" ") : line);
+    // A blank has next to no ink: measured as itself, an empty line would shrink to a sliver.
+    const QRectF box = ink_box(metrics, line.trimmed().isEmpty() ? FULL_LINE_SAMPLE : line);
     return static_cast<int>(std::lround(box.bottom()) - std::lround(box.top()));
 }
 

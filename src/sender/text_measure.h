@@ -18,7 +18,8 @@ inline constexpr const char* FONT_CANDIDATES[] = {
     "/System/Library/Fonts/Supplemental/Arial.ttf",
 };
 
-// The face of the first candidate file that loads, else a CJK face, at `pixel_size` pixels.
+// The face of the first candidate file that loads, else a CJK face, at `pixel_size` pixels;
+// glyphs that face lacks come from the colour emoji face.
 QFont load_ui_font(int pixel_size);
 
 // The ink box of `text` drawn with its anchor (left end of the ascender line) at the origin.
@@ -27,7 +28,7 @@ QRectF ink_box(const QFontMetricsF& metrics, const QString& text);
 // Ink width of `text`, rounded to whole pixels.
 int text_width(const QFontMetricsF& metrics, const QString& text);
 
-// Ink height of one line; an empty line is measured as a single blank.
+// Ink height of one line; a line without ink (empty or blank) is as tall as a line of Chinese text.
 int line_height(const QFontMetricsF& metrics, const QString& line);
 
 // Paragraphs split at every line boundary, each filled one character at a time up to

@@ -73,15 +73,16 @@ private:
     std::string path_;
 };
 
-// Activates the client when asked and focuses its chat input: false when activation fails,
-// NoChatWindowError when no chat is selected.
-bool reach_chat_input(bool auto_activate)
+// Activates the client when asked and focuses its chat input, which it returns: nothing when
+// activation fails, NoChatWindowError when no chat input that takes text is found.
+std::optional<platform::AXElement> reach_chat_input(bool auto_activate)
 {
     if (auto_activate && !activate_wx())
-        return false;
-    if (!focus_chat_input())
+        return std::nullopt;
+    std::optional<platform::AXElement> input = focus_chat_input();
+    if (!input)
         throw NoChatWindowError();
-    return true;
+    return input;
 }
 
 // Also checked after Return: Return reaches no one when the client quit while we waited.
@@ -105,18 +106,31 @@ NoChatWindowError::NoChatWindowError()
 {
 }
 
+PasteNotReceivedError::PasteNotReceivedError()
+    : std::runtime_error("企业微信的输入框没有收到粘贴的内容，消息未发送")
+{
+}
+
 bool send_message(const std::string& text, bool auto_activate, double delay_before_send)
 {
     if (!text::has_non_space(text)) {
         console_line("[警告] 消息内容为空，跳过发送");
         return false;
     }
-    if (!reach_chat_input(auto_activate))
+    const std::optional<platform::AXElement> input = reach_chat_input(auto_activate);
+    if (!input)
         return false;
     const std::string saved = get_clipboard();
     set_clipboard(text);
     paste();
     wait(delay_before_send);
+    // Return on an input that did not take the text would send nothing, or what was there before.
+    if (!im::input_holds_text(*input, text)) {
+        set_clipboard(saved);
+        if (!still_running())
+            return false;
+        throw PasteNotReceivedError();
+    }
     press_enter();
     // Only plain text is put back; other content the user had copied is not.
     set_clipboard(saved);

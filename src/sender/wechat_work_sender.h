@@ -26,14 +26,23 @@ public:
     NoChatWindowError();
 };
 
+// Cmd+V did not reach the chat input (its value does not hold the text after the paste), so
+// Return was not pressed: "企业微信的输入框没有收到粘贴的内容，消息未发送".
+class PasteNotReceivedError : public std::runtime_error {
+public:
+    PasteNotReceivedError();
+};
+
 // Sends one text message. False (after a console warning) for blank text, and false when
 // activation fails or the client quits before Return. The clipboard's plain text is put back
-// afterwards. Throws NoChatWindowError.
+// afterwards. Throws NoChatWindowError when no chat input that takes text is found, and
+// PasteNotReceivedError.
 bool send_message(const std::string& text, bool auto_activate = true,
     double delay_before_send = im::PASTE_TO_RETURN_SECONDS);
 
 // Sends one picture file as PNG. False when the client is not running, activation fails or the
-// client quits before Return.
+// client quits before Return. The input must take text; what a pasted picture leaves in its
+// value is not checked.
 // Throws ImageNotFoundError "图片不存在: <path>" before anything is touched, NoChatWindowError,
 // and ImageLoadError "无法加载图片: <path>".
 bool send_image(const std::string& path, bool auto_activate = true);

@@ -80,10 +80,12 @@ std::optional<platform::AXElement> wx_app_element()
     return cache->element;
 }
 
-bool focus_chat_input()
+std::optional<platform::AXElement> focus_chat_input()
 {
     const auto window = first_window();
-    return window && im::focus_input(*window, wx_probe().input->max_depth, true);
+    if (!window)
+        return std::nullopt;
+    return im::focus_input(*window, wx_probe().input->max_depth, true);
 }
 
 std::vector<ChatMessage> read_chat_messages(int max_messages)

@@ -20,8 +20,9 @@ bool activate_wx();
 // while the client is not running.
 std::optional<platform::AXElement> wx_app_element();
 
-// Focuses the chat input: the shallowest text area below the first window, whatever it holds.
-bool focus_chat_input();
+// Focuses the chat input, the shallowest text area below the first window whatever it holds,
+// and returns it; nothing when there is none or it takes no text.
+std::optional<platform::AXElement> focus_chat_input();
 
 // The last max_messages messages of the open chat, oldest first, with content and time and no
 // sender; empty when the client, its window or its message table cannot be reached.

@@ -16,6 +16,12 @@ Json text_area(const std::string& id, const std::string& value)
     return { { "role", "AXTextArea" }, { "identifier", id }, { "value", value } };
 }
 
+// A chat input: a text area that takes text.
+Json input_area(const std::string& id)
+{
+    return { { "role", "AXTextArea" }, { "identifier", id }, { "input", true } };
+}
+
 Json table(const std::string& id)
 {
     return { { "role", "AXTable" }, { "identifier", id } };
@@ -93,12 +99,42 @@ TEST_F(RawTree, TheMessageTableLiesAtLeastFourDeep)
     EXPECT_EQ(id_of(bfs_find_msg_table(window)), "(none)");
 }
 
-TEST_F(RawTree, FocusingFindsTheInputAndSaysWhetherItDidSo)
+// Only a text area that takes text is focused: a message of the history is a text area too.
+TEST_F(RawTree, FocusingTakesOnlyAnEditableInput)
 {
-    const auto window = window_with({ SceneBuilder::nest(1, text_area("input", "")) });
-    EXPECT_TRUE(focus_input(window));
-    EXPECT_EQ(desktop->journal().back().kind, "focus");
-    EXPECT_FALSE(focus_input(window, 1));
+    Json disabled = input_area("input");
+    disabled["enabled"] = false;
+    const struct {
+        const char* name;
+        std::vector<Json> tree;
+        int max_depth;
+        std::string focused;  // the identifier, or "(none)"
+    } cases[] = {
+        { "the input", { SceneBuilder::nest(1, input_area("input")) }, 10, "input" },
+        { "the input beyond reach", { SceneBuilder::nest(1, input_area("input")) }, 1, "(none)" },
+        { "the history's text area first",
+            { SceneBuilder::nest(7, text_area("history", "你好")),
+                SceneBuilder::nest(11, input_area("input")) },
+            10, "(none)" },
+        { "a disabled input", { SceneBuilder::nest(1, disabled) }, 10, "(none)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto window = window_with(c.tree);
+        desktop->clear_journal();
+        EXPECT_EQ(id_of(focus_input(window, c.max_depth, true)), c.focused);
+        EXPECT_EQ(desktop->journal().size(), c.focused == "(none)" ? 0u : 1u);
+    }
+}
+
+TEST_F(RawTree, AnInputHoldsATextWhateverItsLineBreaks)
+{
+    const auto window = window_with({ SceneBuilder::nest(1, text_area("input", "草稿 第一行\r\n第二行")) });
+    const auto input = bfs_find_input(window, 10, true).value();
+    EXPECT_TRUE(input_holds_text(input, "第一行\n第二行"));
+    EXPECT_TRUE(input_holds_text(input, "第一行\r第二行"));
+    EXPECT_FALSE(input_holds_text(input, "第一行第二行"));
+    EXPECT_FALSE(input_holds_text(window, "第一行"));
 }
 
 TEST_F(RawTree, TheLargestWindowWinsAndTheFirstOfEqualOnes)

@@ -26,6 +26,18 @@ SceneBuilder scene_with(SceneBuilder& (*add)(SceneBuilder&))
     return scene;
 }
 
+// 凯沃 with a chat open whose window holds `first` and, deeper, the chat input.
+SceneBuilder kaiwo_with_text_area_before_the_input(const Json& first)
+{
+    using B = SceneBuilder;
+    SceneBuilder scene;
+    add_kaiwo_without_chat(scene.virtual_time())
+        .window_tree(B::node("AXWindow",
+            { B::nest(3, first), B::nest(10, Json { { "role", "AXTextArea" }, { "input", true } }) }))
+        .chat("测试员");
+    return scene;
+}
+
 TEST(SendOutcomes, NothingSentOrAnError)
 {
     const struct {
@@ -47,6 +59,16 @@ TEST(SendOutcomes, NothingSentOrAnError)
         // Without the permission every read fails and the search finds nothing.
         { "凯沃, no accessibility", KAIWO, scene_with(add_kaiwo).permissions(false, true),
             { make_text_block("在吗") }, false, "凯沃未找到聊天输入框，请先选中一个聊天", { "activate" } },
+        // A message of the history, read-only, is no input: nothing is pasted.
+        { "凯沃, a read-only text area first", KAIWO,
+            kaiwo_with_text_area_before_the_input(SceneBuilder::valued("AXTextArea", "你好")),
+            { make_text_block("在吗") }, false, "凯沃未找到聊天输入框，请先选中一个聊天", { "activate" } },
+        // A text area that takes text but never shows the paste: no Return, the clipboard back.
+        { "凯沃, the paste does not reach the input", KAIWO,
+            kaiwo_with_text_area_before_the_input(Json { { "role", "AXTextArea" }, { "editable", true } }),
+            { make_text_block("在吗") }, false, "凯沃的输入框没有收到粘贴的内容，消息未发送",
+            { "activate", "focus", "pasteboard_clear", "pasteboard_write", "key", "key", "pasteboard_clear",
+                "pasteboard_write" } },
         { "微信, blank text blocks", WECHAT, scene_with(add_wechat), { make_text_block(" \n\u3000") }, false,
             "", WECHAT_CLICK },
         // The click lands and the paste finds no input; delivery is never confirmed, so it counts.

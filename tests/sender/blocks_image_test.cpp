@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "sender/text_measure.h"
@@ -137,6 +138,23 @@ TEST_F(BlocksImage, ChineseIsDrawnAsGlyphsNotAsMissingGlyphBoxes)
     EXPECT_NE(glyph("话"), glyph("术"));
 }
 
+TEST_F(BlocksImage, EmojiAreDrawnInColour)
+{
+    // The text colour is a dark grey, and its anti-aliased edges stay grey.
+    const auto has_colour = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(has_colour(render({make_text_block("👍")})));
+    EXPECT_TRUE(has_colour(render({make_text_block("好的👍")})));
+    EXPECT_FALSE(has_colour(render({make_text_block("好的")})));
+}
+
 TEST(TextWrap, ParagraphsAndCharacterWiseBreaks)
 {
     const QFontMetricsF metrics(load_ui_font(30));
@@ -165,10 +183,20 @@ TEST(TextWrap, ParagraphsAndCharacterWiseBreaks)
     EXPECT_EQ(wrap_text_by_width(metrics, QStringLiteral("宽"), 1), QStringList{QStringLiteral("宽")});
 }
 
-TEST(TextWrap, EmptyLineHasTheHeightOfABlank)
+// A blank line inside a text keeps the room of a whole line between its neighbours.
+TEST_F(BlocksImage, BlankLinesKeepAFullLineHeight)
 {
-    const QFontMetricsF metrics(load_ui_font(30));
-    EXPECT_EQ(line_height(metrics, QString()), line_height(metrics, QStringLiteral(" ")));
+    for (const char* blank : {"", "  ", "\u3000"}) {
+        SCOPED_TRACE(blank);
+        const QImage out = render({make_text_block(std::string("第一行\n") + blank + "\n第三行")});
+        const auto rows = inked_rows(out);
+        ASSERT_FALSE(rows.empty());
+        const auto gap = std::adjacent_find(rows.begin(), rows.end(), [](int a, int b) { return b - a > 1; });
+        ASSERT_NE(gap, rows.end()) << "the two lines run together";
+        const int first_line = *gap - rows.front() + 1;
+        const int blank_room = *(gap + 1) - *gap - 1;
+        EXPECT_GE(blank_room, first_line);
+    }
 }
 
 }  // namespace

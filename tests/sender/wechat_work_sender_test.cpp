@@ -183,8 +183,67 @@ TEST_F(WechatWorkSender, NoChatSelectedRaisesAfterActivatingAndTouchesNoClipboar
         }
         EXPECT_EQ(journal_kinds(desktop->journal()), std::vector<std::string> { "activate" });
     }
-    EXPECT_FALSE(focus_chat_input());
+    EXPECT_FALSE(focus_chat_input().has_value());
     EXPECT_TRUE(read_chat_messages().empty());
+}
+
+// Where the input is not where it was expected, or the paste lands elsewhere, nothing reads as
+// sent: no Return goes out, nothing is delivered and the agent's clipboard comes back.
+TEST_F(WechatWorkSender, NothingGoesOutUnlessTheInputTakesThePaste)
+{
+    using B = SceneBuilder;
+    const Json input = { { "role", "AXTextArea" }, { "input", true } };
+    Json disabled_input = input;
+    disabled_input["enabled"] = false;
+    const auto reshaped = [](const Json& tree) {
+        SceneBuilder scene;
+        im::add_wechat_work_without_chat(scene.virtual_time()).window_tree(tree).chat("张三");
+        return scene;
+    };
+    SceneBuilder other_app_in_front;
+    im::add_wechat_work(other_app_in_front.virtual_time())
+        .app("备忘录", "com.apple.Notes", 77)
+        .window(7001, "备忘录", { 0, 0, 400, 300 })
+        .frontmost("备忘录");
+    const struct {
+        const char* name;
+        SceneBuilder scene;
+        bool auto_activate;
+        std::string error;
+        std::vector<std::string> journal;
+    } cases[] = {
+        // The history's read-only text area at depth 8 is the shallowest; the input lies deeper
+        // than the search reaches.
+        { "read-only text area found first",
+            reshaped(
+                B::node("AXWindow", { B::nest(7, B::valued("AXTextArea", "你好")), B::nest(11, input) })),
+            true, "请先在企业微信中选中聊天窗口", { "activate" } },
+        { "disabled input", reshaped(B::node("AXWindow", { B::nest(6, disabled_input) })), true,
+            "请先在企业微信中选中聊天窗口", { "activate" } },
+        // Not activated, so Cmd+V goes to the application in front.
+        { "paste into another application", other_app_in_front, false,
+            "企业微信的输入框没有收到粘贴的内容，消息未发送",
+            { "focus", "pasteboard_clear", "pasteboard_write", "key", "key", "pasteboard_clear",
+                "pasteboard_write" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto desktop = c.scene.install();
+        set_clipboard("用户自己复制的内容");
+        desktop->clear_journal();
+        const std::size_t messages = desktop->chat_messages(WEWORK_PID).size();
+        ::testing::internal::CaptureStdout();
+        try {
+            send_message("您好，已为您登记", c.auto_activate);
+            ADD_FAILURE() << "expected an error";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(error.what(), c.error);
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(journal_kinds(desktop->journal()), c.journal);
+        EXPECT_EQ(desktop->chat_messages(WEWORK_PID).size(), messages);
+        EXPECT_EQ(get_clipboard(), "用户自己复制的内容");
+    }
 }
 
 TEST_F(WechatWorkSender, APictureGoesOnTheClipboardAsPngAndTheTextComesBack)

@@ -53,8 +53,12 @@ void LoadingAnimation::stop()
     timer_.stop();
     set_border_(QString(BORDER));
     box_->setReadOnly(false);
-    if (mode_ == Mode::placeholder)
+    if (mode_ == Mode::placeholder) {
         box_->clear();
+        // Clearing keeps the format at the cursor, the placeholder's blue: text put or typed into
+        // the box afterwards must come out in the box's own colour.
+        box_->setCurrentCharFormat(QTextCharFormat());
+    }
     mode_ = Mode::placeholder;
 }
 

@@ -65,7 +65,16 @@ void write_phrase_export(const phrases::Library& phrases, const fs::path& path)
 {
     // Through a temporary file even here: the agent may pick an existing file, even the phrase
     // file itself, and a full disk must not leave it cut short.
-    write_json_atomic(path, phrases);
+    try {
+        write_json_atomic(path, phrases);
+    } catch (const IoError& e) {
+        // The temporary file is ours, not the agent's: the message names the file they chose.
+        std::string message = e.what();
+        const std::string temporary = path.string() + ".tmp";
+        if (const std::size_t at = message.find(temporary); at != std::string::npos)
+            message.replace(at, temporary.size(), path.string());
+        throw IoError(message);
+    }
 }
 
 Json read_phrase_import(const fs::path& path)

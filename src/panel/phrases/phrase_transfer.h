@@ -20,8 +20,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes the library in the phrase file's format. Throws IoError; an existing file at `path`
-// stays whole when the write fails.
+// Writes the library in the phrase file's format. Throws IoError naming `path` (never the
+// temporary file beside it); an existing file at `path` stays whole when the write fails.
 void write_phrase_export(const phrases::Library& phrases, const std::filesystem::path& path);
 
 // The import file's top-level object. Throws ImportError "导入失败：文件无效（…）" for a file that

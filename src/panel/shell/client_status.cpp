@@ -88,8 +88,12 @@ bool ClientStatus::choose_target(const QString& label)
     const auto entry = label_map_.find(label);
     if (entry == label_map_.end())
         return false;
-    if (std::optional<im::DiscoveredClient> chosen = find_client(clients_, entry->second))
-        current_ = std::move(chosen);
+    if (current_ && current_->client_id == entry->second)
+        return false;
+    std::optional<im::DiscoveredClient> chosen = find_client(clients_, entry->second);
+    if (!chosen)
+        return false;
+    current_ = std::move(chosen);
     return true;
 }
 

@@ -37,8 +37,8 @@ public:
 
     // Rediscovers the clients, keeps the target when it is still there, refills the selector.
     void refresh_client_menu();
-    // Makes the client behind a selector label the target; false for a label that names none
-    // ("无可用对象", "检测中").
+    // Makes the client behind a selector label the target; false when the target stays as it
+    // was: a label that names none ("无可用对象", "检测中") or the client already chosen.
     bool choose_target(const QString& label);
 
     // Asks on a background thread whether the target runs, then shows the result.

@@ -61,10 +61,8 @@ SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const Bl
     } catch (const sender::ImageNotFoundError& e) {
         return failure(DOT_ERR, std::nullopt,
             QStringLiteral("发送失败：图片文件不存在（%1）").arg(QString::fromUtf8(e.what())), false);
-    } catch (const sender::ImageLoadError& e) {
-        // The same file fails the same way again: the phrase must be edited, so no retry.
-        return failure(DOT_ERR, std::nullopt, QStringLiteral("发送失败：%1").arg(QString::fromUtf8(e.what())), false);
     } catch (const std::exception& e) {
+        // An unreadable picture lands here too: the agent may repair the file and press "重试".
         return failure(DOT_ERR, std::nullopt, QStringLiteral("发送失败：%1").arg(QString::fromUtf8(e.what())), true);
     } catch (...) {
         return failure(DOT_ERR, std::nullopt, QStringLiteral("发送失败：未知错误"), true);

@@ -124,6 +124,11 @@ int NativeDesktop::set_attribute_value(const AXElement& element, std::string_vie
     return accessibility_->set_attribute_value(element, attribute, value);
 }
 
+AXResult NativeDesktop::is_attribute_settable(const AXElement& element, std::string_view attribute)
+{
+    return accessibility_->is_attribute_settable(element, attribute);
+}
+
 void NativeDesktop::post_key_event(int key_code, bool key_down, std::uint64_t flags)
 {
     input_->post_key_event(key_code, key_down, flags);

@@ -50,6 +50,8 @@ void AXTree::apply_raw(AXNode& node, const Json& raw)
     node.title = raw_text(raw, "title");
     node.identifier = raw_text(raw, "identifier");
     node.input = raw.value("input", false);
+    node.editable = raw.value("editable", false);
+    node.enabled = raw.value("enabled", true);
     node.broken = raw.value("broken", false);
     if (const auto it = raw.find("position"); it != raw.end())
         node.position = AXPoint { (*it)[0].get<double>(), (*it)[1].get<double>() };

@@ -26,6 +26,8 @@ struct AXNode {
     std::optional<AXSize> size;
     std::optional<std::int64_t> window_number;  // a window element: geometry comes from the window
     bool input = false;  // the chat input: editable, the paste target
+    bool editable = false;  // takes text like an input, but pastes into it are not followed
+    bool enabled = true;
     bool broken = false;  // every read fails, as with an element mid-change
 };
 

@@ -127,6 +127,8 @@ AXResult read_node(DesktopState& state, const Resolved& found, std::string_view 
         return text_or_no_value(node.identifier);
     if (attribute == AX_FOCUSED)
         return ok(found.app->focused == found.id);
+    if (attribute == AX_ENABLED)
+        return ok(node.enabled);
     if (attribute == AX_CHILDREN) {
         std::vector<AXElement> children;
         for (NodeId child : node.children)
@@ -174,6 +176,21 @@ int SimulatedDesktop::set_attribute_value(const AXElement& element, std::string_
         found.app->focused = 0;
     }
     return AX_ERROR_SUCCESS;
+}
+
+AXResult SimulatedDesktop::is_attribute_settable(const AXElement& element, std::string_view attribute)
+{
+    const std::lock_guard lock(mutex_);
+    const Resolved found = resolve(*state_, element);
+    if (found.error != AX_ERROR_SUCCESS)
+        return { found.error, {} };
+    if (found.id == found.app->root)
+        return ok(false);
+    if (attribute == AX_FOCUSED)
+        return ok(true);
+    if (attribute == AX_VALUE)
+        return ok(found.node->input || found.node->editable);
+    return ok(false);
 }
 
 }  // namespace quillet::platform

@@ -52,6 +52,8 @@ void check_raw_node(const Json& node, const std::string& where, const std::strin
     fields.optional_text("title");
     fields.optional_text("identifier");
     fields.flag("input", false);
+    fields.flag("editable", false);
+    fields.flag("enabled", true);
     fields.flag("broken", false);
     for (const char* pair : { "position", "size" }) {
         const Json* value = fields.array(pair);

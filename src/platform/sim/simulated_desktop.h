@@ -60,6 +60,7 @@ public:
     AXElement create_application_element(std::int64_t pid) override;
     AXResult copy_attribute_value(const AXElement& element, std::string_view attribute) override;
     int set_attribute_value(const AXElement& element, std::string_view attribute, bool value) override;
+    AXResult is_attribute_settable(const AXElement& element, std::string_view attribute) override;
     // InputEvents
     void post_key_event(int key_code, bool key_down, std::uint64_t flags) override;
     void post_mouse_event(MouseEventType type, PointF point) override;

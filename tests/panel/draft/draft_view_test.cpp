@@ -1,16 +1,19 @@
 // The draft view end to end: a real panel on a simulated desktop, the stand-in AI tool run as
 // `tolk` from the search path, and the view's widgets driven by their names.
 #include <csignal>
+#include <set>
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include "common/clock.h"
 #include "draft_view_fixture.h"
+#include "panel/look/palette.h"
 #include "support/temp_home.h"
 
 namespace quillet::panel {
@@ -92,6 +95,55 @@ TEST_F(DraftViewTest, FailedGenerationOffersTheEarlierDraftOrARetry)
     EXPECT_EQ(action->text(), QStringLiteral("恢复上一版"));
     QTest::mouseClick(action, Qt::LeftButton);
     EXPECT_EQ(box()->toPlainText(), QStringLiteral("我写的稿"));
+}
+
+// Whatever the placeholder showed, text put back by undo or typed after a generation that ended
+// without a reply is in the box's own colour.
+TEST_F(DraftViewTest, TextAfterAnUnfinishedGenerationIsInTheMainTextColour)
+{
+    start_with_three_messages();
+    const auto colours_shown = [&] {
+        std::set<std::string> colours;
+        for (QTextBlock block = box()->document()->begin(); block.isValid(); block = block.next())
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                const QTextCharFormat format = fragment.fragment().charFormat();
+                const QColor shown = format.hasProperty(QTextFormat::ForegroundBrush)
+                    ? format.foreground().color()
+                    : box()->palette().color(QPalette::Text);
+                colours.insert(shown.name().toStdString());
+            }
+        return colours;
+    };
+    const std::set<std::string> main_text { QColor(TEXT_MAIN).name().toStdString() };
+    const struct {
+        const char* name;
+        const char* fault;
+        bool cancel;
+        QString status;
+    } cases[] = {
+        { "cancelled before the first piece", "hang", true, QStringLiteral("已取消生成") },
+        { "failed", "exit", false, QStringLiteral("生成失败") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_env("TOLK_FAULT", c.fault);
+        view().ai_set_reply(QStringLiteral("旧稿"));
+        view().ai_read_and_generate();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return box()->toPlainText().contains(QStringLiteral("AI 正在生成回复")); }, WAIT_MS));
+        if (c.cancel)
+            view().ai_cancel_generation();
+        ASSERT_TRUE(wait_status(c.status));
+
+        QTest::keyClick(app->window(), Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(box()->toPlainText(), QStringLiteral("旧稿"));
+        EXPECT_EQ(colours_shown(), main_text);
+        view().ai_clear_reply();
+        QTest::keyClicks(box(), QStringLiteral("new"));
+        ASSERT_EQ(box()->toPlainText(), QStringLiteral("new"));
+        EXPECT_EQ(colours_shown(), main_text);
+        view().ai_clear_reply();
+    }
 }
 
 TEST_F(DraftViewTest, RefinementAndItsUndo)

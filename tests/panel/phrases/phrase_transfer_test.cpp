@@ -210,13 +210,30 @@ TEST_F(PhraseTransferTest, CancelledChoosersAndUnwritableTargets)
     EXPECT_TRUE(answered_dialogs().empty());
     EXPECT_EQ(app->notices().current_toast(), nullptr);
 
-    // A file stands where the folder should be: no one, root included, can write there.
+    // No one, root included, can write past a file standing where the folder should be, or
+    // open a folder standing where the temporary file goes. The warning names what the agent
+    // chose, never the temporary file.
     home.write("blocker", "x");
-    queue_file_choice(QString::fromStdString((home.root() / "blocker" / "out.json").string()));
-    queue_dialog_answer({});
-    app->export_phrases();
-    EXPECT_TRUE(warning().startsWith(QStringLiteral("导出失败："))) << warning().toStdString();
-    EXPECT_EQ(app->notices().current_toast(), nullptr);
+    std::filesystem::create_directory(home.root() / "out.json.tmp");
+    const struct {
+        fs::path chosen;
+        fs::path named;
+    } cases[] = {
+        { home.root() / "blocker" / "out.json", home.root() / "blocker" },
+        { home.root() / "out.json", home.root() / "out.json" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.string());
+        clear_dialog_answers();
+        queue_file_choice(QString::fromStdString(c.chosen.string()));
+        queue_dialog_answer({});
+        app->export_phrases();
+        const QString shown = warning();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("导出失败："))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromStdString(c.named.string() + ":"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral(".tmp"))) << shown.toStdString();
+        EXPECT_EQ(app->notices().current_toast(), nullptr);
+    }
 }
 
 }  // namespace

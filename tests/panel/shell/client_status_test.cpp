@@ -86,6 +86,10 @@ protected:
     QString dot() const { return app->status().dot_colour(); }
     QString text() const { return app->status().status_text(); }
     QComboBox* selector() const { return app->header().client_selector(); }
+    QString summary_text() const
+    {
+        return app->window()->findChild<QPushButton*>(QStringLiteral("context_summary"))->text();
+    }
     QStringList entries() const
     {
         QStringList list;
@@ -222,16 +226,36 @@ TEST_F(ClientStatusTest, ChangingTheTargetClearsTheDraftAndChecksTheNewTarget)
     EXPECT_EQ(app->window()->pos(), QPoint(1260, 120));
 }
 
-TEST_F(ClientStatusTest, LabelsThatNameNoClientAreIgnored)
+// A choice that leaves the target as it was changes nothing: the draft, its undo history, the
+// snap filter's reading and the context summary all stay.
+TEST_F(ClientStatusTest, ChoicesThatKeepTheTargetChangeNothing)
 {
-    start(wechat_work_scene());
-    app->draft_view().ai_set_reply(QStringLiteral("留着"));
+    start(two_clients());
+    settle_status();
+    DraftView& view = app->draft_view();
+    auto* primary = app->window()->findChild<QPushButton*>(QStringLiteral("primary_button"));
+    view.ai_set_reply(QStringLiteral("上一版"));
+    view.ai_read_and_generate();  // puts 上一版 on the undo history, whatever the AI answers
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return primary->text() == QStringLiteral("读取并生成")
+                || primary->text() == QStringLiteral("发送");
+        },
+        20000));
+    view.ai_set_reply(QStringLiteral("草稿"));
+    ASSERT_EQ(view.draft_history().size(), 1);
+    ASSERT_TRUE(app->snapping().filter().last());
+    const QString summary = summary_text();
 
-    for (const QString& label : { QStringLiteral("无可用对象"), QStringLiteral("检测中") }) {
+    for (const QString& label :
+        { QStringLiteral("无可用对象"), QStringLiteral("检测中"), selector()->currentText() }) {
         SCOPED_TRACE(label.toStdString());
-        app->on_target_change(label);
+        Q_EMIT selector()->textActivated(label);
         EXPECT_EQ(app->current_client()->client_id, "wechat_work");
-        EXPECT_EQ(app->draft_view().draft_box()->toPlainText(), QStringLiteral("留着"));
+        EXPECT_EQ(view.draft_box()->toPlainText(), QStringLiteral("草稿"));
+        EXPECT_EQ(view.draft_history().size(), 1);
+        EXPECT_TRUE(app->snapping().filter().last());
+        EXPECT_EQ(summary_text(), summary);
     }
 }
 

@@ -53,7 +53,7 @@ TEST(RunSend, EveryEndingHasItsOutcome)
         { "no chat selected", client_sending([]() -> bool { throw sender::NoChatWindowError(); }), false, DOT_WAIT,
             QStringLiteral("未选中聊天窗口"), QStringLiteral("请先在企业微信中选中聊天窗口"), true },
         { "undecodable image", client_sending([]() -> bool { throw sender::ImageLoadError("/tmp/bad.png"); }), false,
-            DOT_ERR, std::nullopt, QStringLiteral("发送失败：无法加载图片: /tmp/bad.png"), false },
+            DOT_ERR, std::nullopt, QStringLiteral("发送失败：无法加载图片: /tmp/bad.png"), true },
         { "other error", client_sending([]() -> bool { throw std::runtime_error("剪贴板不可用"); }), false, DOT_ERR,
             std::nullopt, QStringLiteral("发送失败：剪贴板不可用"), true },
     };

@@ -199,6 +199,32 @@ TEST_F(AtspiTest, FocusingTheLineEditGivesItKeyboardFocus)
         [&] { return as_bool(ax_.copy_attribute_value(line->element, AX_FOCUSED).value) == true; }));
 }
 
+// The inputs take text and the read-only history does not, though it holds text too.
+TEST_F(AtspiTest, OnlyInputsHaveASettableValueAndAllAreEnabled)
+{
+    const std::vector<Seen> seen = walk(window_app());
+    const struct {
+        const char* role;
+        std::string value;
+        bool settable;
+    } cases[] = {
+        { "AXTextArea", testing::ATSPI_INPUT_TEXT, true },
+        { "AXTextField", testing::ATSPI_LINE_TEXT, true },
+        { "AXStaticText", testing::ATSPI_HISTORY_TEXT, false },
+        { "AXStaticText", testing::ATSPI_LABEL_TEXT, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto widget = std::find_if(
+            seen.begin(), seen.end(), [&](const Seen& s) { return s.role == c.role && s.value == c.value; });
+        ASSERT_NE(widget, seen.end());
+        const AXResult settable = ax_.is_attribute_settable(widget->element, AX_VALUE);
+        EXPECT_EQ(settable.error, AX_ERROR_SUCCESS);
+        EXPECT_EQ(as_bool(settable.value), c.settable);
+        EXPECT_EQ(as_bool(ax_.copy_attribute_value(widget->element, AX_ENABLED).value), true);
+    }
+}
+
 TEST_F(AtspiTest, UnknownAttributesAreUnsupported)
 {
     const std::vector<Seen> seen = walk(window_app());

@@ -72,6 +72,15 @@ int AtspiAccessibility::set_attribute_value(const AXElement& element, std::strin
     return target.error != AX_ERROR_SUCCESS ? target.error : grab_focus(target.object);
 }
 
+AXResult AtspiAccessibility::is_attribute_settable(const AXElement& element, std::string_view attribute)
+{
+    std::lock_guard lock(atspi_lock());
+    const Target target = resolve(element);
+    if (target.error != AX_ERROR_SUCCESS)
+        return { target.error, {} };
+    return read_settable(target.object, attribute);
+}
+
 bool AtspiAccessibility::trees_available()
 {
     std::lock_guard lock(atspi_lock());

@@ -26,6 +26,7 @@ public:
     AXResult copy_attribute_value(const AXElement& element, std::string_view attribute);
     // AX_FOCUSED true focuses the element; anything else is AX_ERROR_ATTRIBUTE_UNSUPPORTED.
     int set_attribute_value(const AXElement& element, std::string_view attribute, bool value);
+    AXResult is_attribute_settable(const AXElement& element, std::string_view attribute);
     // The accessibility bus is reachable and an application other than this one exposes a tree.
     bool trees_available();
 };

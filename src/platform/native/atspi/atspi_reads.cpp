@@ -179,15 +179,15 @@ AXResult read_extents(const Read& read, bool position)
     return ok(AXSize { static_cast<double>(box.width), static_cast<double>(box.height) });
 }
 
-AXResult read_focused(const Read& read)
+AXResult read_state(const Read& read, AtspiStateType state)
 {
-    return read_states(read,
-        [](AtspiStateSet* states) { return ok(atspi_state_set_contains(states, ATSPI_STATE_FOCUSED) != 0); });
+    return read_states(
+        read, [state](AtspiStateSet* states) { return ok(atspi_state_set_contains(states, state) != 0); });
 }
 
 using Reader = AXResult (*)(const Read&);
 
-constexpr std::array<std::pair<const char*, Reader>, 9> READERS { {
+constexpr std::array<std::pair<const char*, Reader>, 10> READERS { {
     { AX_ROLE, read_role },
     { AX_VALUE, read_value },
     { AX_TITLE, read_name },
@@ -196,7 +196,8 @@ constexpr std::array<std::pair<const char*, Reader>, 9> READERS { {
     { AX_WINDOWS, read_windows },
     { AX_POSITION, [](const Read& read) { return read_extents(read, true); } },
     { AX_SIZE, [](const Read& read) { return read_extents(read, false); } },
-    { AX_FOCUSED, read_focused },
+    { AX_FOCUSED, [](const Read& read) { return read_state(read, ATSPI_STATE_FOCUSED); } },
+    { AX_ENABLED, [](const Read& read) { return read_state(read, ATSPI_STATE_ENABLED); } },
 } };
 
 // The role, or the error code when the object does not answer.
@@ -222,6 +223,18 @@ AXResult read_attribute(AtspiAccessible* object, std::string_view attribute)
     if (error != AX_ERROR_SUCCESS)
         return fail(error);
     return reader->second(Read { object, role });
+}
+
+AXResult read_settable(AtspiAccessible* object, std::string_view attribute)
+{
+    const auto [role, error] = probe(object);
+    if (error != AX_ERROR_SUCCESS)
+        return fail(error);
+    if (attribute == AX_VALUE)
+        return read_state(Read { object, role }, ATSPI_STATE_EDITABLE);
+    if (attribute == AX_FOCUSED)
+        return read_state(Read { object, role }, ATSPI_STATE_FOCUSABLE);
+    return ok(false);
 }
 
 int grab_focus(AtspiAccessible* object)

@@ -14,8 +14,12 @@ namespace quillet::platform {
 inline constexpr int MAX_CHILDREN = 2000;
 
 // AXRole, AXValue, AXTitle, AXIdentifier, AXChildren, AXWindows (of an application), AXPosition,
-// AXSize (screen, origin top left) and AXFocused. Hold atspi_lock().
+// AXSize (screen, origin top left), AXFocused and AXEnabled. Hold atspi_lock().
 AXResult read_attribute(AtspiAccessible* object, std::string_view attribute);
+
+// Whether AX_VALUE (the EDITABLE state) or AX_FOCUSED (FOCUSABLE) can be written; false for any
+// other attribute. Hold atspi_lock().
+AXResult read_settable(AtspiAccessible* object, std::string_view attribute);
 
 // Gives the object keyboard focus; the error code when it cannot. Hold atspi_lock().
 int grab_focus(AtspiAccessible* object);
