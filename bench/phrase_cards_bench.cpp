@@ -101,7 +101,8 @@ private:
     std::unique_ptr<quillet::panel::PanelApp> app_;
 };
 
-// What one change costs until the card list has painted and until the loop is idle.
+// What one change costs until the card list has painted and until the loop is idle. The change
+// must leave cards to show: an empty result hides the list.
 struct Frame {
     double first_frame_ms = 0;
     double longest_turn_ms = 0;
@@ -189,7 +190,8 @@ void BM_SearchToPaintedList(benchmark::State& state)
         state.SetIterationTime(frame.first_frame_ms / 1e3);
         worst.longest_turn_ms = std::max(worst.longest_turn_ms, frame.longest_turn_ms);
         search(panel, QString());
-        anchor_ms = std::min(anchor_ms, search(anchor, query).first_frame_ms);
+        // The anchor's one phrase matches this query, so its list is painted, never hidden.
+        anchor_ms = std::min(anchor_ms, search(anchor, QStringLiteral("您好")).first_frame_ms);
         search(anchor, QString());
     }
     state.SetLabel(state.range(0) == 0 ? "matches all" : "matches a twentieth");
