@@ -11,7 +11,7 @@ namespace quillet::panel {
 namespace {
 
 // Rows measured per event-loop turn while a long list is laid out.
-constexpr int LAYOUT_BATCH = 100;
+constexpr int LAYOUT_BATCH = 40;
 
 }  // namespace
 
