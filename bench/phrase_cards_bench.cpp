@@ -1,20 +1,25 @@
-// Rebuilding the phrase view's card list for a group of 100 and of 2,000 phrases, in a whole panel
-// on the offscreen platform: what the rebuild itself holds the interface thread for, and the whole
-// list built through the event loop and painted.
+// The phrase view as the agent meets it: a whole panel, shown on the offscreen platform, with the
+// event loop run until it is idle. Figures: the first frame of the phrase view after the switch
+// from the draft view, one search (the debounce left out) to the new list painted, and scrolling
+// through the list; each with the longest turn of the event loop. The anchor, from the same
+// run, is the same measurement on a library of one phrase.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "common/json.h"
 #include "common/paths.h"
-#include "panel/phrases/phrase_card.h"
+#include "panel/phrases/card_list.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/panel_app.h"
 #include "platform/sim/scene_builder.h"
@@ -28,16 +33,33 @@ Json library_of(int count)
 {
     Json group = Json::array();
     for (int i = 0; i < count; ++i) {
-        const std::string text = "您好，订单 " + std::to_string(i) + " 已经发货，预计三天内送达，请留意物流信息，谢谢！";
+        const std::string text
+            = "您好，订单 " + std::to_string(i) + " 已经发货，预计三天内送达，请留意物流信息，谢谢！";
         if (i % 10 == 9)
-            group.push_back(Json::array({ quillet::make_text_block(text), quillet::make_image_block("/tmp/none.png") }));
+            group.push_back(
+                Json::array({ quillet::make_text_block(text), quillet::make_image_block("/tmp/none.png") }));
         else
             group.push_back(text);
     }
     return Json { { "常用", group } };
 }
 
-// A panel on a fresh data folder holding the library.
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A shown panel on a fresh data folder holding the library, in the draft view as at start.
 class Panel {
 public:
     explicit Panel(int count)
@@ -49,9 +71,29 @@ public:
         std::ofstream(loc.program_dir / "phrases.json") << library_of(count).dump();
         desktop_ = quillet::platform::SceneBuilder().virtual_time().install();
         app_ = std::make_unique<quillet::panel::PanelApp>();
-        QCoreApplication::processEvents();
+        run_until_idle();
     }
+    quillet::panel::PanelApp& app() { return *app_; }
     quillet::panel::PhraseView& view() { return app_->phrase_view(); }
+    quillet::panel::CardList& list()
+    {
+        return *view().findChild<quillet::panel::CardList*>(QStringLiteral("card_list"));
+    }
+    QLineEdit& search() { return *view().findChild<QLineEdit*>(QStringLiteral("phrase_search")); }
+
+    // Runs the event loop until nothing is left to do; the longest turn in milliseconds.
+    static double run_until_idle()
+    {
+        double longest = 0;
+        QElapsedTimer turn;
+        for (int quiet = 0; quiet < 2;) {
+            turn.start();
+            const bool busy = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+            quiet = busy ? 0 : quiet + 1;
+        }
+        return longest;
+    }
 
 private:
     QTemporaryDir dir_;
@@ -59,49 +101,130 @@ private:
     std::unique_ptr<quillet::panel::PanelApp> app_;
 };
 
-// Runs the event loop until every card is built; the longest turn in milliseconds.
-double finish_cards(quillet::panel::PhraseView& view, std::size_t count)
+// What one change costs until the card list has painted and until the loop is idle. The change
+// must leave cards to show: an empty result hides the list.
+struct Frame {
+    double first_frame_ms = 0;
+    double longest_turn_ms = 0;
+};
+
+// Runs `change` (as one turn) and the event loop until the card list's viewport has painted.
+template <typename Change> Frame measure(Panel& panel, Change change)
 {
-    double longest = 0;
+    PaintCounter counter(panel.list().viewport());
+    QElapsedTimer clock;
+    clock.start();
     QElapsedTimer turn;
-    while (static_cast<std::size_t>(view.findChildren<quillet::panel::PhraseCard*>().size()) < count) {
+    turn.start();
+    change();
+    Frame frame;
+    frame.longest_turn_ms = turn.nsecsElapsed() / 1e6;
+    while (counter.paints == 0) {
         turn.start();
-        QCoreApplication::processEvents();
-        longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+        frame.longest_turn_ms = std::max(frame.longest_turn_ms, turn.nsecsElapsed() / 1e6);
     }
-    return longest;
+    frame.first_frame_ms = clock.nsecsElapsed() / 1e6;
+    frame.longest_turn_ms = std::max(frame.longest_turn_ms, Panel::run_until_idle());
+    return frame;
 }
 
-// What a rebuild holds the interface thread for: the cards built at once.
-void BM_RefreshCards(benchmark::State& state)
+Frame switch_to_phrases(Panel& panel)
 {
-    Panel panel(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        panel.view().refresh_cards();
-        state.PauseTiming();
-        finish_cards(panel.view(), panel.view().visible_phrases().size());
-        state.ResumeTiming();
-    }
+    panel.app().switch_mode(QStringLiteral("ai"));
+    Panel::run_until_idle();
+    return measure(panel, [&] { panel.app().switch_mode(QStringLiteral("phrases")); });
 }
-BENCHMARK(BM_RefreshCards)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The whole list built through the event loop and painted; "longest_turn_ms" is the longest the
-// interface thread was held at once.
-void BM_RefreshCardsToTheEnd(benchmark::State& state)
+// Reports the frames of the iterations against the anchor's.
+void report(benchmark::State& state, const Frame& worst, double anchor_ms)
 {
-    Panel panel(static_cast<int>(state.range(0)));
-    double longest = 0;
-    for (auto _ : state) {
-        QElapsedTimer first;
-        first.start();
-        panel.view().refresh_cards();
-        longest = std::max(longest, first.nsecsElapsed() / 1e6);
-        longest = std::max(longest, finish_cards(panel.view(), panel.view().visible_phrases().size()));
-        panel.view().window()->repaint();
-    }
-    state.counters["longest_turn_ms"] = longest;
+    state.counters["longest_turn_ms"] = worst.longest_turn_ms;
+    state.counters["anchor_1_phrase_ms"] = anchor_ms;
 }
-BENCHMARK(BM_RefreshCardsToTheEnd)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SwitchToPhraseView(benchmark::State& state)
+{
+    Panel anchor(1);
+    Panel panel(static_cast<int>(state.range(0)));
+    Frame worst;
+    double anchor_ms = 1e300;
+    for (auto _ : state) {
+        const Frame frame = switch_to_phrases(panel);
+        state.SetIterationTime(frame.first_frame_ms / 1e3);
+        worst.longest_turn_ms = std::max(worst.longest_turn_ms, frame.longest_turn_ms);
+        anchor_ms = std::min(anchor_ms, switch_to_phrases(anchor).first_frame_ms);
+    }
+    report(state, worst, anchor_ms);
+}
+BENCHMARK(BM_SwitchToPhraseView)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One search on 2,000 phrases: 0 a query every phrase matches, 1 one that matches about a
+// twentieth. Each iteration goes back to the group's list first, outside the timing.
+void BM_SearchToPaintedList(benchmark::State& state)
+{
+    const QString query = state.range(0) == 0 ? QStringLiteral("您好") : QStringLiteral("订单 1");
+    Panel anchor(1);
+    Panel panel(2000);
+    for (Panel* shown : { &anchor, &panel }) {
+        shown->app().switch_mode(QStringLiteral("phrases"));
+        Panel::run_until_idle();
+    }
+    const auto search = [](Panel& shown, const QString& text) {
+        return measure(shown, [&] {
+            // The debounce is left out: the text is set quietly and the list rebuilt at once.
+            const QSignalBlocker quiet(&shown.search());
+            shown.search().setText(text);
+            shown.view().refresh_cards();
+        });
+    };
+    Frame worst;
+    double anchor_ms = 1e300;
+    for (auto _ : state) {
+        const Frame frame = search(panel, query);
+        state.SetIterationTime(frame.first_frame_ms / 1e3);
+        worst.longest_turn_ms = std::max(worst.longest_turn_ms, frame.longest_turn_ms);
+        search(panel, QString());
+        // The anchor's one phrase matches this query, so its list is painted, never hidden.
+        anchor_ms = std::min(anchor_ms, search(anchor, QStringLiteral("您好")).first_frame_ms);
+        search(anchor, QString());
+    }
+    state.SetLabel(state.range(0) == 0 ? "matches all" : "matches a twentieth");
+    report(state, worst, anchor_ms);
+}
+BENCHMARK(BM_SearchToPaintedList)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Scrolling through 2,000 cards a page at a time, each page painted; the time is per page.
+void BM_ScrollThrough(benchmark::State& state)
+{
+    Panel panel(2000);
+    panel.app().switch_mode(QStringLiteral("phrases"));
+    Panel::run_until_idle();
+    QScrollBar* bar = panel.list().verticalScrollBar();
+    Frame worst;
+    int pages = 0;
+    for (auto _ : state) {
+        bar->setValue(bar->minimum());
+        Panel::run_until_idle();
+        QElapsedTimer clock;
+        clock.start();
+        pages = 0;
+        while (bar->value() < bar->maximum()) {
+            const Frame frame = measure(panel, [&] { bar->setValue(bar->value() + bar->pageStep()); });
+            worst.longest_turn_ms = std::max(worst.longest_turn_ms, frame.longest_turn_ms);
+            ++pages;
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9 / std::max(pages, 1));
+    }
+    state.counters["pages"] = pages;
+    state.counters["longest_turn_ms"] = worst.longest_turn_ms;
+}
+BENCHMARK(BM_ScrollThrough)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,9 +1,8 @@
 #include "ai/sequence_ratio.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "common/text.h"
@@ -18,16 +17,66 @@ struct Match {
     std::size_t size = 0;
 };
 
+// Where the positions of one character of b lie in the flat position list.
+struct Positions {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+};
+
+// The characters of b, each given a dense number on first sight, in an open-addressed table sized
+// to b: one allocation per call instead of a node and a vector per character.
+class CharTable {
+public:
+    explicit CharTable(std::size_t chars)
+        : _mask(std::bit_ceil(std::max<std::size_t>(2 * chars, 16)) - 1)
+        , _keys(_mask + 1, EMPTY)
+        , _ids(_mask + 1, 0)
+    {
+    }
+
+    // The number of `c`, given the next free number when it is new.
+    std::uint32_t add(char32_t c)
+    {
+        std::size_t slot = hash(c);
+        while (_keys[slot] != c && _keys[slot] != EMPTY)
+            slot = (slot + 1) & _mask;
+        if (_keys[slot] == EMPTY) {
+            _keys[slot] = c;
+            _ids[slot] = _size++;
+        }
+        return _ids[slot];
+    }
+
+    // The number of `c`, or `size()` when b does not hold it.
+    std::uint32_t find(char32_t c) const
+    {
+        for (std::size_t slot = hash(c);; slot = (slot + 1) & _mask) {
+            if (_keys[slot] == c)
+                return _ids[slot];
+            if (_keys[slot] == EMPTY)
+                return _size;
+        }
+    }
+
+    std::uint32_t size() const { return _size; }
+
+private:
+    // Not a code point, so never a character of b.
+    static constexpr char32_t EMPTY = 0xFFFFFFFF;
+
+    std::size_t hash(char32_t c) const { return (static_cast<std::uint32_t>(c) * 0x9E3779B1u >> 7) & _mask; }
+
+    std::size_t _mask;
+    std::vector<char32_t> _keys;
+    std::vector<std::uint32_t> _ids;
+    std::uint32_t _size = 0;
+};
+
 class Matcher {
 public:
-    Matcher(std::u32string_view a, std::u32string_view b) : _a(a), _b(b), _where(a.size())
+    Matcher(std::u32string_view a, std::u32string_view b) : _a(a), _b(b)
     {
         index_b();
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            const auto found = _index.find(a[i]);
-            if (found != _index.end())
-                _where[i] = found->second;
-        }
         for (int k = 0; k < 2; ++k) {
             _len[k].assign(b.size() + 1, 0);
             _stamp[k].assign(b.size() + 1, 0);
@@ -57,22 +106,37 @@ public:
     }
 
 private:
-    // Ascending positions of each character of b, popular characters left out.
+    // Ascending positions in b of each character of a, popular characters left out: b's
+    // positions sorted by character (a counting sort over the characters' numbers), and for each
+    // a[i] the run of them that holds its character.
     void index_b()
     {
-        std::unordered_map<char32_t, std::vector<std::uint32_t>> positions;
+        CharTable table(_b.size());
+        std::vector<std::uint32_t> id_of_b(_b.size());
         for (std::size_t j = 0; j < _b.size(); ++j)
-            positions[_b[j]].push_back(static_cast<std::uint32_t>(j));
+            id_of_b[j] = table.add(_b[j]);
+        // starts[id + 1] counts the character first, then becomes where its positions end.
+        std::vector<std::uint32_t> starts(table.size() + 2, 0);
+        for (std::uint32_t id : id_of_b)
+            ++starts[id + 2];
+        for (std::size_t id = 2; id < starts.size(); ++id)
+            starts[id] += starts[id - 1];
+        _positions.resize(_b.size());
+        for (std::size_t j = 0; j < _b.size(); ++j)
+            _positions[starts[id_of_b[j] + 1]++] = static_cast<std::uint32_t>(j);
+        // Now starts[id] is where the positions of `id` begin and starts[id + 1] where they end.
+
         const std::size_t limit = _b.size() / 100 + 1;
         const bool drop_popular = _b.size() >= POPULAR_MIN_LENGTH;
-        _flat.reserve(_b.size());
-        for (auto& [c, list] : positions) {
-            if (drop_popular && list.size() > limit)
+        _where.resize(_a.size());
+        for (std::size_t i = 0; i < _a.size(); ++i) {
+            const std::uint32_t id = table.find(_a[i]);
+            if (id == table.size())
                 continue;
-            _flat.push_back(std::move(list));
+            const Positions found{starts[id], starts[id + 1]};
+            if (!drop_popular || found.end - found.begin <= limit)
+                _where[i] = found;
         }
-        for (const auto& list : _flat)
-            _index.emplace(_b[list.front()], std::span<const std::uint32_t>(list));
     }
 
     // The longest block a[i, i+size) == b[j, j+size) inside the range, earliest in a and then in
@@ -83,14 +147,15 @@ private:
         // Run lengths of the previous row are those stamped with tick - 1; the extra tick here
         // keeps rows of an earlier call from counting.
         ++_tick;
+        const std::uint32_t* positions = _positions.data();
         for (std::size_t i = alo; i < ahi; ++i) {
             const std::uint32_t row = ++_tick;
             std::uint32_t* len = _len[row & 1].data();
             std::uint32_t* stamp = _stamp[row & 1].data();
             const std::uint32_t* prev_len = _len[(row - 1) & 1].data();
             const std::uint32_t* prev_stamp = _stamp[(row - 1) & 1].data();
-            const std::span<const std::uint32_t> where = _where[i];
-            for (auto it = std::lower_bound(where.begin(), where.end(), blo); it != where.end(); ++it) {
+            const std::uint32_t* end = positions + _where[i].end;
+            for (const std::uint32_t* it = std::lower_bound(positions + _where[i].begin, end, blo); it != end; ++it) {
                 const std::size_t j = *it;
                 if (j >= bhi)
                     break;
@@ -115,9 +180,8 @@ private:
 
     std::u32string_view _a;
     std::u32string_view _b;
-    std::vector<std::vector<std::uint32_t>> _flat;
-    std::unordered_map<char32_t, std::span<const std::uint32_t>> _index;
-    std::vector<std::span<const std::uint32_t>> _where;  // positions in b of each a[i]
+    std::vector<std::uint32_t> _positions;  // b's positions, grouped by character, ascending in each
+    std::vector<Positions> _where;          // the group of each a[i], empty for none
     std::vector<std::uint32_t> _len[2];
     std::vector<std::uint32_t> _stamp[2];
     std::uint32_t _tick = 0;

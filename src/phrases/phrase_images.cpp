@@ -14,8 +14,10 @@ namespace quillet::phrases {
 namespace {
 
 // Decodes the picture; null when it is missing, unreadable, or larger than Qt's allocation
-// limit allows (a small file that claims 30000 x 30000 pixels is refused before decoding).
-QImage open_image(const std::string& path)
+// limit allows (a small file that claims 30000 x 30000 pixels is refused before decoding). A
+// picture larger than `decode_within` is decoded scaled down to fit it, so that a photo of
+// thousands of pixels never becomes a full-size image only to be shrunk.
+QImage open_image(const std::string& path, QSize decode_within = {})
 {
     if (path.empty())
         return {};
@@ -24,6 +26,10 @@ QImage open_image(const std::string& path)
         return {};
     QImageReader reader(file);
     reader.setAutoTransform(false);
+    const QSize full = reader.size();
+    if (decode_within.isValid() && full.isValid()
+        && (full.width() > decode_within.width() || full.height() > decode_within.height()))
+        reader.setScaledSize(full.scaled(decode_within, Qt::KeepAspectRatio));
     return reader.read();
 }
 
@@ -54,7 +60,9 @@ QPoint centred(QSize canvas, QSize image)
 
 QImage make_thumbnail(const std::string& path, QSize size)
 {
-    const QImage picture = open_image(path);
+    // Decoded at most eight times the fit size: the Lanczos shrink below still has ample pixels
+    // to work from, and pictures up to that size are read exactly as they are.
+    const QImage picture = open_image(path, size * 3 * 8);
     if (picture.isNull() || size.isEmpty())
         return {};
     const QImage shrunk = imaging::shrink_to_fit(picture, size * 3);

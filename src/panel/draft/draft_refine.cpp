@@ -8,6 +8,7 @@
 #include "panel/draft/draft_view.h"
 #include "panel/draft/loading_animation.h"
 #include "panel/draft/refine_toolbar.h"
+#include "panel/look/key_names.h"
 #include "panel/shell/panel_app.h"
 #include "phrases/phrase_text.h"
 #include "platform/platform.h"
@@ -52,7 +53,7 @@ void DraftView::ai_refine_done(const QString& text, const QString& draft)
     push_draft_history(draft);
     ai_set_reply(text);
     on_draft_modified();
-    ai_set_status(QStringLiteral("已改写，可继续微调或发送（⌘Z 撤销）"));
+    ai_set_status(QStringLiteral("已改写，可继续微调或发送（%1 撤销）").arg(command_key_text(QStringLiteral("Z"))));
     toolbar_->clear_custom_text();
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
@@ -21,6 +22,29 @@ namespace {
 constexpr int ROW_HEIGHT = 36;
 constexpr int EDGE_SPACER = 5;
 constexpr QLatin1StringView OUTLINE { "#D1D9E6" };
+
+constexpr int FRAME_BORDER = 1;
+constexpr int FOOTER_SIDE = 14;
+
+// Breaks a footer of items joined by " · " between its items only, never inside one ("发送话术"
+// stays whole): as many items on a line as fit in `width`, each line but the last ending in " ·".
+QString break_between_items(const QString& text, const QFont& font, int width)
+{
+    const QString separator = QStringLiteral(" · ");
+    const QFontMetrics metrics(font);
+    QString lines;
+    QString line;
+    for (const QString& item : text.split(separator)) {
+        const QString longer = line.isEmpty() ? item : line + separator + item;
+        if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        lines += line + QStringLiteral(" ·\n");
+        line = item;
+    }
+    return lines + line;
+}
 
 QString frame_style()
 {
@@ -115,12 +139,13 @@ void MenuFrame::add_separator()
 
 void MenuFrame::add_footer(const QString& text)
 {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel;
     label->setObjectName(QStringLiteral("menu_footer"));
     label->setFont(panel_font(10));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setText(break_between_items(text, label->font(), WIDTH - 2 * FRAME_BORDER - 2 * FOOTER_SIDE));
     label->setWordWrap(true);
-    add_inset(rows_, label, 14, 2, 14, 8);
+    add_inset(rows_, label, FOOTER_SIDE, 2, FOOTER_SIDE, 8);
 }
 
 void MenuFrame::open(QPoint top_left)

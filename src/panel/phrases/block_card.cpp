@@ -13,6 +13,7 @@
 #include "panel/look/fonts.h"
 #include "panel/look/palette.h"
 #include "panel/look/styles.h"
+#include "panel/phrases/thumbnail_cache.h"
 #include "phrases/phrase_images.h"
 
 namespace quillet::panel {
@@ -31,9 +32,19 @@ QPushButton* small_button(const QString& name, const QString& label, QLatin1Stri
     return button;
 }
 
+// "图片", "文字", or the stored type of a block of another kind.
+QString kind_text(const Block& block)
+{
+    if (is_image_block(block))
+        return QStringLiteral("图片");
+    if (is_text_block(block))
+        return QStringLiteral("文字");
+    return QString::fromStdString(block_type(block));
+}
+
 QWidget* thumbnail(const std::string& path)
 {
-    const QImage image = path.empty() ? QImage() : phrases::make_thumbnail(expand_user(path));
+    const QImage image = path.empty() ? QImage() : cached_thumbnail(path);
     auto* label = new QLabel;
     label->setFixedSize(phrases::THUMBNAIL_SIZE);
     if (!image.isNull()) {
@@ -62,16 +73,20 @@ BlockCard::BlockCard(const Block& block, bool active, const BlockCardActions& ac
 {
     setObjectName(QStringLiteral("block_card"));
     setProperty("active", active);
-    setStyleSheet(QStringLiteral("QFrame#block_card { background: %1; border: %2px solid %3; border-radius: 10px; }")
-                      .arg(SURFACE, active ? QStringLiteral("2") : QStringLiteral("1"), active ? PRIMARY : BORDER_WEAK));
+    setStyleSheet(
+        QStringLiteral("QFrame#block_card { background: %1; border: %2px solid %3; border-radius: 10px; }")
+            .arg(
+                SURFACE, active ? QStringLiteral("2") : QStringLiteral("1"), active ? PRIMARY : BORDER_WEAK));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     build_label_bar(block, active, actions);
     if (is_image_block(block))
         build_image_body(block, actions);
-    else
+    else if (is_text_block(block))
         build_text_body(block);
+    else
+        build_unsupported_body();
 }
 
 void BlockCard::build_label_bar(const Block& block, bool active, const BlockCardActions& actions)
@@ -81,22 +96,26 @@ void BlockCard::build_label_bar(const Block& block, bool active, const BlockCard
     bar->setObjectName(QStringLiteral("block_label_bar"));
     bar->setFixedHeight(24);
     const QLatin1StringView ground = image ? IMAGE_TINT : active ? ACCENT_SOFT : QLatin1StringView("#f8f8f8");
-    bar->setStyleSheet(QStringLiteral("QFrame#block_label_bar { background: %1; border: none; }").arg(ground));
+    bar->setStyleSheet(
+        QStringLiteral("QFrame#block_label_bar { background: %1; border: none; }").arg(ground));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(1);
     const QLatin1StringView label_colour = image ? IMAGE_TEXT : active ? PRIMARY : QLatin1StringView("#999");
-    row->addWidget(make_label(QStringLiteral("block_kind"), image ? QStringLiteral("图片") : QStringLiteral("文字"),
-        label_colour, system_font(9, true)));
+    QLabel* kind
+        = make_label(QStringLiteral("block_kind"), kind_text(block), label_colour, system_font(9, true));
+    // Another kind's name comes from the file: shown as it is, never as markup.
+    kind->setTextFormat(Qt::PlainText);
+    row->addWidget(kind);
     row->addStretch(1);
     if (actions.on_up)
-        row->addWidget(small_button(QStringLiteral("block_up"), QStringLiteral("↑"), QLatin1StringView("#aaa"),
-            HOVER_BG, actions.on_up));
+        row->addWidget(small_button(QStringLiteral("block_up"), QStringLiteral("↑"),
+            QLatin1StringView("#aaa"), HOVER_BG, actions.on_up));
     if (actions.on_down)
-        row->addWidget(small_button(QStringLiteral("block_down"), QStringLiteral("↓"), QLatin1StringView("#aaa"),
-            HOVER_BG, actions.on_down));
-    row->addWidget(small_button(QStringLiteral("block_delete"), QStringLiteral("✕"), QLatin1StringView("#ff4d4f"),
-        QLatin1StringView("#fff0f0"), actions.on_delete));
+        row->addWidget(small_button(QStringLiteral("block_down"), QStringLiteral("↓"),
+            QLatin1StringView("#aaa"), HOVER_BG, actions.on_down));
+    row->addWidget(small_button(QStringLiteral("block_delete"), QStringLiteral("✕"),
+        QLatin1StringView("#ff4d4f"), QLatin1StringView("#fff0f0"), actions.on_delete));
     layout()->addWidget(bar);
 }
 
@@ -107,11 +126,24 @@ void BlockCard::build_text_body(const Block& block)
     text_box_->setFixedHeight(72);
     text_box_->setFont(panel_font(12));
     text_box_->setFrameShape(QFrame::NoFrame);
-    text_box_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; background: transparent; color: %1; }")
-                                 .arg(TEXT_MAIN));
+    text_box_->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: none; background: transparent; color: %1; }")
+            .arg(TEXT_MAIN));
     auto* box = new QVBoxLayout;
     box->setContentsMargins(10, 6, 10, 10);
     box->addWidget(text_box_);
+    static_cast<QVBoxLayout*>(layout())->addLayout(box);
+}
+
+void BlockCard::build_unsupported_body()
+{
+    // A block of a kind this version cannot show or send: it is neither edited nor dropped, so a
+    // newer program's content survives a save made here.
+    QLabel* note = make_label(QStringLiteral("block_unsupported"), QStringLiteral("不支持的内容"),
+        QLatin1StringView("#999"), panel_font(11));
+    auto* box = new QVBoxLayout;
+    box->setContentsMargins(10, 8, 10, 10);
+    box->addWidget(note);
     static_cast<QVBoxLayout*>(layout())->addLayout(box);
 }
 
@@ -126,16 +158,17 @@ void BlockCard::build_image_body(const Block& block, const BlockCardActions& act
     auto* details = new QVBoxLayout;
     details->setSpacing(0);
     const std::filesystem::path file(expand_user(path));
-    const QString name = path.empty() ? QStringLiteral("（未选择）") : QString::fromStdString(file.filename().string());
+    const QString name
+        = path.empty() ? QStringLiteral("（未选择）") : QString::fromStdString(file.filename().string());
     details->addWidget(make_label(QStringLiteral("block_file_name"), name, TEXT_DARK, panel_font(11, true)));
     std::error_code error;
     const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(file, error);
     if (!path.empty() && !error)
-        details->addWidget(
-            make_label(QStringLiteral("block_file_size"), file_size_text(size), QLatin1StringView("#999"), system_font(11)));
+        details->addWidget(make_label(QStringLiteral("block_file_size"), file_size_text(size),
+            QLatin1StringView("#999"), system_font(11)));
     details->addSpacing(4);
-    QPushButton* replace
-        = make_button(QStringLiteral("替换图片"), flat_button_style(PRIMARY, ACCENT_SOFT), system_font(11), QSize(60, 20));
+    QPushButton* replace = make_button(
+        QStringLiteral("替换图片"), flat_button_style(PRIMARY, ACCENT_SOFT), system_font(11), QSize(60, 20));
     replace->setObjectName(QStringLiteral("block_replace"));
     connect(replace, &QPushButton::clicked, this, actions.on_replace);
     details->addWidget(replace, 0, Qt::AlignLeft);

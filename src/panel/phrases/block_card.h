@@ -1,5 +1,6 @@
 // One block of the block editor drawn as a card: a label bar with move and delete buttons, then
-// a text box for a text block or the thumbnail, name and size of an image block.
+// a text box for a text block, the thumbnail, name and size of an image block, or a read-only
+// note for a block of a kind the program does not know.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,7 @@ private:
     void build_label_bar(const Block& block, bool active, const BlockCardActions& actions);
     void build_text_body(const Block& block);
     void build_image_body(const Block& block, const BlockCardActions& actions);
+    void build_unsupported_body();
 
     QPlainTextEdit* text_box_ = nullptr;
 };

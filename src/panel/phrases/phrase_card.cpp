@@ -1,14 +1,16 @@
 #include "panel/phrases/phrase_card.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPushButton>
+#include <algorithm>
+
+#include <QAbstractScrollArea>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
 
 #include "panel/look/fonts.h"
+#include "panel/look/key_names.h"
 #include "panel/look/palette.h"
-#include "panel/look/styles.h"
-#include "panel/notices/popup_menu.h"
+#include "panel/phrases/phrase_list_model.h"
 #include "phrases/phrase_text.h"
 
 namespace quillet::panel {
@@ -16,12 +18,31 @@ namespace quillet::panel {
 namespace {
 
 constexpr int TEXT_WRAP_WIDTH = 300;
+constexpr int BORDER_WIDTH = 1;
+constexpr int TEXT_LEFT = 10;
+constexpr int TEXT_TO_BUTTON = 6;
+constexpr int BUTTON_RIGHT = 8;
+constexpr QSize BUTTON_SIZE { 34, 28 };
+constexpr int CARD_RADIUS = 10;
+constexpr int BUTTON_RADIUS = 8;
+constexpr int TEXT_FLAGS = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 constexpr QLatin1StringView SELECTED_OUTLINE { "#C7D7F8" };
 
-QString frame_style(QLatin1StringView background, QLatin1StringView outline)
+// The width the text gets inside a card as wide as `row_width`.
+int text_width(int row_width)
 {
-    return QStringLiteral("QFrame#phrase_card { background: %1; border: 1px solid %2; border-radius: 10px; }")
-        .arg(background, outline);
+    const int free
+        = row_width - 2 * BORDER_WIDTH - TEXT_LEFT - TEXT_TO_BUTTON - BUTTON_SIZE.width() - BUTTON_RIGHT;
+    return std::clamp(free, 1, TEXT_WRAP_WIDTH);
+}
+
+void fill_rounded(
+    QPainter* painter, const QRect& rect, int radius, QLatin1StringView fill, QLatin1StringView outline)
+{
+    painter->setPen(QPen(QColor(outline), BORDER_WIDTH));
+    painter->setBrush(fill.isEmpty() ? QBrush(Qt::NoBrush) : QBrush(QColor(fill)));
+    // The outline's pixels lie inside the rectangle, as a stylesheet border does.
+    painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
 }  // namespace
@@ -30,7 +51,7 @@ QString card_text(const Json& phrase, std::optional<int> number, const QString& 
 {
     QString text;
     if (number)
-        text += QStringLiteral("⌘%1 ").arg(*number);
+        text += command_key_text(QString::number(*number)) + QLatin1Char(' ');
     if (phrases::has_images(phrase))
         text += QStringLiteral("[图] ");
     text += QString::fromStdString(phrases::phrase_preview_text(phrase));
@@ -39,70 +60,81 @@ QString card_text(const Json& phrase, std::optional<int> number, const QString& 
     return text;
 }
 
-PhraseCard::PhraseCard(QWidget* parent, Json phrase, PhraseCardActions actions, std::optional<int> number,
-    const QString& density, const QString& group_label, std::string group, int index)
-    : QFrame(parent)
-    , phrase_(std::move(phrase))
-    , actions_(std::move(actions))
-    , group_(std::move(group))
-    , index_(index)
+PhraseCardDelegate::PhraseCardDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+    , font_(panel_font(12))
+    , button_font_(system_font(16, true))
 {
-    setObjectName(QStringLiteral("phrase_card"));
-    const int margin = density == QLatin1StringView("compact") ? 4 : 8;
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, margin, 8, margin);
-    row->setSpacing(6);
-
-    label_ = make_label(QStringLiteral("phrase_card_text"), card_text(phrase_, number, group_label), TEXT_DARK,
-        panel_font(12));
-    label_->setWordWrap(true);
-    label_->setMaximumWidth(TEXT_WRAP_WIDTH);
-    // Presses on the text reach the card, which selects itself.
-    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(label_, 1);
-
-    menu_button_ = make_button(QStringLiteral("⋯"), QString(), system_font(16, true), QSize(34, 28));
-    menu_button_->setObjectName(QStringLiteral("phrase_card_menu"));
-    connect(menu_button_, &QPushButton::clicked, this, [this] { open_menu(); });
-    row->addWidget(menu_button_, 0, Qt::AlignTop);
-    set_selected(false);
 }
 
-QString PhraseCard::text() const
+void PhraseCardDelegate::set_density(const QString& density)
 {
-    return QString::fromStdString(phrases::phrase_preview_text(phrase_));
+    compact_ = density == QLatin1StringView("compact");
 }
 
-void PhraseCard::set_selected(bool selected)
+int PhraseCardDelegate::margin() const
 {
-    selected_ = selected;
-    setStyleSheet(selected ? frame_style(ACCENT_SOFT, SELECTED_OUTLINE) : frame_style(SURFACE, BORDER_WEAK));
-    label_->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: none;").arg(selected ? PRIMARY : TEXT_DARK));
-    menu_button_->setStyleSheet(selected ? outlined_button_style(PRIMARY, PRIMARY, CARD_BG)
-                                         : outlined_button_style(BORDER, TEXT_SUB, PILL_HOVER));
+    return compact_ ? 4 : 8;
 }
 
-void PhraseCard::mousePressEvent(QMouseEvent* event)
+int PhraseCardDelegate::gap() const
 {
-    if (event->button() == Qt::LeftButton && actions_.on_select)
-        actions_.on_select(this);
-    QFrame::mousePressEvent(event);
+    return compact_ ? 2 : 5;
 }
 
-void PhraseCard::open_menu()
+CardGeometry PhraseCardDelegate::geometry(const QRect& row, const QString& text) const
 {
-    if (actions_.on_select)
-        actions_.on_select(this);
-    PopupMenu menu(window());
-    menu.add_command(QStringLiteral("发送"), [send = actions_.on_send, phrase = phrase_] { send(phrase); });
-    if (actions_.on_insert)
-        menu.add_command(QStringLiteral("插入草稿"), [insert = actions_.on_insert, phrase = phrase_] { insert(phrase); });
-    if (actions_.on_edit) {
-        menu.add_separator();
-        menu.add_command(QStringLiteral("编辑"), actions_.on_edit);
-    }
-    menu.show(menu_button_);
+    const QRect frame = row.adjusted(0, 0, 0, -gap());
+    const QRect inner
+        = frame.adjusted(BORDER_WIDTH, BORDER_WIDTH + margin(), -BORDER_WIDTH, -BORDER_WIDTH - margin());
+    const int width = text_width(row.width());
+    const QRect text_rect(inner.left() + TEXT_LEFT, inner.top(), width, text_height(text, width));
+    const QRect button(
+        QPoint(inner.right() - BUTTON_RIGHT - BUTTON_SIZE.width() + 1, inner.top()), BUTTON_SIZE);
+    return { frame, text_rect, button };
+}
+
+void PhraseCardDelegate::set_hovered_button(const QModelIndex& index)
+{
+    hovered_button_ = index;
+}
+
+int PhraseCardDelegate::text_height(const QString& text, int width) const
+{
+    return QFontMetrics(font_).boundingRect(QRect(0, 0, width, 1 << 20), TEXT_FLAGS, text).height();
+}
+
+void PhraseCardDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const bool selected = index.data(PhraseListModel::SelectedRole).toBool();
+    const CardGeometry parts = geometry(option.rect, text);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    fill_rounded(painter, parts.frame, CARD_RADIUS, selected ? ACCENT_SOFT : SURFACE,
+        selected ? SELECTED_OUTLINE : BORDER_WEAK);
+
+    painter->setFont(font_);
+    painter->setPen(QColor(selected ? PRIMARY : TEXT_DARK));
+    painter->drawText(parts.text, TEXT_FLAGS, text);
+
+    const bool hovered = hovered_button_.isValid() && hovered_button_ == index;
+    const QLatin1StringView hover_fill = selected ? CARD_BG : PILL_HOVER;
+    fill_rounded(painter, parts.button, BUTTON_RADIUS, hovered ? hover_fill : QLatin1StringView(),
+        selected ? PRIMARY : BORDER);
+    painter->setFont(button_font_);
+    painter->setPen(QColor(selected ? PRIMARY : TEXT_SUB));
+    painter->drawText(parts.button, Qt::AlignCenter, QStringLiteral("⋯"));
+    painter->restore();
+}
+
+QSize PhraseCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* list = qobject_cast<const QAbstractScrollArea*>(option.widget);
+    const int width = list ? list->viewport()->width() : option.rect.width();
+    const int text = text_height(index.data(Qt::DisplayRole).toString(), text_width(width));
+    return { width, std::max(text, BUTTON_SIZE.height()) + 2 * (BORDER_WIDTH + margin()) + gap() };
 }
 
 }  // namespace quillet::panel

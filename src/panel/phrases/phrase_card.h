@@ -1,62 +1,56 @@
-// PhraseCard: one phrase of the card list — its number for ⌘1 to ⌘9, the image marker, the
-// preview text, the group label of a search hit from another group — with its "⋯" menu.
+// The phrase cards of the card list. They are painted by a delegate rather than built from
+// widgets, so that a library of thousands of phrases costs only the rows on screen: the text a
+// card shows, where its parts sit for a density, and the painting with its "⋯" button.
 #pragma once
 
-#include <functional>
 #include <optional>
-#include <string>
 
-#include <QFrame>
+#include <QFont>
+#include <QPersistentModelIndex>
 #include <QString>
+#include <QStyledItemDelegate>
 
 #include "common/json.h"
 
-class QLabel;
-class QPushButton;
-
 namespace quillet::panel {
 
-class PhraseCard;
-
-// What a card can do with its phrase; insert and edit are optional menu entries.
-struct PhraseCardActions {
-    std::function<void(const Json&)> on_send;
-    std::function<void(PhraseCard*)> on_select;
-    std::function<void()> on_edit;
-    std::function<void(const Json&)> on_insert;
-};
-
-// The text a card shows: "⌘n " when numbered, "[图] " with an image, the preview text, and
-// "  〔group〕" with a group label.
+// The text a card shows: the shortcut ("⌘1 " or "Ctrl+1 ") when numbered, "[图] " with an
+// image, the preview text, and "  〔group〕" with a group label.
 QString card_text(const Json& phrase, std::optional<int> number, const QString& group_label);
 
-class PhraseCard : public QFrame {
+// Where the parts of one card sit inside the row the list gives it.
+struct CardGeometry {
+    QRect frame;  // the card's outline; the gap below it is outside
+    QRect text;  // the wrapped text
+    QRect button;  // the "⋯" menu button
+};
+
+class PhraseCardDelegate : public QStyledItemDelegate {
 public:
-    // `number` is 1 to 9 or none; `density` "compact" tightens the margins; `group_label` empty
-    // for none. `group` and `index` say where the phrase lives in the library.
-    PhraseCard(QWidget* parent, Json phrase, PhraseCardActions actions, std::optional<int> number,
-        const QString& density, const QString& group_label, std::string group, int index);
+    explicit PhraseCardDelegate(QObject* parent);
 
-    QString text() const;
-    const Json& phrase() const { return phrase_; }
-    const std::string& group() const { return group_; }
-    int index() const { return index_; }
-    void set_selected(bool selected);
-    bool selected() const { return selected_; }
+    // "compact" tightens the inner margin and the gap below each card.
+    void set_density(const QString& density);
+    // The inner vertical margin of a card for the density set.
+    int margin() const;
+    // The gap below each card for the density set.
+    int gap() const;
+    CardGeometry geometry(const QRect& row, const QString& text) const;
+    // The row whose menu button is under the mouse, or an invalid index.
+    void set_hovered_button(const QModelIndex& index);
+    QModelIndex hovered_button() const { return hovered_button_; }
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    void open_menu();
+    int text_height(const QString& text, int width) const;
 
-    Json phrase_;
-    PhraseCardActions actions_;
-    std::string group_;
-    int index_;
-    QLabel* label_;
-    QPushButton* menu_button_;
-    bool selected_ = false;
+    QFont font_;
+    QFont button_font_;
+    bool compact_ = false;
+    QPersistentModelIndex hovered_button_;
 };
 
 }  // namespace quillet::panel

@@ -5,7 +5,6 @@
 #include "common/text.h"
 #include "panel/notices/topmost.h"
 #include "panel/phrases/block_editor.h"
-#include "panel/phrases/phrase_card.h"
 #include "panel/phrases/phrase_filter.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/panel_app.h"

@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include "common/text.h"
+#include "panel/phrases/phrase_list_model.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/panel_app.h"
 #include "panel/shell/send_pipeline.h"
@@ -41,8 +42,8 @@ void PhraseView::do_send(const Json& phrase)
 
 void PhraseView::send_visible_phrase(int n)
 {
-    if (n >= 1 && n <= static_cast<int>(visible_phrases_.size()))
-        do_send(visible_phrases_[static_cast<std::size_t>(n - 1)]);
+    if (n >= 1 && n <= cards_->size())
+        do_send(cards_->row(n - 1).phrase);
 }
 
 void PhraseView::send_custom()

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,7 +14,10 @@
 #include "panel/look/fonts.h"
 #include "panel/look/palette.h"
 #include "panel/look/styles.h"
+#include "panel/notices/popup_menu.h"
+#include "panel/phrases/card_list.h"
 #include "panel/phrases/phrase_card.h"
+#include "panel/phrases/phrase_list_model.h"
 #include "panel/phrases/phrase_save.h"
 #include "panel/shell/panel_app.h"
 #include "panel/shell/selector.h"
@@ -66,7 +68,8 @@ PhraseView::PhraseView(PanelApp& app, QWidget* parent)
 void PhraseView::build_group_row(QVBoxLayout* column)
 {
     QHBoxLayout* row = add_row(column, 10, 4);
-    row->addWidget(make_label(QStringLiteral("group_label"), QStringLiteral("话术库"), TEXT_SUB, panel_font(11)));
+    row->addWidget(
+        make_label(QStringLiteral("group_label"), QStringLiteral("话术库"), TEXT_SUB, panel_font(11)));
     row->addSpacing(8);
     group_selector_ = make_selector(QStringLiteral("group_selector"));
     group_selector_->setMinimumWidth(150);
@@ -75,15 +78,15 @@ void PhraseView::build_group_row(QVBoxLayout* column)
     row->addWidget(group_selector_, 1);
     row->addSpacing(4);
 
-    auto* add_group_button = make_button(
-        QStringLiteral("＋"), outlined_button_style(BORDER, PRIMARY, CARD_BG), system_font(13), QSize(34, 30));
+    auto* add_group_button = make_button(QStringLiteral("＋"),
+        outlined_button_style(BORDER, PRIMARY, CARD_BG), system_font(13), QSize(34, 30));
     add_group_button->setObjectName(QStringLiteral("add_group"));
     connect(add_group_button, &QPushButton::clicked, this, [this] { add_group(); });
     row->addWidget(add_group_button);
     row->addSpacing(4);
 
-    manage_button_ = make_button(
-        QStringLiteral("⋯"), outlined_button_style(BORDER, TEXT_SUB, PILL_HOVER), system_font(16, true), QSize(34, 30));
+    manage_button_ = make_button(QStringLiteral("⋯"), outlined_button_style(BORDER, TEXT_SUB, PILL_HOVER),
+        system_font(16, true), QSize(34, 30));
     manage_button_->setObjectName(QStringLiteral("phrase_manage"));
     connect(manage_button_, &QPushButton::clicked, &app_, &PanelApp::show_phrase_manage_menu);
     row->addWidget(manage_button_);
@@ -97,13 +100,15 @@ void PhraseView::build_search_row(QVBoxLayout* column)
     search_->setPlaceholderText(QStringLiteral("搜索全部话术"));
     search_->setFont(panel_font(12));
     search_->setFixedHeight(30);
-    search_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 8px;"
-                                          " background: %2; color: %3; }")
-                               .arg(BORDER, SURFACE, TEXT_MAIN));
+    search_->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 8px;"
+                       " background: %2; color: %3; }")
+            .arg(BORDER, SURFACE, TEXT_MAIN));
     row->addWidget(search_, 1);
     row->addSpacing(6);
     auto* clear = make_button(QStringLiteral("×"),
-        outlined_button_style(BORDER_WEAK, QLatin1StringView("#666"), HOVER_BG), system_font(14), QSize(34, 30));
+        outlined_button_style(BORDER_WEAK, QLatin1StringView("#666"), HOVER_BG), system_font(14),
+        QSize(34, 30));
     clear->setObjectName(QStringLiteral("search_clear"));
     connect(clear, &QPushButton::clicked, this, [this] { clear_search(); });
     row->addWidget(clear);
@@ -113,34 +118,22 @@ void PhraseView::build_search_row(QVBoxLayout* column)
     search_timer_->setInterval(SEARCH_DEBOUNCE_MS);
     connect(search_timer_, &QTimer::timeout, this, [this] { refresh_cards(); });
     connect(search_, &QLineEdit::textChanged, this, [this] { on_search_change(); });
-
-    batch_timer_ = new QTimer(this);
-    batch_timer_->setSingleShot(true);
-    batch_timer_->setInterval(0);
-    connect(batch_timer_, &QTimer::timeout, this, [this] { build_card_batch(); });
 }
 
 void PhraseView::build_card_list(QVBoxLayout* column)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("card_list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; border: none; }"
-                                         " QScrollBar:vertical { background: transparent; width: 8px; }"
-                                         " QScrollBar::handle:vertical { background: %2; border-radius: 4px; }"
-                                         " QScrollBar::handle:vertical:hover { background: %3; }")
-                              .arg(PANEL_BG, PRIMARY, PRIMARY_H));
-    cards_ = new QWidget;
-    cards_->setObjectName(QStringLiteral("card_column"));
-    cards_->setStyleSheet(QStringLiteral("QWidget#card_column { background: %1; }").arg(PANEL_BG));
-    cards_column_ = new QVBoxLayout(cards_);
-    cards_column_->setContentsMargins(0, 0, 0, 0);
-    cards_column_->setSpacing(0);
-    scroll->setWidget(cards_);
+    cards_ = new PhraseListModel(this);
+    card_list_ = new CardList(*cards_,
+        { [this](int row) { select_card(row); },
+            [this](int row, QWidget* anchor) { open_card_menu(row, anchor); } });
+    empty_label_
+        = make_label(QStringLiteral("cards_empty"), QString(), QLatin1StringView("#8c8c8c"), panel_font(12));
+    empty_label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    empty_label_->setContentsMargins(0, 24, 0, 24);
+    empty_label_->hide();
     QHBoxLayout* row = add_row(column, 0, 4);
-    row->addWidget(scroll);
+    row->addWidget(card_list_);
+    row->addWidget(empty_label_);
     column->setStretch(column->count() - 1, 1);
 }
 
@@ -157,7 +150,8 @@ void PhraseView::build_custom_area(QVBoxLayout* column)
                                                 " background: %2; color: %3; }")
                                      .arg(BORDER, SURFACE, TEXT_MAIN));
     area->addWidget(custom_input_);
-    auto* send = make_button(QStringLiteral("发送自定义消息"), primary_button_style(10), panel_font(12, true));
+    auto* send
+        = make_button(QStringLiteral("发送自定义消息"), primary_button_style(10), panel_font(12, true));
     send->setObjectName(QStringLiteral("send_custom"));
     send->setFixedHeight(36);
     stretch_across(send);
@@ -169,82 +163,47 @@ void PhraseView::build_custom_area(QVBoxLayout* column)
 void PhraseView::refresh_cards()
 {
     search_timer_->stop();
-    batch_timer_->stop();
-    selected_card_ = nullptr;
-    // Cards go at once so that a rebuild never shows two lists; the updates wait for the end.
-    cards_->setUpdatesEnabled(false);
-    while (QLayoutItem* item = cards_column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const std::string query = search_->text().toStdString();
-    pending_ = { filter_phrases(app_.phrases(), selected_group(), query), 0, selected_group(),
-        !text::trim(query).empty() };
-    visible_phrases_.clear();
-    visible_phrases_.reserve(pending_.rows.size());
-    for (const ResultRow& row : pending_.rows)
-        visible_phrases_.push_back(row.phrase);
-
-    if (pending_.rows.empty()) {
-        show_empty_label(
-            pending_.spans_groups ? QStringLiteral("没有匹配的话术") : QStringLiteral("当前分组暂无话术"));
-    } else {
-        cards_column_->setSpacing(app_.density() == QLatin1StringView("compact") ? 2 : 5);
-        cards_column_->addStretch(1);
-        build_card_batch();
-    }
-    cards_->setUpdatesEnabled(true);
+    const bool spans_groups = !text::trim(query).empty();
+    cards_->reset(filter_phrases(app_.phrases(), selected_group(), query), selected_group(), spans_groups);
+    card_list_->delegate().set_density(app_.density());
+    card_list_->scrollToTop();
+    const bool empty = cards_->size() == 0;
+    empty_label_->setText(
+        spans_groups ? QStringLiteral("没有匹配的话术") : QStringLiteral("当前分组暂无话术"));
+    empty_label_->setVisible(empty);
+    card_list_->setVisible(!empty);
 }
 
-void PhraseView::build_card_batch()
+void PhraseView::open_card_menu(int row, QWidget* anchor)
 {
-    const PhraseCardActions actions {
-        [this](const Json& phrase) { do_send(phrase); },
-        [this](PhraseCard* card) { select_card(card); },
-        {},
-        [this](const Json& phrase) { app_.insert_phrase_to_draft(phrase); },
-    };
-    const std::size_t end = std::min(pending_.rows.size(), pending_.next + CARD_BATCH);
-    for (; pending_.next < end; ++pending_.next) {
-        ResultRow& row = pending_.rows[pending_.next];
-        const int number = static_cast<int>(pending_.next) + 1;
-        const bool labelled = pending_.spans_groups && row.group != pending_.group;
-        PhraseCardActions card_actions = actions;
-        card_actions.on_edit = [this, index = row.index, group = row.group] { edit_phrase(index, group); };
-        auto* card = new PhraseCard(cards_, std::move(row.phrase), std::move(card_actions),
-            number <= 9 ? std::optional<int>(number) : std::nullopt, app_.density(),
-            labelled ? QString::fromStdString(row.group) : QString(), row.group, row.index);
-        // Before the closing stretch.
-        cards_column_->insertWidget(cards_column_->count() - 1, card);
-    }
-    if (pending_.next < pending_.rows.size())
-        batch_timer_->start();
-    else
-        pending_ = {};
+    const ResultRow& card = cards_->row(row);
+    PopupMenu menu(window());
+    menu.add_command(QStringLiteral("发送"), [this, phrase = card.phrase] { do_send(phrase); });
+    menu.add_command(
+        QStringLiteral("插入草稿"), [this, phrase = card.phrase] { app_.insert_phrase_to_draft(phrase); });
+    menu.add_separator();
+    menu.add_command(QStringLiteral("编辑"),
+        [this, index = card.index, group = card.group] { edit_phrase(index, group); });
+    menu.show(anchor);
 }
 
-void PhraseView::show_empty_label(const QString& text)
+void PhraseView::select_card(int row)
 {
-    QLabel* label = make_label(QStringLiteral("cards_empty"), text, QLatin1StringView("#8c8c8c"), panel_font(12));
-    label->setAlignment(Qt::AlignCenter);
-    label->setContentsMargins(0, 24, 0, 24);
-    cards_column_->addWidget(label);
-    cards_column_->addStretch(1);
+    cards_->set_selected(row);
 }
 
-void PhraseView::select_card(PhraseCard* card)
+int PhraseView::visible_phrase_count() const
 {
-    if (selected_card_ && selected_card_ != card)
-        selected_card_->set_selected(false);
-    selected_card_ = card;
-    card->set_selected(true);
+    return cards_->size();
 }
 
 std::optional<SelectedPhrase> PhraseView::selected_phrase() const
 {
-    if (!selected_card_)
+    if (cards_->selected() < 0)
         return std::nullopt;
-    return SelectedPhrase { selected_card_->group(), selected_card_->index(), selected_card_->phrase() };
+    const ResultRow& card = cards_->row(cards_->selected());
+    return SelectedPhrase { card.group, card.index, card.phrase };
 }
 
 QWidget* PhraseView::manage_button() const

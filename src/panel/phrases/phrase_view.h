@@ -10,12 +10,12 @@
 #include <vector>
 
 #include <QFrame>
-#include <QPointer>
 
 #include "common/json.h"
 #include "panel/phrases/phrase_filter.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -24,15 +24,12 @@ class QVBoxLayout;
 
 namespace quillet::panel {
 
+class CardList;
 class PanelApp;
-class PhraseCard;
+class PhraseListModel;
 
 // The search waits this long after the last keystroke before the list is rebuilt.
 inline constexpr int SEARCH_DEBOUNCE_MS = 120;
-// Cards built at once by a rebuild; the rest follow in batches of this size from the event
-// loop, so that a group of thousands of phrases never holds the panel for long.
-inline constexpr std::size_t CARD_BATCH = 40;
-
 // The card that was selected when the phrase-manage menu opened.
 struct SelectedPhrase {
     std::string group;
@@ -50,11 +47,12 @@ public:
     void bind_shortcuts(QWidget* window);
 
     std::optional<SelectedPhrase> selected_phrase() const;
-    void select_card(PhraseCard* card);
+    // Selects the card of `row` of the list.
+    void select_card(int row);
     // The group row's "⋯", where the phrase-manage menu opens.
     QWidget* manage_button() const;
-    // The phrase values of the cards shown now, in order; ⌘n sends the n-th.
-    const std::vector<Json>& visible_phrases() const { return visible_phrases_; }
+    // The number of cards shown now; ⌘n sends the n-th.
+    int visible_phrase_count() const;
 
     void on_group_change();
     void on_search_change();
@@ -90,9 +88,8 @@ private:
     void build_search_row(QVBoxLayout* column);
     void build_card_list(QVBoxLayout* column);
     void build_custom_area(QVBoxLayout* column);
-    void show_empty_label(const QString& text);
-    // Adds the next batch of cards and schedules the one after it, if any.
-    void build_card_batch();
+    // The menu of the card of `row`: send, insert into the draft, edit.
+    void open_card_menu(int row, QWidget* anchor);
     // The group selector's entries become the library's groups, `current` selected.
     void refill_groups(const std::string& current);
     std::string selected_group() const;
@@ -103,20 +100,11 @@ private:
     QPushButton* manage_button_ = nullptr;
     QLineEdit* search_ = nullptr;
     QTimer* search_timer_ = nullptr;
-    QWidget* cards_ = nullptr;
-    QVBoxLayout* cards_column_ = nullptr;
+    PhraseListModel* cards_ = nullptr;
+    CardList* card_list_ = nullptr;
+    QLabel* empty_label_ = nullptr;
     QPlainTextEdit* custom_input_ = nullptr;
 
-    QTimer* batch_timer_ = nullptr;
-
-    std::vector<Json> visible_phrases_;
-    struct PendingCards {
-        std::vector<ResultRow> rows;
-        std::size_t next = 0;
-        std::string group;  // the current group when the list was rebuilt
-        bool spans_groups = false;
-    } pending_;
-    QPointer<PhraseCard> selected_card_;
     std::optional<DeletedPhrase> deleted_;
 };
 

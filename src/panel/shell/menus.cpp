@@ -1,9 +1,17 @@
 #include "panel/shell/menus.h"
 
+#include "panel/look/key_names.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/panel_app.h"
 
 namespace quillet::panel {
+
+QString shortcut_footer()
+{
+    return QStringLiteral("%1 搜索 · %2 发送自定义 · %3 发送话术 · Esc 清空")
+        .arg(command_key_text(QStringLiteral("F")), command_key_text(QStringLiteral("↩")),
+            command_key_text(QStringLiteral("1-9")));
+}
 
 PopupMenu overflow_menu(PanelApp& app)
 {
@@ -23,7 +31,7 @@ PopupMenu overflow_menu(PanelApp& app)
         .add_separator()
         .add_command(QStringLiteral("权限引导…"), [&app] { app.show_permission_guide(); })
         .add_command(QStringLiteral("诊断连接…"), [&app] { app.run_self_check_async(); })
-        .add_footer(QString::fromUtf8(SHORTCUT_FOOTER));
+        .add_footer(shortcut_footer());
     return menu;
 }
 

@@ -8,7 +8,9 @@ namespace quillet::panel {
 
 class PanelApp;
 
-inline constexpr const char* SHORTCUT_FOOTER = "⌘F 搜索 · ⌘↩ 发送自定义 · ⌘1-9 发送话术 · Esc 清空";
+// The overflow menu's footer: "⌘F 搜索 · ⌘↩ 发送自定义 · ⌘1-9 发送话术 · Esc 清空" with this
+// platform's modifier.
+QString shortcut_footer();
 
 PopupMenu overflow_menu(PanelApp& app);
 

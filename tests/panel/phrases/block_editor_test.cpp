@@ -1,5 +1,8 @@
 #include "panel/phrases/block_editor.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -49,8 +52,7 @@ protected:
         return *editor;
     }
     // The widgets named `name` of the cards drawn now (redrawn cards go later).
-    template <typename T = QWidget>
-    std::vector<T*> drawn(const QString& name) const
+    template <typename T = QWidget> std::vector<T*> drawn(const QString& name) const
     {
         std::vector<T*> found;
         for (T* widget : editor->findChildren<T*>(name))
@@ -82,7 +84,8 @@ TEST_F(BlockEditorTest, OpensWithOneBlockPerPartOfThePhrase)
 
     open(Json("一段话"));
     ASSERT_EQ(drawn<QPlainTextEdit>(QStringLiteral("block_text")).size(), 1u);
-    EXPECT_EQ(drawn<QPlainTextEdit>(QStringLiteral("block_text"))[0]->toPlainText(), QStringLiteral("一段话"));
+    EXPECT_EQ(
+        drawn<QPlainTextEdit>(QStringLiteral("block_text"))[0]->toPlainText(), QStringLiteral("一段话"));
 
     const Json list = Json::array({ make_text_block("甲"), make_text_block("乙") });
     const Json copy = list;
@@ -165,7 +168,8 @@ TEST_F(BlockEditorTest, VariablesGoAtTheCursorOrIntoANewBlock)
     EXPECT_EQ(editor->active_index(), 1);
     queue_dialog_answer({ true, QStringLiteral("订单号") });
     editor->insert_variable();
-    EXPECT_EQ(contents(), (std::vector<std::string> { "{{客户名}}您好", "</nowhere/pic.png>", "{{订单号}}" }));
+    EXPECT_EQ(
+        contents(), (std::vector<std::string> { "{{客户名}}您好", "</nowhere/pic.png>", "{{订单号}}" }));
     EXPECT_EQ(editor->active_index(), 2);
 
     // A blank name or a cancelled dialog changes nothing.
@@ -183,14 +187,17 @@ TEST_F(BlockEditorTest, ImageCardsShowThumbnailOrPlaceholderNameAndSize)
     const std::string real = (home.root() / "real.png").string();
     ASSERT_TRUE(picture.save(QString::fromStdString(real)));
     const std::string odd = home.write("odd.png", std::string(1000, 'x')).string();
-    open(Json::array({ make_image_block(real), make_image_block(odd), make_image_block((home.root() / "gone.png").string()) }));
+    open(Json::array({ make_image_block(real), make_image_block(odd),
+        make_image_block((home.root() / "gone.png").string()) }));
 
     EXPECT_EQ(drawn(QStringLiteral("block_thumbnail")).size(), 1u);
     EXPECT_EQ(drawn(QStringLiteral("block_placeholder")).size(), 2u);
     std::vector<QString> names;
     for (QLabel* label : drawn<QLabel>(QStringLiteral("block_file_name")))
         names.push_back(label->text());
-    EXPECT_EQ(names, (std::vector<QString> { QStringLiteral("real.png"), QStringLiteral("odd.png"), QStringLiteral("gone.png") }));
+    EXPECT_EQ(names,
+        (std::vector<QString> {
+            QStringLiteral("real.png"), QStringLiteral("odd.png"), QStringLiteral("gone.png") }));
     const std::vector<QLabel*> sizes = drawn<QLabel>(QStringLiteral("block_file_size"));
     ASSERT_EQ(sizes.size(), 2u);  // none for the missing file
     EXPECT_EQ(sizes[1]->text(), QStringLiteral("1000 B"));
@@ -217,6 +224,66 @@ TEST_F(BlockEditorTest, ConfirmDropsBlankTextAndTrimsTheRest)
     open(Json("取消我"));
     when_modal_shown([](QDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(editor->get_result());
+}
+
+TEST_F(BlockEditorTest, BlocksOfUnknownKindsAreShownReadOnlyAndKeptAsTheyAre)
+{
+    const Block later
+        = Json::parse(R"({"type": "file", "path": "/x.pdf", "name": "<b>说明书</b>", "extra": [1, 2]})");
+    const Block untyped = Json::parse(R"({"content": "没有类型"})");
+    open(Json::array({ make_text_block("前"), later, untyped }));
+
+    // One text box, for the text block only; the others say they are not supported.
+    ASSERT_EQ(drawn<QPlainTextEdit>(QStringLiteral("block_text")).size(), 1u);
+    std::vector<QString> notes;
+    for (QLabel* label : drawn<QLabel>(QStringLiteral("block_unsupported")))
+        notes.push_back(label->text());
+    EXPECT_EQ(notes, (std::vector<QString>(2, QStringLiteral("不支持的内容"))));
+    std::vector<QString> kinds;
+    for (QLabel* label : drawn<QLabel>(QStringLiteral("block_kind")))
+        kinds.push_back(label->text());
+    EXPECT_EQ(kinds, (std::vector<QString> { QStringLiteral("文字"), QStringLiteral("file"), QString() }));
+
+    // Moving and editing around them leaves them as they were.
+    drawn<QPlainTextEdit>(QStringLiteral("block_text"))[0]->setPlainText(QStringLiteral("改过"));
+    editor->move_block(1, -1);
+    when_modal_shown([](QDialog* dialog) { static_cast<BlockEditor*>(dialog)->confirm(); });
+    const std::optional<BlockList> result = editor->get_result();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, (BlockList { later, make_text_block("改过"), untyped }));
+}
+
+// A picture of 4100 x 4100 pixels: red, or blue.
+std::string large_picture(const std::filesystem::path& file, Qt::GlobalColor colour)
+{
+    QImage picture(4100, 4100, QImage::Format_RGB32);
+    picture.fill(colour);
+    EXPECT_TRUE(picture.save(QString::fromStdString(file.string())));
+    return file.string();
+}
+
+TEST_F(BlockEditorTest, ALargePictureIsDecodedOncePerModificationTime)
+{
+    const std::filesystem::path file = home.root() / "large.png";
+    large_picture(file, Qt::red);
+    const auto shown_colour = [this] {
+        const std::vector<QLabel*> thumbs = drawn<QLabel>(QStringLiteral("block_thumbnail"));
+        return thumbs.size() == 1 ? thumbs[0]->pixmap().toImage().pixelColor(36, 27) : QColor();
+    };
+    open(Json::array({ make_text_block("看图"), make_image_block(file.string()) }));
+    EXPECT_EQ(shown_colour(), QColor(Qt::red));
+
+    // Another picture under the same name and time: the redraw shows the thumbnail made before.
+    const auto modified = std::filesystem::last_write_time(file);
+    large_picture(file, Qt::blue);
+    std::filesystem::last_write_time(file, modified);
+    editor->add_text();
+    EXPECT_EQ(shown_colour(), QColor(Qt::red));
+
+    // A new time is a new picture.
+    std::filesystem::last_write_time(file, modified + std::chrono::seconds(5));
+    editor->add_text();
+    EXPECT_EQ(shown_colour(), QColor(Qt::blue));
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(PhraseTransferTest, ExportThenImportDoublesTheLibrary)
     EXPECT_EQ(toast_text(), QStringLiteral("已合并导入 3 条话术"));
     EXPECT_EQ(stored(), Json::parse(R"({"问候语": ["您好", "早上好", "您好", "早上好"],
         "售后": [[{"type": "text", "content": "退货"}], [{"type": "text", "content": "退货"}]]})"));
-    EXPECT_EQ(app->phrase_view().visible_phrases().size(), 4u);
+    EXPECT_EQ(app->phrase_view().visible_phrase_count(), 4);
 }
 
 TEST_F(PhraseTransferTest, ANewGroupIsListedButNotChosen)
@@ -165,7 +165,7 @@ TEST_F(PhraseTransferTest, NonPhrasesAreSkippedAndCountedInTheToast)
     EXPECT_EQ(toast_text(), QStringLiteral("已合并导入 2 条话术（已跳过 4 条无效话术）"));
     EXPECT_EQ(stored()["问候语"],
         Json::parse(R"(["您好", "早上好", "晚上好", [{"type": "text", "content": "再会"}]])"));
-    EXPECT_EQ(app->phrase_view().visible_phrases().size(), 4u);
+    EXPECT_EQ(app->phrase_view().visible_phrase_count(), 4);
 }
 
 TEST_F(PhraseTransferTest, BadImportsWarnAndChangeNothing)

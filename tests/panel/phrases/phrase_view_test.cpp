@@ -9,10 +9,13 @@
 #include <QTest>
 
 #include "common/json.h"
+#include "panel/look/key_names.h"
 #include "panel/notices/dialog_answers.h"
 #include "panel/notices/file_chooser.h"
+#include "panel/notices/menu_frame.h"
 #include "panel/notices/notices.h"
 #include "panel/phrases/block_editor.h"
+#include "panel/phrases/card_list.h"
 #include "panel/phrases/phrase_card.h"
 #include "panel/phrases/phrase_filter.h"
 #include "panel/support/modal.h"
@@ -40,7 +43,8 @@ TEST(FilterPhrases, SearchSpansGroupsAndLooksAtPreviewText)
         { "empty query: the current group", "售前", "", { { "售前", 0 }, { "售前", 1 }, { "售前", 2 } } },
         { "white space only is empty", "售后", " \u3000", { { "售后", 0 }, { "售后", 1 } } },
         { "unknown group", "没有", "", {} },
-        { "lower-cased, trimmed, across groups; no image paths", "空组", "  HeLLo ", { { "售前", 0 }, { "售后", 0 } } },
+        { "lower-cased, trimmed, across groups; no image paths", "空组", "  HeLLo ",
+            { { "售前", 0 }, { "售后", 0 } } },
         { "the image marker", "售前", "[图]", { { "售前", 1 }, { "售后", 1 } } },
         { "Chinese text", "售前", "退货", { { "售后", 1 } } },
         { "group names are not searched", "售前", "售后", {} },
@@ -63,19 +67,32 @@ protected:
         app->switch_mode(QStringLiteral("phrases"));
         settle_status();
     }
-    std::vector<PhraseCard*> cards() const
+    CardList* card_list() const
     {
-        // Widgets added to a shown list are shown from the event loop.
+        return app->phrase_view().findChild<CardList*>(QStringLiteral("card_list"));
+    }
+    // The texts of the cards shown, in order; none while the list is hidden.
+    QStringList cards() const
+    {
+        // The list lays its rows out from the event loop.
         QCoreApplication::processEvents();
-        std::vector<PhraseCard*> shown;
-        for (auto* card : app->phrase_view().findChildren<PhraseCard*>(QStringLiteral("phrase_card")))
-            if (card->isVisible())
-                shown.push_back(card);
+        QStringList shown;
+        const QAbstractItemModel* rows = card_list()->model();
+        if (card_list()->isVisible())
+            for (int row = 0; row < rows->rowCount(); ++row)
+                shown.push_back(rows->index(row, 0).data().toString());
         return shown;
     }
-    QString card_label(PhraseCard* card) const
+    void click_card(int row) const
     {
-        return card->findChild<QLabel*>(QStringLiteral("phrase_card_text"))->text();
+        QCoreApplication::processEvents();
+        const QRect card = card_list()->visualRect(card_list()->model()->index(row, 0));
+        QTest::mouseClick(card_list()->viewport(), Qt::LeftButton, {}, card.topLeft() + QPoint(4, 4));
+    }
+    // "⌘n " or "Ctrl+n ", as the cards write their shortcut here.
+    static QString numbered(int n, const QString& text)
+    {
+        return command_key_text(QString::number(n)) + QLatin1Char(' ') + text;
     }
     QString empty_text() const
     {
@@ -83,8 +100,14 @@ protected:
         auto* label = qobject_cast<QLabel*>(visible(QStringLiteral("cards_empty")));
         return label ? label->text() : QString();
     }
-    QLineEdit* search() const { return app->phrase_view().findChild<QLineEdit*>(QStringLiteral("phrase_search")); }
-    QComboBox* groups() const { return app->phrase_view().findChild<QComboBox*>(QStringLiteral("group_selector")); }
+    QLineEdit* search() const
+    {
+        return app->phrase_view().findChild<QLineEdit*>(QStringLiteral("phrase_search"));
+    }
+    QComboBox* groups() const
+    {
+        return app->phrase_view().findChild<QComboBox*>(QStringLiteral("group_selector"));
+    }
     Json stored() const { return Json::parse(quillet::testing::slurp(home.root() / "phrases.json")); }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier) const
     {
@@ -120,13 +143,13 @@ TEST_F(PhraseViewTest, TheFirstNineCardsAreNumbered)
         list.push_back("话术" + std::to_string(i));
     list[1] = Json::parse(R"([{"type": "text", "content": "看图"}, {"type": "image", "path": "/gone.png"}])");
     start_with(Json { { "常用", list } }.dump());
-    const std::vector<PhraseCard*> shown = cards();
-    ASSERT_EQ(shown.size(), 12u);
-    EXPECT_EQ(card_label(shown[0]), QStringLiteral("⌘1 话术1"));
-    EXPECT_EQ(card_label(shown[1]), QStringLiteral("⌘2 [图] 看图  [图]"));
-    EXPECT_EQ(card_label(shown[8]), QStringLiteral("⌘9 话术9"));
-    EXPECT_EQ(card_label(shown[9]), QStringLiteral("话术10"));
-    EXPECT_EQ(card_label(shown[11]), QStringLiteral("话术12"));
+    const QStringList shown = cards();
+    ASSERT_EQ(shown.size(), 12);
+    EXPECT_EQ(shown[0], numbered(1, QStringLiteral("话术1")));
+    EXPECT_EQ(shown[1], numbered(2, QStringLiteral("[图] 看图  [图]")));
+    EXPECT_EQ(shown[8], numbered(9, QStringLiteral("话术9")));
+    EXPECT_EQ(shown[9], QStringLiteral("话术10"));
+    EXPECT_EQ(shown[11], QStringLiteral("话术12"));
 }
 
 TEST_F(PhraseViewTest, SearchWaitsForTheLastKeyAndLabelsOtherGroups)
@@ -134,11 +157,12 @@ TEST_F(PhraseViewTest, SearchWaitsForTheLastKeyAndLabelsOtherGroups)
     start_with(R"({"售前": ["hello 售前", "价格"], "售后": ["Say HELLO"], "空组": []})");
     QTest::keyClicks(search(), QStringLiteral("  HeL"));
     // Nothing rebuilt yet: the debounce is still waiting.
-    EXPECT_EQ(cards().size(), 2u);
+    EXPECT_EQ(cards().size(), 2);
     QTest::keyClicks(search(), QStringLiteral("Lo "));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return cards().size() == 2u && card_label(cards()[1]).contains(QStringLiteral("Say")); }));
-    EXPECT_EQ(card_label(cards()[0]), QStringLiteral("⌘1 hello 售前"));
-    EXPECT_EQ(card_label(cards()[1]), QStringLiteral("⌘2 Say HELLO  〔售后〕"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return cards().size() == 2 && cards()[1].contains(QStringLiteral("Say")); }));
+    EXPECT_EQ(cards()[0], numbered(1, QStringLiteral("hello 售前")));
+    EXPECT_EQ(cards()[1], numbered(2, QStringLiteral("Say HELLO  〔售后〕")));
 
     search()->setText(QStringLiteral("没有这个"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return empty_text() == QStringLiteral("没有匹配的话术"); }));
@@ -146,7 +170,7 @@ TEST_F(PhraseViewTest, SearchWaitsForTheLastKeyAndLabelsOtherGroups)
     // Escape empties the field; the rebuild shows the current group again.
     key(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_TRUE(search()->text().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return cards().size() == 2u; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cards().size() == 2; }));
 
     groups()->setCurrentText(QStringLiteral("空组"));
     app->phrase_view().on_group_change();
@@ -156,12 +180,50 @@ TEST_F(PhraseViewTest, SearchWaitsForTheLastKeyAndLabelsOtherGroups)
 TEST_F(PhraseViewTest, EscapeClearsTheSelectionAfterTheDebounce)
 {
     start_with(R"({"常用": ["一", "二"]})");
-    cards()[1]->findChild<QPushButton*>(QStringLiteral("phrase_card_menu"));
-    QTest::mouseClick(cards()[1], Qt::LeftButton);
+    click_card(1);
     ASSERT_TRUE(app->phrase_view().selected_phrase());
     EXPECT_EQ(app->phrase_view().selected_phrase()->index, 1);
     key(Qt::Key_Escape, Qt::NoModifier);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !app->phrase_view().selected_phrase(); }));
+}
+
+TEST_F(PhraseViewTest, TheMenuButtonLightsUnderThePointerSelectsItsCardAndOpensItsMenu)
+{
+    start_with(R"({"常用": ["一", "二", "三"]})");
+    QCoreApplication::processEvents();
+    const QRect button = card_list()->button_rect(1);
+    QTest::mouseMove(card_list()->viewport(), button.center());
+    EXPECT_EQ(card_list()->delegate().hovered_button().row(), 1);
+    QTest::mouseMove(card_list()->viewport(), button.center() - QPoint(button.width(), 0));
+    EXPECT_FALSE(card_list()->delegate().hovered_button().isValid());
+
+    QTest::mouseClick(card_list()->viewport(), Qt::LeftButton, {}, button.center());
+    ASSERT_TRUE(app->phrase_view().selected_phrase());
+    EXPECT_EQ(app->phrase_view().selected_phrase()->index, 1);
+    auto* menu = qobject_cast<MenuFrame*>(visible(QStringLiteral("popup_menu")));
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    QWidget* send_row = nullptr;
+    for (QLabel* label : menu->findChildren<QLabel*>(QStringLiteral("menu_label"))) {
+        entries.push_back(label->text());
+        if (label->text() == QStringLiteral("发送"))
+            send_row = label->parentWidget();
+    }
+    EXPECT_EQ(entries,
+        (QStringList { QStringLiteral("发送"), QStringLiteral("插入草稿"), QStringLiteral("编辑") }));
+    // Under the button, right-aligned with it.
+    const QRect anchor(card_list()->viewport()->mapTo(app->window(), button.topLeft()), button.size());
+    EXPECT_EQ(menu->geometry().right(), anchor.right());
+
+    ASSERT_NE(send_row, nullptr);
+    QTest::mouseClick(send_row, Qt::LeftButton);
+    EXPECT_TRUE(app->sending());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->sending(); }));
+
+    // A press elsewhere on a card selects it and sends nothing.
+    click_card(2);
+    EXPECT_EQ(app->phrase_view().selected_phrase()->index, 2);
+    EXPECT_FALSE(app->sending());
 }
 
 TEST_F(PhraseViewTest, DeleteWithoutSelectionWarns)
@@ -184,21 +246,23 @@ TEST_F(PhraseViewTest, GroupsAreAddedRenamedAndDeleted)
         std::string stored;
         QString current;
     } steps[] = {
-        { "add, trimmed, with emoji", [this] { app->phrase_view().add_group(); }, { { true, QStringLiteral("  新 组😀 ") } }, {},
+        { "add, trimmed, with emoji", [this] { app->phrase_view().add_group(); },
+            { { true, QStringLiteral("  新 组😀 ") } }, {},
             R"({"常用": ["一"], "售后": ["二", "三"], "新 组😀": []})", QStringLiteral("新 组😀") },
         { "add an existing name", [this] { app->phrase_view().add_group(); },
             { { true, QStringLiteral("常用") }, {} }, QStringLiteral("分组「常用」已存在"),
             R"({"常用": ["一"], "售后": ["二", "三"], "新 组😀": []})", QStringLiteral("新 组😀") },
         { "rename to its own name does nothing", [this] { app->phrase_view().rename_group(); },
-            { { true, QStringLiteral("新 组😀") } }, {}, R"({"常用": ["一"], "售后": ["二", "三"], "新 组😀": []})",
-            QStringLiteral("新 组😀") },
-        { "rename keeps the place", [this] {
-              groups()->setCurrentText(QStringLiteral("常用"));
-              app->phrase_view().on_group_change();
-              app->phrase_view().rename_group();
-          },
-            { { true, QStringLiteral("通用") } }, {}, R"({"通用": ["一"], "售后": ["二", "三"], "新 组😀": []})",
-            QStringLiteral("通用") },
+            { { true, QStringLiteral("新 组😀") } }, {},
+            R"({"常用": ["一"], "售后": ["二", "三"], "新 组😀": []})", QStringLiteral("新 组😀") },
+        { "rename keeps the place",
+            [this] {
+                groups()->setCurrentText(QStringLiteral("常用"));
+                app->phrase_view().on_group_change();
+                app->phrase_view().rename_group();
+            },
+            { { true, QStringLiteral("通用") } }, {},
+            R"({"通用": ["一"], "售后": ["二", "三"], "新 组😀": []})", QStringLiteral("通用") },
         { "delete after confirming", [this] { app->phrase_view().delete_group(); }, { { true, {} } }, {},
             R"({"售后": ["二", "三"], "新 组😀": []})", QStringLiteral("售后") },
         { "delete refused", [this] { app->phrase_view().delete_group(); }, { { false, {} } }, {},
@@ -223,7 +287,8 @@ TEST_F(PhraseViewTest, GroupsAreAddedRenamedAndDeleted)
     app->phrase_view().delete_group();
     ASSERT_EQ(answered_dialogs().size(), 1u);
     EXPECT_EQ(answered_dialogs()[0].title, QStringLiteral("确认删除分组"));
-    EXPECT_EQ(answered_dialogs()[0].message, QStringLiteral("确定删除分组「售后」及其 2 条话术吗？\n此操作不可撤销。"));
+    EXPECT_EQ(answered_dialogs()[0].message,
+        QStringLiteral("确定删除分组「售后」及其 2 条话术吗？\n此操作不可撤销。"));
     clear_dialog_answers();
     queue_dialog_answer({});
     app->phrase_view().delete_group();
@@ -263,10 +328,17 @@ TEST_F(PhraseViewTest, CustomMessageNeedsTextAndIsEmptiedWhenSent)
 TEST_F(PhraseViewTest, DensityChangesTheCardMargins)
 {
     start_with(R"({"常用": ["一"]})");
-    const int comfortable = cards()[0]->layout()->contentsMargins().top();
+    // The text's distance from the card's outline inside its 1-pixel border, and the gap below.
+    const auto spacing = [this] {
+        QCoreApplication::processEvents();
+        const QModelIndex first = card_list()->model()->index(0, 0);
+        const QRect row = card_list()->visualRect(first);
+        const CardGeometry card = card_list()->delegate().geometry(row, first.data().toString());
+        return std::pair(card.text.top() - card.frame.top() - 1, row.bottom() - card.frame.bottom());
+    };
+    EXPECT_EQ(spacing(), std::pair(8, 5));
     app->toggle_density();
-    EXPECT_EQ(comfortable, 8);
-    EXPECT_EQ(cards()[0]->layout()->contentsMargins().top(), 4);
+    EXPECT_EQ(spacing(), std::pair(4, 2));
 }
 
 TEST_F(PhraseViewTest, AddAndSendButtonsSpanThePanel)
@@ -284,11 +356,11 @@ TEST_F(PhraseViewTest, AddAndSendButtonsSpanThePanel)
 TEST_F(PhraseViewTest, DeleteAndUndoFromTheToast)
 {
     start_with(R"({"常用": ["一", "第二条很长很长很长的一段话术内容", "三"]})");
-    QTest::mouseClick(cards()[1], Qt::LeftButton);
+    click_card(1);
     app->phrase_view().delete_phrase();
     EXPECT_EQ(toast_text(), QStringLiteral("已删除：第二条很长很长很长的一段…"));
     EXPECT_EQ(stored(), Json::parse(R"({"常用": ["一", "三"]})"));
-    EXPECT_EQ(cards().size(), 2u);
+    EXPECT_EQ(cards().size(), 2);
     EXPECT_FALSE(app->phrase_view().selected_phrase());
 
     auto* undo = app->notices().current_toast()->findChild<QPushButton*>(QStringLiteral("toast_action"));
@@ -297,35 +369,40 @@ TEST_F(PhraseViewTest, DeleteAndUndoFromTheToast)
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_EQ(toast_text(), QStringLiteral("已撤销删除"));
     EXPECT_EQ(stored(), Json::parse(R"({"常用": ["一", "第二条很长很长很长的一段话术内容", "三"]})"));
-    ASSERT_EQ(cards().size(), 3u);
-    EXPECT_EQ(card_label(cards()[1]), QStringLiteral("⌘2 第二条很长很长很长的一段话术内容"));
+    ASSERT_EQ(cards().size(), 3);
+    EXPECT_EQ(cards()[1], numbered(2, QStringLiteral("第二条很长很长很长的一段话术内容")));
 
     // The buffer holds one deletion: a second undo does nothing.
     app->phrase_view().undo_delete_phrase();
-    EXPECT_EQ(cards().size(), 3u);
+    EXPECT_EQ(cards().size(), 3);
 }
 
 TEST_F(PhraseViewTest, EditedPhrasesAreStoredInTheirShape)
 {
     start_with(R"({"常用": ["旧的"]})");
     const std::string image = (home.root() / "pic.png").string();
-    edit_in_editor([this] { app->phrase_view().edit_phrase(0, "常用"); }, [](BlockEditor* editor) {
-        editor->findChild<QPlainTextEdit*>(QStringLiteral("block_text"))->setPlainText(QStringLiteral("  新的 \n"));
-    });
+    edit_in_editor([this] { app->phrase_view().edit_phrase(0, "常用"); },
+        [](BlockEditor* editor) {
+            editor->findChild<QPlainTextEdit*>(QStringLiteral("block_text"))
+                ->setPlainText(QStringLiteral("  新的 \n"));
+        });
     EXPECT_EQ(stored(), Json::parse(R"({"常用": ["新的"]})"));
 
-    edit_in_editor([this] { app->phrase_view().edit_phrase(0, "常用"); }, [image](BlockEditor* editor) {
-        queue_file_choice(QString::fromStdString(image));
-        editor->add_image();
-    });
+    edit_in_editor([this] { app->phrase_view().edit_phrase(0, "常用"); },
+        [image](BlockEditor* editor) {
+            queue_file_choice(QString::fromStdString(image));
+            editor->add_image();
+        });
     EXPECT_EQ(stored()["常用"][0], Json::array({ make_text_block("新的"), make_image_block(image) }));
-    EXPECT_EQ(card_label(cards()[0]), QStringLiteral("⌘1 [图] 新的  [图]"));
+    EXPECT_EQ(cards()[0], numbered(1, QStringLiteral("[图] 新的  [图]")));
 
     // Added to the group shown, even during a search that hides it.
     search()->setText(QStringLiteral("没有这个"));
-    edit_in_editor([this] { app->phrase_view().add_phrase(); }, [](BlockEditor* editor) {
-        editor->findChild<QPlainTextEdit*>(QStringLiteral("block_text"))->setPlainText(QStringLiteral("第二条"));
-    });
+    edit_in_editor([this] { app->phrase_view().add_phrase(); },
+        [](BlockEditor* editor) {
+            editor->findChild<QPlainTextEdit*>(QStringLiteral("block_text"))
+                ->setPlainText(QStringLiteral("第二条"));
+        });
     EXPECT_EQ(stored()["常用"].size(), 2u);
     EXPECT_EQ(stored()["常用"][1], "第二条");
     EXPECT_EQ(empty_text(), QStringLiteral("没有匹配的话术"));
@@ -349,30 +426,34 @@ TEST_F(PhraseViewTest, AFailedSaveWarnsKeepsTheFileAndTheChangeInMemory)
     EXPECT_EQ(groups()->currentText(), QStringLiteral("新组"));
 }
 
-TEST_F(PhraseViewTest, ALargeGroupIsBuiltInBatchesAndARebuildDropsTheRest)
+TEST_F(PhraseViewTest, ALargeGroupIsListedWholeAndARebuildReplacesIt)
 {
     Json large = Json::array();
-    for (int i = 1; i <= 100; ++i)
+    for (int i = 1; i <= 1000; ++i)
         large.push_back("话术" + std::to_string(i));
     start_with(Json { { "大组", large }, { "小组", Json::array({ "一" }) } }.dump());
-    const auto built = [this] { return app->phrase_view().findChildren<PhraseCard*>(QStringLiteral("phrase_card")).size(); };
-    app->phrase_view().refresh_cards();
-    EXPECT_EQ(built(), static_cast<qsizetype>(CARD_BATCH));
-    EXPECT_EQ(app->phrase_view().visible_phrases().size(), 100u);
+    EXPECT_EQ(app->phrase_view().visible_phrase_count(), 1000);
 
     groups()->setCurrentText(QStringLiteral("小组"));
     app->phrase_view().on_group_change();
-    for (int turn = 0; turn < 10; ++turn)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(built(), 1);
+    EXPECT_EQ(cards(), QStringList { numbered(1, QStringLiteral("一")) });
 
     groups()->setCurrentText(QStringLiteral("大组"));
     app->phrase_view().on_group_change();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return built() == 100; }));
-    const std::vector<PhraseCard*> shown = cards();
-    ASSERT_EQ(shown.size(), 100u);
-    EXPECT_EQ(card_label(shown[8]), QStringLiteral("⌘9 话术9"));
-    EXPECT_EQ(card_label(shown[99]), QStringLiteral("话术100"));
+    const QStringList shown = cards();
+    ASSERT_EQ(shown.size(), 1000);
+    EXPECT_EQ(shown[8], numbered(9, QStringLiteral("话术9")));
+    EXPECT_EQ(shown[999], QStringLiteral("话术1000"));
+
+    // The last card, once scrolled to, is laid out and takes a press.
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        card_list()->scrollToBottom();
+        return card_list()->indexAt(card_list()->viewport()->rect().bottomLeft() - QPoint(-4, 8)).row()
+            == 999;
+    }));
+    click_card(999);
+    ASSERT_TRUE(app->phrase_view().selected_phrase());
+    EXPECT_EQ(app->phrase_view().selected_phrase()->index, 999);
 }
 
 }  // namespace

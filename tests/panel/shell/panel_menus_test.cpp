@@ -10,6 +10,7 @@
 #include "panel/guides/donation_panel.h"
 #include "panel/guides/donation_store.h"
 #include "panel/guides/permission_guide.h"
+#include "panel/look/key_names.h"
 #include "panel/shell/client_status.h"
 #include "panel/shell/header_bar.h"
 #include "panel/support/panel_app_fixture.h"
@@ -66,7 +67,16 @@ TEST_F(PanelMenusTest, TheOverflowMenuHoldsEveryEntryUnderItsButton)
     EXPECT_EQ(menu->findChildren<QWidget*>(QStringLiteral("menu_separator")).size(), 4);
     auto* footer = menu->findChild<QLabel*>(QStringLiteral("menu_footer"));
     ASSERT_NE(footer, nullptr);
-    EXPECT_EQ(footer->text(), QStringLiteral("⌘F 搜索 · ⌘↩ 发送自定义 · ⌘1-9 发送话术 · Esc 清空"));
+    // The platform's modifier; lines break between the items only, each line fitting the menu.
+    const QString mod = command_key_prefix();
+    EXPECT_EQ(footer->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+        mod + QStringLiteral("F 搜索 · ") + mod + QStringLiteral("↩ 发送自定义 · ") + mod
+            + QStringLiteral("1-9 发送话术 · Esc 清空"));
+    for (const QString& line : footer->text().split(QLatin1Char('\n'))) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_LE(footer->fontMetrics().horizontalAdvance(line), footer->contentsRect().width());
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" ·")) || line.endsWith(QStringLiteral("清空")));
+    }
     // Right-aligned with the button, 4 below it.
     const QRect button(
         app->header().menu_btn()->mapTo(app->window(), QPoint(0, 0)), app->header().menu_btn()->size());
