@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "panel/look/palette.h"
@@ -18,6 +19,10 @@ PanelWindow::PanelWindow()
     setAttribute(Qt::WA_StyledBackground);
     setFixedWidth(PANEL_WIDTH);
     column_ = new QVBoxLayout(this);
+    // The layout never sizes the window: a view that needs more than the window's height (the
+    // draft view with what was read open) would otherwise stretch it below the chat window it
+    // stands beside, and it would stay so after the view had shrunk again.
+    column_->setSizeConstraint(QLayout::SetNoConstraint);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
 }
@@ -33,6 +38,26 @@ void PanelWindow::set_header(QWidget* header)
 void PanelWindow::add_view(QWidget* view)
 {
     column_->addWidget(view, 1);
+}
+
+void PanelWindow::after_first_frame(std::function<void()> step)
+{
+    if (painted_)
+        QTimer::singleShot(0, this, std::move(step));
+    else
+        after_first_frame_.push_back(std::move(step));
+}
+
+void PanelWindow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (painted_)
+        return;
+    painted_ = true;
+    // From the event loop: this frame is flushed to the screen first.
+    for (std::function<void()>& step : after_first_frame_)
+        QTimer::singleShot(0, this, std::move(step));
+    after_first_frame_.clear();
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event)

@@ -1,8 +1,10 @@
 // The panel's top-level window: titled "Quillet", always on top, 420 wide and as tall as the
-// agent likes, the header over a rule over whichever view is shown.
+// agent likes, the header over a rule over whichever view is shown. The views never change its
+// height: what they need beyond it is theirs to fit.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QWidget>
 
@@ -23,13 +25,19 @@ public:
     void add_view(QWidget* view);
     // The window's close request (its close button) runs this instead of closing the window.
     void on_close_request(std::function<void()> handler) { close_request_ = std::move(handler); }
+    // Runs `step` from the event loop once the window's first frame is painted: work that the
+    // first frame does not show waits until the agent sees the panel.
+    void after_first_frame(std::function<void()> step);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QVBoxLayout* column_;
     std::function<void()> close_request_;
+    std::vector<std::function<void()>> after_first_frame_;
+    bool painted_ = false;
 };
 
 }  // namespace quillet::panel
