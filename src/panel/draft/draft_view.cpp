@@ -71,7 +71,8 @@ DraftView::DraftView(PanelApp& app, QWidget* parent)
     anim_ = std::make_unique<LoadingAnimation>(draft_box_, [this](const QString& colour) { set_border(colour); });
 
     build_bottom(column);
-    update_kb_row(app_, kb_row_);
+    // The count of indexed notes comes once the panel is on screen (PanelApp).
+    update_kb_row(app_, kb_row_, KbRowCount::left_out);
     sync_primary_action();
 }
 

@@ -58,13 +58,15 @@ public:
     void quit_now();
     // ⌘W: hides the window; timers and background work go on.
     void hide_window();
-    // Shows the window again (a second start of the program hands over to this one).
+    // Shows the window with the keyboard focus: at start, and again when a second start of the
+    // program hands over to this one.
     void show_window();
 
     // --- Views
     PanelWindow* window() const { return window_.get(); }
     HeaderBar& header() const { return *header_; }
-    PhraseView& phrase_view() const { return *phrase_view_; }
+    // Built when first asked for, at the latest just after the window's first frame.
+    PhraseView& phrase_view() { return ensure_phrase_view(); }
     DraftView& draft_view() const { return *draft_view_; }
     // "phrases" or "ai".
     const QString& mode() const { return mode_; }
@@ -134,6 +136,7 @@ public:
 private:
     void set_start_geometry(const std::optional<Bounds>& target);
     void build_contents();
+    PhraseView& ensure_phrase_view();
     void bind_shortcuts();
     void schedule_startup_steps(const std::filesystem::path& damaged_backup);
     void schedule_startup_step(int ms, const QString& name, std::function<void()> step);
