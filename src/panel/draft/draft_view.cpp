@@ -71,8 +71,7 @@ DraftView::DraftView(PanelApp& app, QWidget* parent)
     anim_ = std::make_unique<LoadingAnimation>(draft_box_, [this](const QString& colour) { set_border(colour); });
 
     build_bottom(column);
-    // The count of indexed notes comes once the panel is on screen (PanelApp).
-    update_kb_row(app_, kb_row_, KbRowCount::left_out);
+    update_kb_row(app_, kb_row_);
     sync_primary_action();
 }
 

@@ -69,7 +69,7 @@ QFrame* make_kb_row(std::function<void()> on_click)
     return row;
 }
 
-void update_kb_row(PanelApp& app, QFrame* row, KbRowCount counting)
+void update_kb_row(PanelApp& app, QFrame* row)
 {
     const Json& config = app.config();
     const std::string mode = effective_kb_mode(config);
@@ -88,8 +88,7 @@ void update_kb_row(PanelApp& app, QFrame* row, KbRowCount counting)
     }
     const std::string last = vault.substr(vault.find_last_of('/') + 1);
     const QString name = QString::fromStdString(last.empty() ? vault : last);
-    const std::optional<std::int64_t> count
-        = counting == KbRowCount::counted ? kb::count_indexed_notes(vault) : std::nullopt;
+    const std::optional<std::int64_t> count = kb::count_indexed_notes(vault);
     const QString count_text = count ? QStringLiteral("  (%1 条)").arg(*count) : QString();
     style_row(row, label, QString(SURFACE), QString(BORDER), QStringLiteral("✓ 知识库已启用 · ") + name + count_text,
         QString(LOCAL_GREEN));

@@ -12,11 +12,8 @@ class PanelApp;
 
 QFrame* make_kb_row(std::function<void()> on_click);
 
-// Whether the row of a local vault says how many notes its index holds, which opens the index.
-enum class KbRowCount { counted, left_out };
-
 // `_update_kb_row`: shows or hides the row and sets its text from the stored configuration.
-void update_kb_row(PanelApp& app, QFrame* row, KbRowCount count = KbRowCount::counted);
+void update_kb_row(PanelApp& app, QFrame* row);
 // The same for the row of the panel's draft view, found by its name.
 void update_kb_row(PanelApp& app);
 

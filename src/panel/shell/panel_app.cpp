@@ -17,7 +17,6 @@
 #include "panel/guides/permission_guide.h"
 #include "panel/guides/self_check.h"
 #include "panel/phrases/phrase_view.h"
-#include "panel/settings/kb_row.h"
 #include "panel/shell/client_status.h"
 #include "panel/shell/header_bar.h"
 #include "panel/shell/menus.h"
@@ -97,28 +96,14 @@ void PanelApp::build_contents()
     connect(header_->view_btn(), &QPushButton::clicked, this, &PanelApp::toggle_view);
     connect(header_->menu_btn(), &QPushButton::clicked, this, &PanelApp::show_overflow_menu);
 
+    phrase_view_ = new PhraseView(*this);
+    phrase_view_->hide();  // until switch_mode asks for it
     draft_view_ = new DraftView(*this);
+    window_->add_view(phrase_view_);
     window_->add_view(draft_view_);
+    phrase_view_->refresh_cards();
     check_status();
     switch_mode(QStringLiteral("ai"));
-    // The first frame shows the draft view alone: the phrase view and the knowledge row's
-    // count of indexed notes follow once it is on screen.
-    window_->after_first_frame([this] {
-        ensure_phrase_view();
-        update_kb_row(*this);
-    });
-}
-
-PhraseView& PanelApp::ensure_phrase_view()
-{
-    if (!phrase_view_) {
-        phrase_view_ = new PhraseView(*this);
-        phrase_view_->hide();  // until switch_mode asks for it
-        window_->add_view(phrase_view_);
-        phrase_view_->refresh_cards();
-        phrase_view_->bind_shortcuts(window_.get());
-    }
-    return *phrase_view_;
 }
 
 void PanelApp::bind_shortcuts()
@@ -129,6 +114,7 @@ void PanelApp::bind_shortcuts()
     connect(hide, &QShortcut::activated, this, &PanelApp::hide_window);
     auto* settings = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window_.get());
     connect(settings, &QShortcut::activated, this, &PanelApp::show_ai_settings);
+    phrase_view_->bind_shortcuts(window_.get());
     draft_view_->bind_shortcuts(window_.get());
 }
 
@@ -226,12 +212,11 @@ void PanelApp::switch_mode(const QString& mode)
     // The view taken out keeps its contents and state; it is only hidden. The one coming in is
     // shown after the other is hidden, so that the two never share the window.
     if (ai) {
-        if (phrase_view_)
-            phrase_view_->hide();
+        phrase_view_->hide();
         draft_view_->show();
     } else {
         draft_view_->hide();
-        ensure_phrase_view().show();
+        phrase_view_->show();
     }
     header_->view_btn()->setText(ai ? QStringLiteral("话术") : QStringLiteral("草稿台"));
 }
@@ -251,8 +236,7 @@ void PanelApp::toggle_density()
     } catch (const std::exception&) {
         // The new density holds for this run.
     }
-    if (phrase_view_)
-        phrase_view_->refresh_cards();
+    phrase_view_->refresh_cards();
 }
 
 void PanelApp::show_overflow_menu()
@@ -262,7 +246,7 @@ void PanelApp::show_overflow_menu()
 
 void PanelApp::show_phrase_manage_menu()
 {
-    if (QWidget* anchor = ensure_phrase_view().manage_button())
+    if (QWidget* anchor = phrase_view_->manage_button())
         phrase_manage_menu(*this).show(anchor);
 }
 

@@ -65,8 +65,7 @@ public:
     // --- Views
     PanelWindow* window() const { return window_.get(); }
     HeaderBar& header() const { return *header_; }
-    // Built when first asked for, at the latest just after the window's first frame.
-    PhraseView& phrase_view() { return ensure_phrase_view(); }
+    PhraseView& phrase_view() const { return *phrase_view_; }
     DraftView& draft_view() const { return *draft_view_; }
     // "phrases" or "ai".
     const QString& mode() const { return mode_; }
@@ -136,7 +135,6 @@ public:
 private:
     void set_start_geometry(const std::optional<Bounds>& target);
     void build_contents();
-    PhraseView& ensure_phrase_view();
     void bind_shortcuts();
     void schedule_startup_steps(const std::filesystem::path& damaged_backup);
     void schedule_startup_step(int ms, const QString& name, std::function<void()> step);

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "panel/look/palette.h"
@@ -38,26 +37,6 @@ void PanelWindow::set_header(QWidget* header)
 void PanelWindow::add_view(QWidget* view)
 {
     column_->addWidget(view, 1);
-}
-
-void PanelWindow::after_first_frame(std::function<void()> step)
-{
-    if (painted_)
-        QTimer::singleShot(0, this, std::move(step));
-    else
-        after_first_frame_.push_back(std::move(step));
-}
-
-void PanelWindow::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    if (painted_)
-        return;
-    painted_ = true;
-    // From the event loop: this frame is flushed to the screen first.
-    for (std::function<void()>& step : after_first_frame_)
-        QTimer::singleShot(0, this, std::move(step));
-    after_first_frame_.clear();
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include <QWidget>
 
@@ -25,19 +24,13 @@ public:
     void add_view(QWidget* view);
     // The window's close request (its close button) runs this instead of closing the window.
     void on_close_request(std::function<void()> handler) { close_request_ = std::move(handler); }
-    // Runs `step` from the event loop once the window's first frame is painted: work that the
-    // first frame does not show waits until the agent sees the panel.
-    void after_first_frame(std::function<void()> step);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QVBoxLayout* column_;
     std::function<void()> close_request_;
-    std::vector<std::function<void()>> after_first_frame_;
-    bool painted_ = false;
 };
 
 }  // namespace quillet::panel
