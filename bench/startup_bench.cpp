@@ -142,8 +142,13 @@ std::optional<double> first_frame_ms(Display* display, const FrameWatch& screen,
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    while (!screen.empty())
+    // The next run starts on an empty screen; a window that outlives its process fails the run.
+    const Clock::time_point ended = Clock::now();
+    while (!screen.empty()) {
+        if (Clock::now() - ended > GIVE_UP)
+            return std::nullopt;
         std::this_thread::sleep_for(POLL);
+    }
     XSync(display, False);
     return elapsed;
 }
