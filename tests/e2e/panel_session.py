@@ -168,6 +168,20 @@ class PanelSession:
         subprocess.run(["xdotool", "windowfocus", "--sync", str(wid)], env=self.env, check=True)
         return wid
 
+    def shown_window(self):
+        """The panel's window once it is shown, left as it is: whether it has the keyboard
+        focus is up to the panel."""
+        return wait_for("the panel window", lambda: self._panel_windows(True))[0]
+
+    def has_focus(self, wid):
+        """Whether the keyboard focus is in the window."""
+        self.display.x.sync()
+        return self.display.x.get_input_focus().focus.id == wid
+
+    def press_unfocused(self, *combos):
+        """Presses key combinations into whatever window has the keyboard focus."""
+        subprocess.run(["xdotool", "key", "--clearmodifiers", *combos], env=self.env, check=True)
+
     def window_shown(self):
         return bool(self._panel_windows(True))
 

@@ -21,6 +21,14 @@ class WindowTest(PanelTestCase):
         self.assertEqual(session.window(), wid, "the same window comes back")
         self.assertIsNone(panel.poll())
 
+    def test_the_panel_takes_the_keys_when_shown_without_a_window_manager(self):
+        session = self.session()
+        session.start()
+        wid = session.shown_window()
+        wait_for("the keyboard focus in the panel", lambda: session.has_focus(wid))
+        session.press_unfocused("ctrl+w")
+        wait_for("the hidden window", session.window_hidden)
+
 
 if __name__ == "__main__":
     unittest.main()

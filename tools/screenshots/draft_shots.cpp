@@ -75,6 +75,15 @@ void take_draft_shots(const ShotTaker& shots, panel::PanelApp& app)
     settle_until([&] { return primary() == QStringLiteral("发送"); });
     shots.take("draft-ready");
 
+    // A refinement under way: the presets and "应用" are disabled until it ends.
+    set_tolk("您好，耳机在保修期内，可免费换新。", "3000");
+    view.ai_refine(QStringLiteral("更简短"));
+    settle_until([&] { return primary() == QStringLiteral("取消生成"); });
+    settle(300);
+    shots.take("draft-refining");
+    view.ai_cancel_generation();
+    settle_until([&] { return primary() == QStringLiteral("发送"); });
+
     // Regenerating over the draft and failing offers the draft back.
     qputenv("TOLK_MESSAGE", "tolk: model overloaded, please retry");
     set_tolk({}, "0", "exit");

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,8 +22,10 @@
 #include "panel/guides/permission_guide.h"
 #include "panel/guides/self_check.h"
 #include "panel/notices/file_chooser.h"
+#include "panel/notices/file_error.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/settings/ai_settings_dialog.h"
+#include "panel/settings/kb_rebuild.h"
 #include "panel/shell/header_bar.h"
 #include "panel/shell/menus.h"
 #include "panel/shell/panel_app.h"
@@ -99,6 +104,33 @@ void take_diagnosis(Shots& shots, panel::PanelApp& app, const char* name)
     });
 }
 
+// The rebuild window holding a failure: the index's folder cannot be made under a file.
+void take_failed_rebuild(Shots& shots, panel::PanelApp& app)
+{
+    QTemporaryDir scratch;
+    const QDir folder(scratch.path());
+    folder.mkpath(QStringLiteral("vault"));
+    QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
+    blocker.open(QIODevice::WriteOnly);
+    blocker.close();
+    const std::optional<QByteArray> cache
+        = qEnvironmentVariableIsSet("XDG_CACHE_HOME") ? std::optional(qgetenv("XDG_CACHE_HOME")) : std::nullopt;
+    qputenv("XDG_CACHE_HOME", blocker.fileName().toLocal8Bit());
+    panel::rebuild_with_progress(app, folder.filePath(QStringLiteral("vault")).toStdString());
+    const auto progress = [&] { return app.window()->findChild<QDialog*>(QStringLiteral("kb_progress")); };
+    settle_until([&] {
+        QDialog* window = progress();
+        return window && window->findChild<QLabel*>(QStringLiteral("kb_progress_text"))->text().startsWith(QChar(u'✕'));
+    });
+    shots.take("kb-rebuild-failed");
+    if (QDialog* window = progress())
+        window->accept();
+    if (cache)
+        qputenv("XDG_CACHE_HOME", *cache);
+    else
+        qunsetenv("XDG_CACHE_HOME");
+}
+
 void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& desktop)
 {
     panel::Notices& notices = app.notices();
@@ -144,6 +176,11 @@ void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& de
     });
     shots.take_modal(
         "dialog-alert-warning", [&] { notices.show_warning(QStringLiteral("请先选中要删除的话术")); });
+    shots.take_modal("dialog-alert-long", [&] {
+        notices.show_warning(panel::file_error_message(QStringLiteral("写入失败："),
+            IoError("cannot write /home/agent/Documents/knowledge-vault/after-sales/returns/"
+                    "2026-05-21-headphones-replaced-under-warranty.md: Permission denied")));
+    });
 
     take_diagnosis(shots, app, "diagnosis-ok");
     desktop.set_accessibility_trusted(false);
@@ -154,6 +191,10 @@ void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& de
     shots.take("toast");
     notices.show_toast(QStringLiteral("已删除：您好，请问有什么可以…"), 0, QStringLiteral("撤销"), [] {});
     shots.take("toast-action");
+    notices.show_toast(QStringLiteral("已合并导入 128 条话术（已跳过 4 条无效话术），"
+                                      "来自 /home/agent/Documents/phrase-exports/after-sales-2026-05.json"),
+        0, QStringLiteral("撤销"), [] {});
+    shots.take("toast-long");
     notices.show_toast(QStringLiteral(" "), 1);
     settle(50);
 
@@ -162,6 +203,9 @@ void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& de
     notices.show_inline_error(
         QStringLiteral("未找到聊天输入框，请先在企业微信中打开一个聊天"), [] {}, QStringLiteral("重试"));
     shots.take("inline-error");
+    notices.show_inline_error(
+        QStringLiteral("话术文件损坏，已备份为 phrases.json.corrupt.1779336300，当前使用默认话术"));
+    shots.take("inline-error-long");
     notices.hide_inline_error();
     app.draft_view().ai_set_reply(QString());
 
@@ -182,6 +226,7 @@ void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& de
     settings->findChild<QPushButton*>(QStringLiteral("kb_browse"))->click();
     shots.take("ai-settings");
     settings->close();
+    take_failed_rebuild(shots, app);
 
     const ShotTaker taker { [&](const char* name) { shots.take(name); },
         [&](const char* name, const std::function<void()>& open) { shots.take_modal(name, open); } };

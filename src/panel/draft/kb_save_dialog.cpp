@@ -19,6 +19,7 @@
 #include "panel/look/layout_helpers.h"
 #include "panel/look/palette.h"
 #include "panel/look/styles.h"
+#include "panel/notices/file_error.h"
 
 namespace quillet::panel {
 
@@ -182,16 +183,13 @@ void KbSaveDialog::save()
     const kb::KBEntry entry { title, trimmed(scenario_->toPlainText()), split_tags(tags_->text()),
         trimmed(reply_->toPlainText()), source_name_.toStdString(),
         clock::now().date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() };
-    const auto write_failed = [this](const char* what) {
-        notices_.show_warning(QStringLiteral("写入失败：") + QString::fromUtf8(what));
-    };
     try {
         saved_path_ = kb::save_to_vault(entry, vault_path_());
     } catch (const IoError& e) {
-        write_failed(e.what());
+        notices_.show_warning(file_error_message(QStringLiteral("写入失败："), e));
         return;
     } catch (const std::filesystem::filesystem_error& e) {
-        write_failed(e.what());
+        notices_.show_warning(file_error_message(QStringLiteral("写入失败："), e));
         return;
     } catch (const std::exception& e) {
         notices_.show_warning(QStringLiteral("保存异常：") + QString::fromUtf8(e.what()));

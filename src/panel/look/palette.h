@@ -22,6 +22,7 @@ inline constexpr QLatin1StringView DOT_WAIT { "#8F959E" };
 inline constexpr QLatin1StringView TEXT_MAIN { "#1F2329" };
 inline constexpr QLatin1StringView TEXT_SUB { "#646A73" };
 inline constexpr QLatin1StringView TEXT_WEAK { "#8F959E" };
+inline constexpr QLatin1StringView TEXT_DISABLED { "#C0C4CC" };
 inline constexpr QLatin1StringView TEXT_DARK { "#333333" };
 inline constexpr QLatin1StringView HOVER_BG { "#F0F0F0" };
 inline constexpr QLatin1StringView BORDER_WEAK { "#D9D9D9" };

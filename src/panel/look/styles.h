@@ -1,5 +1,7 @@
 // Stylesheets of the panel's recurring widget kinds (flat, outlined and primary buttons, plain
-// coloured fills), so that views state colours and sizes rather than stylesheet text.
+// coloured fills), so that views state colours and sizes rather than stylesheet text. Every
+// button style has a disabled look: `TEXT_DISABLED` text on a transparent face, or a filled
+// face washed towards white.
 #pragma once
 
 #include <QFont>
@@ -38,6 +40,11 @@ void stretch_across(QPushButton* button);
 // A left-aligned label in `colour` on a transparent ground, so that no stylesheet of the window
 // around it paints behind the text.
 QLabel* make_label(
+    const QString& object_name, const QString& text, QLatin1StringView colour, const QFont& font);
+
+// The same, wrapping its text over as many lines as it needs, breaking inside a word (a path)
+// only where a line has no better break.
+QLabel* make_wrapped_label(
     const QString& object_name, const QString& text, QLatin1StringView colour, const QFont& font);
 
 // A frame painted all over in `colour` (rules, strips, backgrounds), named `object_name`.

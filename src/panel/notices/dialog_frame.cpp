@@ -110,9 +110,8 @@ void DialogFrame::keyPressEvent(QKeyEvent* event)
 
 QWidget* make_dialog_message(const QString& text, int wrap)
 {
-    QLabel* label = make_label(QStringLiteral("dialog_message"), text, TEXT_MAIN, panel_font(12));
+    QLabel* label = make_wrapped_label(QStringLiteral("dialog_message"), text, TEXT_MAIN, panel_font(12));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
     label->setMaximumWidth(wrap);
     return label;
 }

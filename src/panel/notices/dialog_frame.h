@@ -45,7 +45,7 @@ private:
     QVBoxLayout* body_;
 };
 
-// The message of a confirm or alert dialog: left-aligned, wrapped at `wrap`.
+// The message of a confirm or alert dialog: left-aligned, wrapped at `wrap`, a long path too.
 QWidget* make_dialog_message(const QString& text, int wrap);
 
 }  // namespace quillet::panel

@@ -22,11 +22,12 @@ constexpr int BUTTON_HEIGHT = 20;
 constexpr int RETRY_WIDTH = 44;
 constexpr int RETRY_PADDING = 12;  // beside a label wider than RETRY_WIDTH holds
 
+// Takes the free width and wraps over as many lines as the message needs: the end of a long
+// message ("当前使用默认话术") matters as much as its start.
 QLabel* make_message(const QString& message)
 {
-    QLabel* label = make_label(
+    QLabel* label = make_wrapped_label(
         QStringLiteral("inline_error_message"), QStringLiteral("✕ ") + message, ERROR_TEXT, panel_font(11));
-    // One line that takes the free width; a long message is cut rather than widening the panel.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
@@ -78,14 +79,14 @@ void InlineErrorHost::show_error(
             hide_error();
             run();
         });
-        row->addWidget(retry_button);
+        row->addWidget(retry_button, 0, Qt::AlignTop);  // beside the first line of a long message
     }
 
     QPushButton* close = make_button(QStringLiteral("✕"), flat_button_style(ERROR_TEXT, BUTTON_HOVER),
         system_font(11), QSize(24, BUTTON_HEIGHT));
     close->setObjectName(QStringLiteral("inline_error_close"));
     connect(close, &QPushButton::clicked, this, &InlineErrorHost::hide_error);
-    row->addWidget(close);
+    row->addWidget(close, 0, Qt::AlignTop);
 
     layout()->addWidget(bar);
     bar_ = bar;

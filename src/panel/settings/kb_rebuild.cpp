@@ -33,11 +33,24 @@ QDialog* make_progress_window(QWidget* root)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setStyleSheet(QStringLiteral("QDialog#kb_progress { background: %1; }").arg(SURFACE));
     auto* layout = new QVBoxLayout(window);
-    QLabel* text = make_label(QStringLiteral("kb_progress_text"), QStringLiteral("正在建立知识库索引…"), TEXT_MAIN,
-        panel_font(12));
+    QLabel* text = make_wrapped_label(QStringLiteral("kb_progress_text"), QStringLiteral("正在建立知识库索引…"),
+        TEXT_MAIN, panel_font(12));
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     return window;
+}
+
+// The failure wraps inside the window, which grows taller to hold it; the whole error text,
+// beyond the characters shown, is the text's tooltip.
+void show_failure(QDialog* window, const QString& error)
+{
+    auto* text = window->findChild<QLabel*>(QStringLiteral("kb_progress_text"));
+    text->setText(rebuild_failure_text(error, PROGRESS_ERROR_CHARS));
+    text->setToolTip(error);
+    text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(REBUILD_FAILED_COLOUR));
+    const int needed = window->layout()->totalHeightForWidth(PROGRESS_SIZE.width());
+    if (needed > window->height())
+        window->setFixedHeight(needed);
 }
 
 }  // namespace
@@ -73,9 +86,7 @@ void rebuild_with_progress(PanelApp& app, const std::string& vault_path)
             guard->accept();
             return;
         }
-        auto* text = guard->findChild<QLabel*>(QStringLiteral("kb_progress_text"));
-        text->setText(rebuild_failure_text(*outcome.error, PROGRESS_ERROR_CHARS));
-        text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(REBUILD_FAILED_COLOUR));
+        show_failure(guard, *outcome.error);
         QTimer::singleShot(PROGRESS_ERROR_CLOSE_MS, guard.data(), &QDialog::accept);
     });
 }

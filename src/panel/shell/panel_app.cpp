@@ -69,7 +69,7 @@ PanelApp::PanelApp()
     bind_shortcuts();
     window_->on_close_request([this] { on_close(); });
     schedule_startup_steps(damaged_backup);
-    window_->show();
+    show_window();
 }
 
 PanelApp::~PanelApp() = default;
@@ -97,11 +97,10 @@ void PanelApp::build_contents()
     connect(header_->menu_btn(), &QPushButton::clicked, this, &PanelApp::show_overflow_menu);
 
     phrase_view_ = new PhraseView(*this);
+    phrase_view_->hide();  // until switch_mode asks for it
     draft_view_ = new DraftView(*this);
     window_->add_view(phrase_view_);
     window_->add_view(draft_view_);
-    switch_mode(mode_);
-
     phrase_view_->refresh_cards();
     check_status();
     switch_mode(QStringLiteral("ai"));
@@ -199,6 +198,8 @@ void PanelApp::hide_window()
 
 void PanelApp::show_window()
 {
+    // Takes the keyboard focus too: without a window manager to hand it over, the panel's keys
+    // would do nothing until the agent clicks it. Qt asks for it once the window is mapped.
     window_->showNormal();
     window_->raise();
     window_->activateWindow();
@@ -208,9 +209,15 @@ void PanelApp::switch_mode(const QString& mode)
 {
     mode_ = mode;
     const bool ai = mode_ == QLatin1StringView("ai");
-    // The view taken out keeps its contents and state; it is only hidden.
-    phrase_view_->setVisible(!ai);
-    draft_view_->setVisible(ai);
+    // The view taken out keeps its contents and state; it is only hidden. The one coming in is
+    // shown after the other is hidden, so that the two never share the window.
+    if (ai) {
+        phrase_view_->hide();
+        draft_view_->show();
+    } else {
+        draft_view_->hide();
+        phrase_view_->show();
+    }
     header_->view_btn()->setText(ai ? QStringLiteral("话术") : QStringLiteral("草稿台"));
 }
 

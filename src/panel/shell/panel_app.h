@@ -58,7 +58,8 @@ public:
     void quit_now();
     // ⌘W: hides the window; timers and background work go on.
     void hide_window();
-    // Shows the window again (a second start of the program hands over to this one).
+    // Shows the window with the keyboard focus: at start, and again when a second start of the
+    // program hands over to this one.
     void show_window();
 
     // --- Views

@@ -18,6 +18,10 @@ PanelWindow::PanelWindow()
     setAttribute(Qt::WA_StyledBackground);
     setFixedWidth(PANEL_WIDTH);
     column_ = new QVBoxLayout(this);
+    // The layout never sizes the window: a view that needs more than the window's height (the
+    // draft view with what was read open) would otherwise stretch it below the chat window it
+    // stands beside, and it would stay so after the view had shrunk again.
+    column_->setSizeConstraint(QLayout::SetNoConstraint);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
 }

@@ -1,5 +1,6 @@
 // The panel's top-level window: titled "Quillet", always on top, 420 wide and as tall as the
-// agent likes, the header over a rule over whichever view is shown.
+// agent likes, the header over a rule over whichever view is shown. The views never change its
+// height: what they need beyond it is theirs to fit.
 #pragma once
 
 #include <functional>

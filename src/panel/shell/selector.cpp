@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyledItemDelegate>
 
 #include "panel/look/fonts.h"
 #include "panel/look/palette.h"
@@ -42,7 +43,10 @@ QString selector_style()
         " QComboBox::drop-down:hover { background: %3; }"
         " QComboBox QAbstractItemView { background: %4; color: %2; border: 1px solid %5; outline: none;"
         " selection-background-color: %6; selection-color: %2; }"
-        " QComboBox QAbstractItemView::item:hover { background: %6; }")
+        " QComboBox QAbstractItemView::item { background: %4; color: %2; min-height: 26px; padding: 0px 8px;"
+        " border: none; }"
+        " QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected"
+        " { background: %6; color: %2; }")
         .arg(PILL_BG, TEXT_MAIN, PILL_HOVER, SURFACE, BORDER, ACCENT_SOFT, QString::number(ARROW_AREA));
 }
 
@@ -54,6 +58,9 @@ QComboBox* make_selector(const QString& object_name)
     selector->setObjectName(object_name);
     selector->setStyleSheet(selector_style());
     selector->setFont(panel_font(11));
+    // The combo box's own delegate draws its rows as menu items in the platform's colours; a
+    // styled delegate draws them from the item rules above.
+    selector->setItemDelegate(new QStyledItemDelegate(selector));
     selector->view()->setFont(panel_font(11));
     selector->setFixedHeight(HEIGHT);
     selector->setFocusPolicy(Qt::NoFocus);

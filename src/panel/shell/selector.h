@@ -1,5 +1,5 @@
 // The panel's drop-down selectors (the client selector of the header, the group selector of
-// the phrase view): a rounded pill face with a white list.
+// the phrase view): a rounded pill face with a white list whose rows take the panel's colours.
 #pragma once
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -145,6 +146,28 @@ TEST_F(DialogsTest, AlertClosesOnEveryAnswerAndMarksWarnings)
         QTest::mouseClick(part<QPushButton>(dialog, "dialog_close"), Qt::LeftButton);
     });
     AlertDialog(root.get(), QStringLiteral("提示"), QStringLiteral("✕ closes too")).wait();
+}
+
+TEST_F(DialogsTest, AnAlertShowsALongPathAndTheCauseAfterItWhole)
+{
+    const QString message = QStringLiteral("写入失败：Permission denied\ncannot write "
+                                           "/home/agent/Documents/knowledge-vault/after-sales/returns/"
+                                           "2026-03-05-return-shipping-explained-for-customers.md");
+    std::optional<bool> whole;
+    std::optional<bool> inside;
+    when_modal_shown([&](QDialog* dialog) {
+        dialog->layout()->activate();
+        auto* label = part<QLabel>(dialog, "dialog_message");
+        whole = quillet::testing::shows_whole_text(label);
+        inside = dialog->rect().contains(QRect(label->mapTo(dialog, QPoint()), label->size()))
+            && label->mapTo(dialog, QPoint(0, label->height())).y()
+                <= part<QPushButton>(dialog, "dialog_confirm")->mapTo(dialog, QPoint()).y();
+        give(dialog, Answer::return_key);
+    });
+    AlertDialog(root.get(), QStringLiteral("提示"), message, AlertLevel::warning).wait();
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_TRUE(*whole) << "the message's last lines are cut";
+    EXPECT_TRUE(*inside) << "the message runs out of the dialog or under its button";
 }
 
 TEST_F(DialogsTest, DialogsAreCentredOverThePanelAtTheirSize)

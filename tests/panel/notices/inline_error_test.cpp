@@ -75,6 +75,30 @@ TEST_F(InlineErrorTest, SitsAboveTheDraftBoxInsetTwelveAndFourAbove)
     EXPECT_EQ(visible_count(QStringLiteral("inline_error_host")), 0) << "an empty host takes no room";
 }
 
+TEST_F(InlineErrorTest, ALongMessageWrapsInsideTheBarUpToItsLastWords)
+{
+    const QString message = QStringLiteral("话术文件损坏，已备份为 phrases.json.corrupt.1765812345，当前使用默认话术");
+    const int box_top = draft_box->y();
+    notices->show_inline_error(message, [] {});
+    QWidget* bar = notices->current_inline_error();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && draft_box->y() > box_top; }));
+    root->layout()->activate();
+
+    auto* label = qobject_cast<QLabel*>(visible_child(QStringLiteral("inline_error_message")));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("✕ ") + message);
+    EXPECT_GT(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << "the case needs two lines";
+    EXPECT_TRUE(quillet::testing::shows_whole_text(label)) << "the end of the message is cut";
+    EXPECT_GE(label->height(), 2 * label->fontMetrics().height());
+    const QRect in_bar(label->mapTo(bar, QPoint()), label->size());
+    EXPECT_TRUE(bar->rect().contains(in_bar));
+    // The buttons keep their place beside the message.
+    EXPECT_LT(button(QStringLiteral("inline_error_retry"))->geometry().right(), bar->width());
+    EXPECT_GT(button(QStringLiteral("inline_error_retry"))->x(), in_bar.right());
+    EXPECT_LE(bar->mapTo(root.get(), QPoint(0, bar->height())).y() + 4, draft_box->y());
+}
+
 TEST_F(InlineErrorTest, ANewErrorReplacesTheShownOne)
 {
     notices->show_inline_error(QStringLiteral("发送失败：一"), [] {});

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -92,6 +93,61 @@ TEST_F(ToastTest, ActionButtonRemovesTheToastFirstThenRuns)
     ASSERT_TRUE(toast_gone_when_run.has_value());
     EXPECT_TRUE(*toast_gone_when_run);
     EXPECT_EQ(visible_count(QStringLiteral("toast")), 0);
+}
+
+// The text of a toast: the toast itself when it is a plain one.
+QLabel* text_of(QWidget* toast)
+{
+    auto* label = qobject_cast<QLabel*>(toast);
+    return label ? label : toast->findChild<QLabel*>();
+}
+
+TEST_F(ToastTest, TextKeepsClearOfTheEdgesAndTheActionAndWrapsWithinThePanel)
+{
+    const QString long_message = QStringLiteral("已存入知识库：") + QString(12, QChar(u'长'))
+        + QStringLiteral("/home/agent/vault/售后/2026-03-05-退货运费说明与处理流程.md");
+    struct Case {
+        const char* name;
+        QString message;
+        QString action;
+    };
+    const Case cases[] = {
+        { "short", QStringLiteral("已发送"), QString() },
+        { "short with an action", QStringLiteral("已删除：第二条"), QStringLiteral("撤销") },
+        { "long", long_message, QString() },
+        { "long with an action", long_message, QStringLiteral("撤销") },
+    };
+    Notices notices(root.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.show_toast(c.message, 0, c.action, c.action.isEmpty() ? std::function<void()>() : [] {});
+        QWidget* toast = notices.current_toast();
+        ASSERT_NE(toast, nullptr);
+        QLabel* text = text_of(toast);
+        ASSERT_NE(text, nullptr);
+        const QRect toast_area(toast->mapTo(root.get(), QPoint()), toast->size());
+        EXPECT_GE(toast_area.left(), 24);
+        EXPECT_LE(toast_area.right(), root->width() - 24);
+        EXPECT_GE(toast->height(), 26);
+
+        // The text's own box inside the toast: its contents, after any padding.
+        const QRect text_area(text->mapTo(toast, text->contentsRect().topLeft()), text->contentsRect().size());
+        EXPECT_GE(text_area.left(), 14) << "the text touches the pill's rounded end";
+        EXPECT_TRUE(quillet::testing::shows_whole_text(text)) << "the text is cut";
+        EXPECT_LE(text_area.bottom(), toast->height());
+        const bool wraps = text->fontMetrics().horizontalAdvance(c.message) > text_area.width();
+        EXPECT_EQ(wraps, c.message == long_message);
+
+        if (c.action.isEmpty())
+            continue;
+        auto* action = toast->findChild<QPushButton*>(QStringLiteral("toast_action"));
+        ASSERT_NE(action, nullptr);
+        const int glyphs_start = action->x() + (action->width() - action->fontMetrics().horizontalAdvance(c.action)) / 2;
+        const int text_end = wraps ? text_area.right()
+                                   : text_area.left() + text->fontMetrics().horizontalAdvance(c.message);
+        EXPECT_GE(glyphs_start - text_end, 12) << "the action touches the text";
+        EXPECT_LE(action->geometry().right(), toast->width() - 6);
+    }
 }
 
 TEST_F(ToastTest, ActionNeedsBothLabelAndCallback)

@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "panel/settings/kb_row.h"
 #include "panel/settings/kb_settings.h"
 #include "panel/support/panel_app_fixture.h"
+#include "panel/support/panel_fixture.h"
 
 namespace quillet::panel {
 namespace {
@@ -390,6 +392,11 @@ TEST_F(AiSettingsTest, AFailedRebuildShowsItsMessageInTheProgressWindowThenClose
     QLabel* text = progress_window()->findChild<QLabel*>(QStringLiteral("kb_progress_text"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return text->text().startsWith(QStringLiteral("✕ 重建失败：")); }, WAIT_MS));
     EXPECT_LE(text->text().size(), QStringLiteral("✕ 重建失败：").size() + 50);
+    // The failure wraps inside the window, which grows to hold it; the whole error is its tooltip.
+    progress_window()->layout()->activate();
+    EXPECT_TRUE(quillet::testing::shows_whole_text(text)) << text->text().toStdString();
+    EXPECT_TRUE(progress_window()->rect().contains(QRect(text->mapTo(progress_window(), QPoint()), text->size())));
+    EXPECT_TRUE(text->toolTip().startsWith(text->text().mid(QStringLiteral("✕ 重建失败：").size())));
     EXPECT_FALSE(panel_on_top());
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress_window() == nullptr; }, WAIT_MS));
     EXPECT_TRUE(panel_on_top());

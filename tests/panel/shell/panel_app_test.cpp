@@ -112,6 +112,26 @@ TEST_F(PanelAppTest, ShowsTheDraftViewFirstAndTheToggleSwitchesViews)
     EXPECT_TRUE(app->phrase_view().isVisible());
 }
 
+TEST_F(PanelAppTest, KeepsTheTargetsHeightWhateverTheViewsShow)
+{
+    // A chat window lower than the draft view needs once it shows what was read.
+    start(wechat_work_scene({ 100, 50, 800, 400 }));
+    ASSERT_EQ(app->window()->pos(), QPoint(900, 50));
+    ASSERT_EQ(app->window()->size(), QSize(420, 400));
+
+    // The agent opens what was read, then turns to the phrases and back.
+    QTest::mouseClick(qobject_cast<QPushButton*>(visible(QStringLiteral("context_summary"))), Qt::LeftButton);
+    ASSERT_NE(visible(QStringLiteral("context_box")), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        app->header().view_btn()->click();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(app->mode().toStdString());
+        EXPECT_EQ(app->window()->pos(), QPoint(900, 50));
+        EXPECT_EQ(app->window()->size(), QSize(420, 400));
+    }
+}
+
 TEST_F(PanelAppTest, DelayedStartUpStepsRunInTheirOrder)
 {
     qputenv(DRAG_FOLLOW_ENV, "1");

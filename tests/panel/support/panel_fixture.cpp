@@ -1,11 +1,20 @@
 #include "panel/support/panel_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include "panel/notices/dialog_answers.h"
 
 namespace quillet::testing {
+
+bool shows_whole_text(const QLabel* label)
+{
+    const QRect area = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(
+        QRect(0, 0, area.width(), 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, label->text());
+    return needed.width() <= area.width() && needed.height() <= area.height();
+}
 
 void PanelFixture::SetUp()
 {

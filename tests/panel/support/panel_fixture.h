@@ -5,9 +5,15 @@
 #include <memory>
 
 #include <QWidget>
+
+class QLabel;
 #include <gtest/gtest.h>
 
 namespace quillet::testing {
+
+// Whether `label` is tall enough for its whole text wrapped at its width, breaking anywhere a
+// line must: a text cut at the side or the bottom fails.
+bool shows_whole_text(const QLabel* label);
 
 class PanelFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,66 @@
+#include "panel/look/styles.h"
+
+#include <algorithm>
+
+#include <QColor>
+#include <QImage>
+#include <QPushButton>
+
+#include "panel/look/fonts.h"
+#include "panel/support/panel_fixture.h"
+
+namespace quillet::panel {
+namespace {
+
+using quillet::testing::PanelFixture;
+
+class ButtonStyleTest : public PanelFixture { };
+
+// The darkest opaque colour a picture holds: the ink of a button with a transparent face.
+int darkest_lightness(const QImage& image)
+{
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.alpha() == 255)
+                darkest = std::min(darkest, colour.lightness());
+        }
+    }
+    return darkest;
+}
+
+TEST_F(ButtonStyleTest, EveryStyleLooksPaleWhileDisabled)
+{
+    struct Case {
+        const char* name;
+        QString style;
+        bool filled;
+    };
+    const Case cases[] = {
+        { "flat", flat_button_style(TEXT_SUB, PILL_HOVER), false },
+        { "outlined", outlined_button_style(BORDER, PRIMARY, ACCENT_SOFT), false },
+        { "primary", primary_button_style(), true },
+        { "primary in another colour", primary_button_style(8, DOT_ERR, PRIMARY_H), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPushButton* enabled = make_button(QStringLiteral("更正式"), c.style, panel_font(12), QSize(80, 28), root.get());
+        QPushButton* disabled = make_button(QStringLiteral("更正式"), c.style, panel_font(12), QSize(80, 28), root.get());
+        disabled->setEnabled(false);
+        const QImage on = enabled->grab().toImage();
+        const QImage off = disabled->grab().toImage();
+        if (c.filled) {
+            // The face away from the text and the corners.
+            const QColor face_on = on.pixelColor(6, on.height() / 2);
+            const QColor face_off = off.pixelColor(6, off.height() / 2);
+            EXPECT_GT(face_off.lightness(), face_on.lightness() + 40) << face_off.name().toStdString();
+            EXPECT_NEAR(face_off.hue(), face_on.hue(), 3) << "the same button, washed out";
+        } else {
+            EXPECT_GT(darkest_lightness(off), darkest_lightness(on) + 40);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillet::panel
