@@ -1,10 +1,13 @@
 #include "phrase_shots.h"
 
+#include <optional>
+
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "panel/phrases/phrase_card.h"
+#include "panel/phrases/card_list.h"
 #include "panel/phrases/phrase_filter.h"
+#include "panel/phrases/phrase_list_model.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/panel_app.h"
 #include "phrases/phrase_text.h"
@@ -14,15 +17,27 @@ namespace quillet::screenshots {
 
 namespace {
 
+// The rows the card list shows.
+const panel::PhraseListModel& shown_rows(panel::PanelApp& app)
+{
+    const auto* list = app.phrase_view().findChild<panel::CardList*>(QStringLiteral("card_list"));
+    return *static_cast<const panel::PhraseListModel*>(list->model());
+}
+
 // True once the card list shows what the library gives for the current group and `query`: the
 // search's debounced rebuild has run.
 bool list_shows(panel::PanelApp& app, const QString& query)
 {
-    std::vector<Json> expected;
-    for (const panel::ResultRow& row :
-        panel::filter_phrases(app.phrases(), app.current_group(), query.toStdString()))
-        expected.push_back(row.phrase);
-    return app.phrase_view().visible_phrases() == expected;
+    const std::vector<panel::ResultRow> expected
+        = panel::filter_phrases(app.phrases(), app.current_group(), query.toStdString());
+    const panel::PhraseListModel& shown = shown_rows(app);
+    if (shown.size() != static_cast<int>(expected.size()))
+        return false;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown.row(i).phrase != expected[static_cast<std::size_t>(i)].phrase)
+            return false;
+    }
+    return true;
 }
 
 // Types `text` into the search field as the agent would and waits for the rebuild.
@@ -35,13 +50,15 @@ void search_for(panel::PanelApp& app, const QString& text)
     settle_until([&] { return list_shows(app, text); });
 }
 
-// The card of the group's phrase that holds a picture; the editor opens on it.
-panel::PhraseCard* card_with_picture(panel::PanelApp& app)
+// The row of the group's phrase that holds a picture; the editor opens on it.
+std::optional<panel::ResultRow> row_with_picture(panel::PanelApp& app)
 {
-    for (panel::PhraseCard* card : app.phrase_view().findChildren<panel::PhraseCard*>())
-        if (phrases::has_images(card->phrase()))
-            return card;
-    return nullptr;
+    const panel::PhraseListModel& shown = shown_rows(app);
+    for (int i = 0; i < shown.size(); ++i) {
+        if (phrases::has_images(shown.row(i).phrase))
+            return shown.row(i);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -66,10 +83,8 @@ void take_phrase_shots(const ShotTaker& shots, panel::PanelApp& app)
     app.phrase_view().clear_search();
     settle_until([&] { return list_shows(app, QString()); });
 
-    if (panel::PhraseCard* card = card_with_picture(app)) {
-        shots.take_modal(
-            "phrase-editor", [&] { app.phrase_view().edit_phrase(card->index(), card->group()); });
-    }
+    if (const auto row = row_with_picture(app))
+        shots.take_modal("phrase-editor", [&] { app.phrase_view().edit_phrase(row->index, row->group); });
     app.switch_mode(QStringLiteral("ai"));
 }
 
