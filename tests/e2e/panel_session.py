@@ -178,6 +178,18 @@ class PanelSession:
         self.display.x.sync()
         return self.display.x.get_input_focus().focus.id == wid
 
+    def focused_window_of_another_program(self):
+        """Maps a window of the test's own and gives it the keyboard focus; returns its id."""
+        x = self.display.x
+        window = x.screen().root.create_window(0, 0, 200, 100, 0, x.screen().root_depth)
+        window.map()
+        x.sync()
+        wait_for("the other window mapped",
+                 lambda: window.get_attributes().map_state == X.IsViewable)
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        x.sync()
+        return window.id
+
     def press_unfocused(self, *combos):
         """Presses key combinations into whatever window has the keyboard focus."""
         subprocess.run(["xdotool", "key", "--clearmodifiers", *combos], env=self.env, check=True)

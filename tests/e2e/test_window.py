@@ -29,6 +29,14 @@ class WindowTest(PanelTestCase):
         session.press_unfocused("ctrl+w")
         wait_for("the hidden window", session.window_hidden)
 
+        # Another program takes the focus; a second start brings the panel back with it.
+        other = session.focused_window_of_another_program()
+        self.assertFalse(session.has_focus(wid))
+        second = session.start()
+        self.assertEqual(session.wait_exit(second, "the second start"), 0)
+        wait_for("the keyboard focus back in the panel", lambda: session.has_focus(wid))
+        self.assertNotEqual(other, wid)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -21,6 +21,7 @@
 #include "panel/shell/header_bar.h"
 #include "panel/shell/menus.h"
 #include "panel/shell/send_pipeline.h"
+#include "panel/window/keyboard_focus.h"
 #include "panel/window/snapping.h"
 #include "panel/window/window_follow.h"
 #include "platform/platform.h"
@@ -199,10 +200,9 @@ void PanelApp::hide_window()
 void PanelApp::show_window()
 {
     // Takes the keyboard focus too: without a window manager to hand it over, the panel's keys
-    // would do nothing until the agent clicks it. Qt asks for it once the window is mapped.
+    // would do nothing until the agent clicks it.
     window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
+    take_keyboard_focus(window_.get());
 }
 
 void PanelApp::switch_mode(const QString& mode)
