@@ -51,14 +51,18 @@ void take_keyboard_focus(QWidget* window)
 {
     window->raise();
     window->activateWindow();
+    // Other platforms (offscreen among them) may answer for X11 too, without a connection.
+    if (QGuiApplication::platformName() != QLatin1StringView("xcb"))
+        return;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
     QWindow* handle = window->windowHandle();
-    if (x11 == nullptr || handle == nullptr)
+    if (connection == nullptr || handle == nullptr)
         return;
     if (handle->isExposed())
-        set_input_focus(x11->connection(), handle);
+        set_input_focus(connection, handle);
     else
-        new FocusWhenExposed(x11->connection(), handle);
+        new FocusWhenExposed(connection, handle);
 }
 
 }  // namespace quillet::panel
