@@ -14,9 +14,9 @@
 
 #include "common/json.h"
 #include "common/text.h"
-#include "kb/kb_ask.h"
-#include "kb/kb_search.h"
-#include "kb/search_rows.h"
+#include "kb/search/kb_ask.h"
+#include "kb/search/kb_search.h"
+#include "kb/search/search_rows.h"
 #include "kb_bench_vault.h"
 
 namespace {

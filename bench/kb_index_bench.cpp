@@ -20,11 +20,11 @@
 #include <sqlite3.h>
 
 #include "kb_bench_vault.h"
-#include "kb/index_db.h"
-#include "kb/kb_search.h"
-#include "kb/note_file.h"
-#include "kb/note_indexer.h"
-#include "kb/vault_walk.h"
+#include "kb/index/index_db.h"
+#include "kb/search/kb_search.h"
+#include "kb/notes/note_file.h"
+#include "kb/index/note_indexer.h"
+#include "kb/index/vault_walk.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "kb/frontmatter.h"
+#include "kb/notes/frontmatter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "kb/vell_kb_docs.h"
+#include "kb/cloud/vell_kb_docs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

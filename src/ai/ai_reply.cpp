@@ -5,7 +5,7 @@
 #include "ai/local_reply_cmd.h"
 #include "ai/prompts.h"
 #include "common/text.h"
-#include "kb/vell_kb_client.h"
+#include "kb/cloud/vell_kb_client.h"
 #include "runner/ai_errors.h"
 
 namespace quillet::ai {

@@ -5,9 +5,9 @@
 
 #include "ai/ai_reply.h"
 #include "ai/prompts.h"
-#include "kb/index_refresh.h"
-#include "kb/kb_ask.h"
-#include "kb/kb_search.h"
+#include "kb/index/index_refresh.h"
+#include "kb/search/kb_ask.h"
+#include "kb/search/kb_search.h"
 #include "runner/ai_errors.h"
 
 namespace quillet::ai {

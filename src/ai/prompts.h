@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/chat_message.h"
-#include "kb/search_result.h"
+#include "kb/search/search_result.h"
 
 namespace quillet::ai {
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "common/json.h"
-#include "kb/kb_ask.h"
-#include "kb/kb_search.h"
+#include "kb/search/kb_ask.h"
+#include "kb/search/kb_search.h"
 
 namespace quillet::kb {
 

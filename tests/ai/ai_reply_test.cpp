@@ -9,9 +9,9 @@
 #include "ai/local_reply_cmd.h"
 #include "ai/prompts.h"
 #include "common/text.h"
-#include "kb/index_refresh.h"
-#include "kb/kb_ask.h"
-#include "kb/kb_search.h"
+#include "kb/index/index_refresh.h"
+#include "kb/search/kb_ask.h"
+#include "kb/search/kb_search.h"
 #include "kb/vell_kb_test_env.h"
 #include "runner/standin.h"
 

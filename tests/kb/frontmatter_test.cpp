@@ -1,8 +1,8 @@
-#include "kb/frontmatter.h"
+#include "kb/notes/frontmatter.h"
 
 #include <gtest/gtest.h>
 
-#include "kb/note_indexer.h"
+#include "kb/index/note_indexer.h"
 
 namespace quillet::kb {
 namespace {

@@ -1,13 +1,13 @@
-#include "kb/kb_ask.h"
+#include "kb/search/kb_ask.h"
 
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "kb/chat_terms.h"
-#include "kb/index_db.h"
-#include "kb/kb_search.h"
+#include "kb/search/chat_terms.h"
+#include "kb/index/index_db.h"
+#include "kb/search/kb_search.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/json.h"
-#include "kb/kb_ask.h"
+#include "kb/search/kb_ask.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {

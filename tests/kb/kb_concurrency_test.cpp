@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "kb/kb_search.h"
+#include "kb/search/kb_search.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {

@@ -11,8 +11,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include "kb/kb_search.h"
-#include "kb/sqlite_db.h"
+#include "kb/search/kb_search.h"
+#include "kb/index/sqlite_db.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {

@@ -1,4 +1,4 @@
-#include "kb/kb_search.h"
+#include "kb/search/kb_search.h"
 
 #include <filesystem>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kb/kb_search.h"
-#include "kb/search_result.h"
+#include "kb/search/kb_search.h"
+#include "kb/search/search_result.h"
 #include "support/temp_home.h"
 
 namespace quillet::kb {

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kb/kb_search.h"
-#include "kb/sqlite_db.h"
+#include "kb/search/kb_search.h"
+#include "kb/index/sqlite_db.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {

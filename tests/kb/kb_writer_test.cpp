@@ -1,4 +1,4 @@
-#include "kb/kb_writer.h"
+#include "kb/notes/kb_writer.h"
 
 #include <filesystem>
 
@@ -6,9 +6,9 @@
 
 #include "common/atomic_file.h"
 #include "common/clock.h"
-#include "kb/frontmatter.h"
-#include "kb/index_refresh.h"
-#include "kb/kb_search.h"
+#include "kb/notes/frontmatter.h"
+#include "kb/index/index_refresh.h"
+#include "kb/search/kb_search.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {

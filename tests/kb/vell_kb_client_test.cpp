@@ -1,4 +1,4 @@
-#include "kb/vell_kb_client.h"
+#include "kb/cloud/vell_kb_client.h"
 
 #include <functional>
 #include <map>

@@ -13,7 +13,7 @@
 #include <sqlite3.h>
 
 #include "common/json.h"
-#include "kb/kb_search.h"
+#include "kb/search/kb_search.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {

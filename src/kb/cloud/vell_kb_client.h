@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kb/vell_kb_docs.h"
+#include "kb/cloud/vell_kb_docs.h"
 
 namespace quillet::kb {
 

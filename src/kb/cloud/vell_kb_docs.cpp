@@ -1,4 +1,4 @@
-#include "kb/vell_kb_docs.h"
+#include "kb/cloud/vell_kb_docs.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,10 +1,10 @@
-#include "kb/index_db.h"
+#include "kb/index/index_db.h"
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "common/atomic_file.h"
-#include "kb/kb_search.h"
+#include "kb/search/kb_search.h"
 
 namespace quillet::kb {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kb/sqlite_db.h"
+#include "kb/index/sqlite_db.h"
 
 namespace quillet::kb {
 

@@ -1,4 +1,4 @@
-#include "kb/index_refresh.h"
+#include "kb/index/index_refresh.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "kb/kb_search.h"
+#include "kb/search/kb_search.h"
 
 namespace quillet::kb {
 

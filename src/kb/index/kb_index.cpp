@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "common/atomic_file.h"
-#include "kb/index_db.h"
-#include "kb/kb_search.h"
-#include "kb/note_indexer.h"
-#include "kb/vault_walk.h"
-#include "kb/writer_lock.h"
+#include "kb/index/index_db.h"
+#include "kb/search/kb_search.h"
+#include "kb/index/note_indexer.h"
+#include "kb/index/vault_walk.h"
+#include "kb/index/writer_lock.h"
 
 namespace quillet::kb {
 

@@ -1,8 +1,8 @@
-#include "kb/note_indexer.h"
+#include "kb/index/note_indexer.h"
 
 #include "common/text.h"
-#include "kb/frontmatter.h"
-#include "kb/note_file.h"
+#include "kb/notes/frontmatter.h"
+#include "kb/notes/note_file.h"
 
 namespace quillet::kb {
 

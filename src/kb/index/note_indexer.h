@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "kb/sqlite_db.h"
-#include "kb/vault_walk.h"
+#include "kb/index/sqlite_db.h"
+#include "kb/index/vault_walk.h"
 
 namespace quillet::kb {
 

@@ -1,4 +1,4 @@
-#include "kb/sqlite_db.h"
+#include "kb/index/sqlite_db.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "kb/vault_walk.h"
+#include "kb/index/vault_walk.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "kb/note_file.h"
+#include "kb/notes/note_file.h"
 
 namespace quillet::kb {
 

@@ -1,4 +1,4 @@
-#include "kb/writer_lock.h"
+#include "kb/index/writer_lock.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "kb/frontmatter.h"
+#include "kb/notes/frontmatter.h"
 
 #include "common/text.h"
 

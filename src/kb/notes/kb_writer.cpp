@@ -1,4 +1,4 @@
-#include "kb/kb_writer.h"
+#include "kb/notes/kb_writer.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,8 +12,8 @@
 #include "common/atomic_file.h"
 #include "common/clock.h"
 #include "common/text.h"
-#include "kb/index_refresh.h"
-#include "kb/vault_walk.h"
+#include "kb/index/index_refresh.h"
+#include "kb/index/vault_walk.h"
 
 namespace quillet::kb {
 

@@ -1,4 +1,4 @@
-#include "kb/note_file.h"
+#include "kb/notes/note_file.h"
 
 #include <cerrno>
 

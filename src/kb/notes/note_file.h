@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "kb/vault_walk.h"
+#include "kb/index/vault_walk.h"
 
 namespace quillet::kb {
 

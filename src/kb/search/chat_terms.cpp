@@ -1,4 +1,4 @@
-#include "kb/chat_terms.h"
+#include "kb/search/chat_terms.h"
 
 #include <algorithm>
 #include <array>

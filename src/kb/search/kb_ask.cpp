@@ -2,16 +2,16 @@
 // letters) or through the index's vocabulary (two-character units become the trigrams that begin
 // with them). One OR query ranked by bm25 with column weights gathers candidates; each candidate
 // is then scored by the rarity-weighted share of the chat's units it holds.
-#include "kb/kb_ask.h"
+#include "kb/search/kb_ask.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "common/text.h"
-#include "kb/chat_terms.h"
-#include "kb/index_db.h"
-#include "kb/search_rows.h"
+#include "kb/search/chat_terms.h"
+#include "kb/index/index_db.h"
+#include "kb/search/search_rows.h"
 
 namespace quillet::kb {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kb/search_result.h"
+#include "kb/search/search_result.h"
 #include "runner/cancel_token.h"
 
 namespace quillet::kb {

@@ -1,6 +1,6 @@
 // Keyword search over the vault index: an FTS5 phrase query for the longer words, a substring
 // scan for the words too short for trigrams. Every failure gives an empty list.
-#include "kb/kb_search.h"
+#include "kb/search/kb_search.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,8 +8,8 @@
 #include <unordered_set>
 
 #include "common/text.h"
-#include "kb/index_db.h"
-#include "kb/search_rows.h"
+#include "kb/index/index_db.h"
+#include "kb/search/search_rows.h"
 
 namespace quillet::kb {
 

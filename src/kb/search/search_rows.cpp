@@ -1,10 +1,10 @@
-#include "kb/search_rows.h"
+#include "kb/search/search_rows.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "common/text.h"
-#include "kb/note_file.h"
+#include "kb/notes/note_file.h"
 
 namespace quillet::kb {
 

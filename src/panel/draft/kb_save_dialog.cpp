@@ -14,7 +14,7 @@
 #include "common/atomic_file.h"
 #include "common/clock.h"
 #include "common/text.h"
-#include "kb/kb_writer.h"
+#include "kb/notes/kb_writer.h"
 #include "panel/look/fonts.h"
 #include "panel/look/layout_helpers.h"
 #include "panel/look/palette.h"

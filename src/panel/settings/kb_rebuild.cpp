@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/text.h"
-#include "kb/kb_search.h"
+#include "kb/search/kb_search.h"
 #include "panel/look/fonts.h"
 #include "panel/look/styles.h"
 #include "panel/notices/topmost.h"

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 #include "ai/ai_reply.h"
-#include "kb/kb_search.h"
+#include "kb/search/kb_search.h"
 #include "panel/look/fonts.h"
 #include "panel/look/styles.h"
 #include "panel/settings/kb_rebuild.h"

@@ -3,7 +3,7 @@
 #include "ai/ai_reply.h"
 #include "common/block.h"
 #include "common/text.h"
-#include "kb/kb_search.h"
+#include "kb/search/kb_search.h"
 #include "panel/draft/ai_workers.h"
 
 namespace quillet::panel {

@@ -13,8 +13,8 @@
 
 #include "common/clock.h"
 #include "draft_view_fixture.h"
-#include "kb/index_refresh.h"
-#include "kb/kb_search.h"
+#include "kb/index/index_refresh.h"
+#include "kb/search/kb_search.h"
 #include "panel/notices/dialog_answers.h"
 #include "panel/notices/menu_frame.h"
 #include "panel/support/modal.h"

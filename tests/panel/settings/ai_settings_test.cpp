@@ -15,8 +15,8 @@
 
 #include "common/config.h"
 #include "common/paths.h"
-#include "kb/kb_search.h"
-#include "kb/sqlite_db.h"
+#include "kb/search/kb_search.h"
+#include "kb/index/sqlite_db.h"
 #include "panel/notices/dialog_answers.h"
 #include "panel/notices/file_chooser.h"
 #include "panel/settings/ai_settings_dialog.h"
