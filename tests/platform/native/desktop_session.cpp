@@ -147,7 +147,7 @@ bool DesktopSession::start_x_server(const DesktopSessionOptions& options)
                 || (std::filesystem::exists(socket) && display_answers(number));
         });
         if (up && server->state() == QProcess::Running) {
-            display_ = ":" + std::to_string(number);
+            display_ = std::string(":").append(std::to_string(number));
             qputenv("DISPLAY", QByteArray::fromStdString(display_));
             return true;
         }
