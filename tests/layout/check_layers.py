@@ -6,7 +6,7 @@ as folders of their own. ALLOWED lists, for every folder, the folders it may inc
 besides itself: the layer diagram of docs/architecture.md as data. A folder missing from the
 table fails too, so a new library has to be placed in the diagram.
 
-Usage: check_layers.py SRC_DIR
+Usage: check_layers.py [SRC_DIR]  (default: the project's src/)
 """
 import pathlib
 import re
@@ -72,7 +72,8 @@ def violations(src: pathlib.Path):
 
 
 def main() -> int:
-    src = pathlib.Path(sys.argv[1])
+    # Without an argument: the project's own src/.
+    src = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2] / "src"
     found = list(violations(src))
     for line in found:
         print(line)
