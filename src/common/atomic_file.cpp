@@ -1,5 +1,6 @@
 #include "common/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -116,6 +117,18 @@ std::string read_file(const std::filesystem::path& path)
         }
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
+}
+
+std::optional<std::vector<std::string>> list_folder(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    if (error)
+        return std::nullopt;
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace quillet

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/json.h"
 
@@ -27,5 +29,8 @@ void write_json_atomic(const std::filesystem::path& path, const Json& value);
 // Reads a whole regular file; throws IoError when it cannot be opened or read, or is a FIFO,
 // a device or a folder.
 std::string read_file(const std::filesystem::path& path);
+
+// The names of the entries of a folder, in name order; nothing when it cannot be listed.
+std::optional<std::vector<std::string>> list_folder(const std::filesystem::path& path);
 
 }  // namespace quillet

@@ -56,6 +56,14 @@ char32_t decode_at(std::string_view s, std::size_t& pos)
     return cp;
 }
 
+std::u32string code_points(std::string_view s)
+{
+    std::u32string out;
+    for (std::size_t pos = 0; pos < s.size();)
+        out.push_back(decode_at(s, pos));
+    return out;
+}
+
 void append_utf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {

@@ -31,6 +31,9 @@ std::string prefix(std::string_view s, std::size_t n);
 // Decodes the code point at s[pos], advancing pos; invalid bytes decode as U+FFFD, one byte each.
 char32_t decode_at(std::string_view s, std::size_t& pos);
 
+// The code points of a UTF-8 text (invalid bytes as U+FFFD, as decode_at).
+std::u32string code_points(std::string_view s);
+
 // Appends the UTF-8 form of cp.
 void append_utf8(std::string& out, char32_t cp);
 

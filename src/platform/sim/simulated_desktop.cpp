@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "common/atomic_file.h"
 #include "platform/sim/apple_script.h"
 #include "platform/sim/desktop_change.h"
 #include "platform/sim/desktop_state.h"
@@ -75,15 +76,8 @@ std::optional<std::vector<std::string>> SimulatedDesktop::list_directory(const s
         if (const auto* entries = installed_entries(*state_, path))
             return *entries;
     }
-    // Folders the scene does not describe are the real ones, listed in name order.
-    std::error_code error;
-    std::vector<std::string> names;
-    for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().filename().string());
-    if (error)
-        return std::nullopt;
-    std::sort(names.begin(), names.end());
-    return names;
+    // Folders the scene does not describe are the real ones.
+    return list_folder(path);
 }
 
 std::vector<WindowDescription> SimulatedDesktop::on_screen_windows()

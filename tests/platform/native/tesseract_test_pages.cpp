@@ -21,14 +21,6 @@ QFont cjk_font(int pixel_size)
     return font;
 }
 
-std::u32string code_points(std::string_view s)
-{
-    std::u32string out;
-    for (std::size_t pos = 0; pos < s.size();)
-        out.push_back(text::decode_at(s, pos));
-    return out;
-}
-
 }  // namespace
 
 void paint_lines(QImage& page, std::vector<PaintedLine>& lines)
@@ -57,8 +49,8 @@ QImage paint_page(QSize size, std::vector<PaintedLine>& lines, QColor ground)
 
 std::size_t edit_distance(std::string_view a, std::string_view b)
 {
-    const std::u32string x = code_points(a);
-    const std::u32string y = code_points(b);
+    const std::u32string x = text::code_points(a);
+    const std::u32string y = text::code_points(b);
     std::vector<std::size_t> row(y.size() + 1);
     std::iota(row.begin(), row.end(), 0);
     for (std::size_t i = 1; i <= x.size(); ++i) {

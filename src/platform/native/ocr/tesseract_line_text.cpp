@@ -23,19 +23,11 @@ bool is_cjk(char32_t cp)
         || (cp >= 0x20000 && cp <= 0x3134F);  // extensions B to G
 }
 
-std::u32string decode(std::string_view s)
-{
-    std::u32string out;
-    for (std::size_t pos = 0; pos < s.size();)
-        out.push_back(text::decode_at(s, pos));
-    return out;
-}
-
 }  // namespace
 
 std::string clean_line_text(std::string_view raw)
 {
-    const std::u32string cps = decode(text::trim(raw));
+    const std::u32string cps = text::code_points(text::trim(raw));
     std::string out;
     for (std::size_t i = 0; i < cps.size(); ++i) {
         if (text::is_space(cps[i]) && !out.empty() && is_cjk(cps[i - 1])) {

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include "common/atomic_file.h"
 #include "platform/native/x11/x11_ewmh.h"
 #include "platform/native/x11/x11_process.h"
 
@@ -68,13 +69,7 @@ bool X11Workspace::is_directory(const std::string& path)
 
 std::optional<std::vector<std::string>> X11Workspace::list_directory(const std::string& path)
 {
-    std::error_code error;
-    std::vector<std::string> names;
-    for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().filename().string());
-    if (error)
-        return std::nullopt;
-    return names;
+    return list_folder(path);
 }
 
 }  // namespace quillet::platform
