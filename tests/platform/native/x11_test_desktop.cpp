@@ -1,10 +1,13 @@
 #include "platform/native/x11_test_desktop.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "platform/native/x11/x11_ewmh.h"
 #include "platform/native/x11/x11_window_list.h"
 #include "support/temp_home.h"
 
@@ -67,12 +70,15 @@ ProbeWindow X11DesktopTest::open_window(
         return window;
     }
     window.pid = process->processId();
+    // The window manager publishes the stacking list and the client list one after the other;
+    // the window counts as shown once both hold it.
     const bool shown = wait_until(
         [&] {
             for (const auto& description : platform::on_screen_windows(*x_)) {
                 if (description.owner_pid == window.pid && description.name == title) {
                     window.number = static_cast<platform::XId>(*description.number);
-                    return true;
+                    const auto clients = platform::client_list(*x_);
+                    return std::ranges::find(clients, window.number) != clients.end();
                 }
             }
             return false;
