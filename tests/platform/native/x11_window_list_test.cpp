@@ -6,6 +6,10 @@
 #include "platform/native/x11/x11_workspace.h"
 #include "platform/native/x11_test_desktop.h"
 
+// Xlib last: its macros clash with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace quillet::testing {
 namespace {
 
@@ -51,6 +55,39 @@ TEST_F(X11WindowListTest, DescribesAStartedWindowWithItsProcessTitleAndFrame)
     const ClientGeometry client = client_geometry(window.number);
     EXPECT_GT(client.top, 0) << "openbox decorates its windows: the frame must be counted";
     EXPECT_EQ(description->bounds, expected_frame(window.number));
+}
+
+// Older programs name their windows with WM_NAME alone, in Latin-1 (STRING) or UTF-8.
+TEST_F(X11WindowListTest, LegacyTitlesAreReadInTheirEncoding)
+{
+    const ProbeWindow window = open_window("modern title");
+    Display* display = x_->display();
+    XDeleteProperty(display, window.number, x_->atom("_NET_WM_NAME"));
+    const struct {
+        const char* type;
+        std::string stored;
+        const char* title;
+    } cases[]
+        = { { "STRING", "Caf\xe9 No\xebl", "Café Noël" }, { "UTF8_STRING", "报价单 Café", "报价单 Café" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        XChangeProperty(display, window.number, XA_WM_NAME, x_->atom(c.type), 8, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(c.stored.data()), static_cast<int>(c.stored.size()));
+        XFlush(display);
+        EXPECT_TRUE(wait_until([&] { return listed(window.number)->name == c.title; }))
+            << "listed as " << listed(window.number)->name.value_or("(none)");
+    }
+}
+
+// A window that is gone by the time it is asked about answers nothing, and the connection goes on.
+TEST_F(X11WindowListTest, AWindowThatIsGoneAnswersNothing)
+{
+    const ProbeWindow window = open_window("still here");
+    constexpr platform::XId NEVER_MADE = 0x3fffffe;
+    EXPECT_EQ(platform::window_pids(*x_, { NEVER_MADE, window.number, NEVER_MADE }),
+        (std::vector<std::optional<std::int64_t>> { std::nullopt, window.pid, std::nullopt }));
+    EXPECT_TRUE(x_->items(NEVER_MADE, "_NET_WM_STATE", "ATOM").empty());
+    EXPECT_EQ(platform::window_pid(*x_, window.number), window.pid);
 }
 
 TEST_F(X11WindowListTest, BoundsFollowTheWindowWhenItIsMovedAndResized)

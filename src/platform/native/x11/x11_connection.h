@@ -10,6 +10,7 @@
 #include <vector>
 
 struct _XDisplay;
+struct xcb_connection_t;
 
 namespace quillet::platform {
 
@@ -29,6 +30,8 @@ public:
     // Held around every sequence of Xlib calls; recursive so that the readers below nest.
     std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock(mutex_); }
     _XDisplay* display() const { return display_; }
+    // The same connection seen through XCB, for queries sent together (x11_pending.h).
+    xcb_connection_t* xcb() const { return xcb_; }
     XId root() const { return root_; }
 
     XId atom(const char* name);
@@ -36,15 +39,12 @@ public:
     std::vector<unsigned long> items(XId window, const char* property, const char* type);
     // The first item, when there is one.
     std::optional<unsigned long> item(XId window, const char* property, const char* type);
-    // A text property as UTF-8, whatever encoding the client stored it in; nothing when missing.
-    std::optional<std::string> text(XId window, const char* property);
-    // The class half of WM_CLASS.
-    std::optional<std::string> window_class(XId window);
 
 private:
     explicit X11Connection(_XDisplay* display);
 
     _XDisplay* display_;
+    xcb_connection_t* xcb_;
     XId root_;
     mutable std::recursive_mutex mutex_;
     std::unordered_map<std::string, XId> atoms_;

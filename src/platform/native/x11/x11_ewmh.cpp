@@ -1,6 +1,6 @@
 #include "platform/native/x11/x11_ewmh.h"
 
-#include <algorithm>
+#include "platform/native/x11/x11_pending.h"
 
 namespace quillet::platform {
 
@@ -32,21 +32,36 @@ std::optional<XId> active_window(X11Connection& x)
 
 std::optional<std::int64_t> window_pid(X11Connection& x, XId window)
 {
-    const auto pid = x.item(window, "_NET_WM_PID", "CARDINAL");
-    if (!pid || *pid == 0)
-        return std::nullopt;
-    return static_cast<std::int64_t>(*pid);
+    return window_pids(x, { window }).front();
+}
+
+std::vector<std::optional<std::int64_t>> window_pids(X11Connection& x, const std::vector<XId>& windows)
+{
+    auto guard = x.lock();
+    std::vector<PendingProperty> asked;
+    asked.reserve(windows.size());
+    for (XId window : windows)
+        asked.emplace_back(x, window, x.atom("_NET_WM_PID"), x.atom("CARDINAL"));
+    std::vector<std::optional<std::int64_t>> pids;
+    pids.reserve(windows.size());
+    for (PendingProperty& pending : asked) {
+        const auto value = pending.take();
+        const bool known = value && !value->items.empty() && value->items.front() != 0;
+        pids.push_back(known ? std::optional(static_cast<std::int64_t>(value->items.front())) : std::nullopt);
+    }
+    return pids;
 }
 
 std::optional<XId> top_window_of(X11Connection& x, std::int64_t pid)
 {
     auto guard = x.lock();
     const std::vector<XId> stack = stacking_list(x);
-    const auto top
-        = std::find_if(stack.rbegin(), stack.rend(), [&](XId w) { return window_pid(x, w) == pid; });
-    if (top == stack.rend())
-        return std::nullopt;
-    return *top;
+    const std::vector<std::optional<std::int64_t>> pids = window_pids(x, stack);
+    for (std::size_t i = stack.size(); i-- > 0;) {
+        if (pids[i] == pid)
+            return stack[i];
+    }
+    return std::nullopt;
 }
 
 }  // namespace quillet::platform

@@ -20,6 +20,8 @@ std::vector<XId> stacking_list(X11Connection& x);
 std::optional<XId> active_window(X11Connection& x);
 // _NET_WM_PID.
 std::optional<std::int64_t> window_pid(X11Connection& x, XId window);
+// _NET_WM_PID of each window, asked together.
+std::vector<std::optional<std::int64_t>> window_pids(X11Connection& x, const std::vector<XId>& windows);
 // The process's topmost managed window.
 std::optional<XId> top_window_of(X11Connection& x, std::int64_t pid);
 

@@ -5,14 +5,14 @@
 #include <X11/Xlib.h>
 
 #include "platform/native/x11/x11_ewmh.h"
+#include "platform/native/x11/x11_pending.h"
 #include "platform/native/x11/x11_process.h"
 
 namespace quillet::platform {
 
 namespace {
 
-// Docks, notifications and always-on-top windows float above the normal ones, as the
-// status-window layers do on the window server.
+// The status-window layers of the window server: normal windows, and those kept above them.
 constexpr std::int64_t LAYER_NORMAL = 0;
 constexpr std::int64_t LAYER_ABOVE = 3;
 
@@ -21,10 +21,39 @@ bool contains(const std::vector<unsigned long>& items, unsigned long item)
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 
-std::int64_t layer_of(X11Connection& x, XId window)
+// Everything the list says of one window, asked at once.
+struct WindowQueries {
+    WindowQueries(X11Connection& x, XId window)
+        : placement(x, window)
+        , pid(x, window, x.atom("_NET_WM_PID"), x.atom("CARDINAL"))
+        , types(x, window, x.atom("_NET_WM_WINDOW_TYPE"), x.atom("ATOM"))
+        , states(x, window, x.atom("_NET_WM_STATE"), x.atom("ATOM"))
+        , extents(x, window, x.atom("_NET_FRAME_EXTENTS"), x.atom("CARDINAL"))
+        , utf8_name(x, window, x.atom("_NET_WM_NAME"))
+        , name(x, window, x.atom("WM_NAME"))
+    {
+    }
+
+    PendingPlacement placement;
+    PendingProperty pid;
+    PendingProperty types;
+    PendingProperty states;
+    PendingProperty extents;
+    PendingProperty utf8_name;
+    PendingProperty name;
+};
+
+std::vector<unsigned long> items_of(PendingProperty& pending)
 {
-    const auto types = x.items(window, "_NET_WM_WINDOW_TYPE", "ATOM");
-    const auto states = x.items(window, "_NET_WM_STATE", "ATOM");
+    auto value = pending.take();
+    return value ? std::move(value->items) : std::vector<unsigned long> {};
+}
+
+// Docks, notifications and always-on-top windows float above the normal ones.
+std::int64_t layer_of(X11Connection& x, WindowQueries& queries)
+{
+    const auto types = items_of(queries.types);
+    const auto states = items_of(queries.states);
     const bool above = contains(types, x.atom("_NET_WM_WINDOW_TYPE_DOCK"))
         || contains(types, x.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION"))
         || contains(states, x.atom("_NET_WM_STATE_ABOVE"));
@@ -33,38 +62,40 @@ std::int64_t layer_of(X11Connection& x, XId window)
 
 // The frame's rectangle in root coordinates: the client's own area widened by the decorations the
 // window manager reports.
-std::optional<WindowRect> frame_bounds(X11Connection& x, XId window, const XWindowAttributes& attributes)
+WindowRect frame_bounds(const WindowPlacement& placement, std::vector<unsigned long> extents)
 {
-    int root_x = 0;
-    int root_y = 0;
-    Window child = 0;
-    if (!XTranslateCoordinates(x.display(), window, x.root(), 0, 0, &root_x, &root_y, &child))
-        return std::nullopt;
-    std::vector<unsigned long> extents = x.items(window, "_NET_FRAME_EXTENTS", "CARDINAL");
     extents.resize(4, 0);  // left, right, top, bottom
     const double left = extents[0];
     const double right = extents[1];
     const double top = extents[2];
     const double bottom = extents[3];
-    return WindowRect { root_x - left, root_y - top, attributes.width + left + right,
-        attributes.height + top + bottom };
+    return WindowRect { placement.x - left, placement.y - top, placement.width + left + right,
+        placement.height + top + bottom };
 }
 
-std::optional<WindowDescription> describe(X11Connection& x, XId window)
+std::optional<std::string> text_in(X11Connection& x, PendingProperty& pending)
 {
-    XWindowAttributes attributes {};
-    if (!XGetWindowAttributes(x.display(), window, &attributes) || attributes.map_state != IsViewable)
+    const auto value = pending.take();
+    return value ? text_of(x, *value) : std::nullopt;
+}
+
+std::optional<WindowDescription> describe(X11Connection& x, XId window, WindowQueries& queries)
+{
+    const auto placement = queries.placement.take();
+    if (!placement || !placement->viewable)
         return std::nullopt;
     WindowDescription description;
     description.number = static_cast<std::int64_t>(window);
-    description.owner_pid = window_pid(x, window);
-    if (description.owner_pid)
+    const auto pid = items_of(queries.pid);
+    if (!pid.empty() && pid.front() != 0) {
+        description.owner_pid = static_cast<std::int64_t>(pid.front());
         description.owner_name = process_name(*description.owner_pid);
-    description.layer = layer_of(x, window);
-    description.bounds = frame_bounds(x, window, attributes);
-    description.name = x.text(window, "_NET_WM_NAME");
+    }
+    description.layer = layer_of(x, queries);
+    description.bounds = frame_bounds(*placement, items_of(queries.extents));
+    description.name = text_in(x, queries.utf8_name);
     if (!description.name)
-        description.name = x.text(window, "WM_NAME");
+        description.name = text_in(x, queries.name);
     return description;
 }
 
@@ -91,8 +122,10 @@ std::optional<TreeLinks> query_tree(X11Connection& x, XId window)
 // Bottom to top: the stacking list, or the root's children when no window manager keeps one.
 std::vector<XId> bottom_to_top(X11Connection& x)
 {
+    // Asked together with the manager check, so the list costs no round trip of its own.
+    PendingProperty stacking(x, x.root(), x.atom("_NET_CLIENT_LIST_STACKING"), x.atom("WINDOW"));
     if (has_window_manager(x))
-        return stacking_list(x);
+        return items_of(stacking);
     auto links = query_tree(x, x.root());
     return links ? std::move(links->children) : std::vector<XId> {};
 }
@@ -103,9 +136,13 @@ std::vector<WindowDescription> on_screen_windows(X11Connection& x)
 {
     auto guard = x.lock();
     const std::vector<XId> stack = bottom_to_top(x);
+    std::vector<WindowQueries> queries;
+    queries.reserve(stack.size());
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        queries.emplace_back(x, *it);
     std::vector<WindowDescription> windows;
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if (auto description = describe(x, *it))
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        if (auto description = describe(x, stack[stack.size() - 1 - i], queries[i]))
             windows.push_back(std::move(*description));
     }
     return windows;

@@ -4,10 +4,12 @@
 #include <set>
 #include <system_error>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "common/atomic_file.h"
 #include "platform/native/x11/x11_ewmh.h"
+#include "platform/native/x11/x11_pending.h"
 #include "platform/native/x11/x11_process.h"
 
 namespace quillet::platform {
@@ -20,13 +22,22 @@ X11Workspace::X11Workspace(X11Connection& x)
 std::vector<RunningApplication> X11Workspace::running_applications()
 {
     auto guard = x_.lock();
+    const std::vector<XId> clients = client_list(x_);
+    // The classes are asked before the process ids are awaited, so both travel together.
+    std::vector<PendingProperty> classes;
+    classes.reserve(clients.size());
+    for (XId window : clients)
+        classes.emplace_back(x_, window, XA_WM_CLASS, XA_STRING);
+    const std::vector<std::optional<std::int64_t>> pids = window_pids(x_, clients);
     std::vector<RunningApplication> applications;
     std::set<std::int64_t> seen;
-    for (XId window : client_list(x_)) {
-        const auto pid = window_pid(x_, window);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const auto& pid = pids[i];
         if (!pid || !seen.insert(*pid).second)
             continue;
-        applications.push_back({ process_name(*pid), x_.window_class(window), *pid });
+        const auto window_class = classes[i].take();
+        applications.push_back(
+            { process_name(*pid), window_class ? class_of(*window_class) : std::nullopt, *pid });
     }
     return applications;
 }
