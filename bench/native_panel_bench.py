@@ -5,7 +5,7 @@ customer against the same clipboard paste and Return done straight into HexChat.
     QUILLET_BIN_DIR=build/release/bin /usr/bin/python3 bench/native_panel_bench.py [--idle 60]
 
 The send's fixed waits are the panel's own pauses on the way (activation settle, the click that
-focuses HexChat's input and its settle, paste to Return); what the panel adds beyond them and
+focuses HexChat's input and its settle, the Ctrl+V key hold, paste to Return); what the panel adds beyond them and
 beyond the anchor is its overhead.
 """
 
@@ -24,9 +24,10 @@ from irc_desktop import AGENT, IrcDesktop, missing_programs  # noqa: E402
 from panel_session import PanelSession, wait_for  # noqa: E402
 
 PHRASE = "您好，请问有什么可以帮您？"
-# src/accessibility/ax_helpers.h and src/im_clients/profile_adapter.h: activation settle 0.1 s,
-# click hold 0.05 s, focus settle 0.2 s, paste to Return 0.1 s.
-FIXED_WAITS = 0.45
+# src/accessibility/ax_helpers.h, src/im_clients/profile_adapter.h and src/input/input_primitives.h:
+# activation settle 0.1 s, click hold 0.05 s, focus settle 0.2 s, the Ctrl+V key held 0.05 s and
+# 0.05 s after its release, paste to Return 0.1 s.
+FIXED_WAITS = 0.55
 ROUNDS = 7
 # The IRC server delays a client that talks fast; sends this far apart all go straight through.
 PAUSE_BETWEEN_SENDS = 2.0

@@ -4,6 +4,9 @@
 #include "platform/native/x11/x11_screens.h"
 #include "platform/native/x11_test_desktop.h"
 
+// Xlib last: its macros clash with Qt's names.
+#include <X11/Xlib.h>
+
 namespace quillet::testing {
 namespace {
 
@@ -43,6 +46,32 @@ TEST_F(X11CaptureTest, PictureHasTheFramesSizeAndTheWindowsPixels)
         // The title bar is the window manager's, not the client's colour.
         EXPECT_NE(picture.pixel(picture.width() / 2, 3), c.colour);
     }
+}
+
+TEST_F(X11CaptureTest, ACoveredWindowIsCapturedWholeUnderACompositingManager)
+{
+    // The compositing manager comes first, as on a desktop that has one: windows then draw into
+    // pixmaps of their own from the start.
+    if (session_->start(QStringLiteral("xcompmgr"), {}) == nullptr)
+        GTEST_SKIP() << "xcompmgr is not installed (scripts/setup installs it)";
+    const Atom compositing = x_->atom("_NET_WM_CM_S0");
+    ASSERT_TRUE(wait_until([&] { return XGetSelectionOwner(x_->display(), compositing) != None; }));
+    const ProbeWindow red = open_window("covered", "#c03020");
+    const ProbeWindow green = open_window("covering", "#20a040");
+    for (const ProbeWindow* window : { &red, &green }) {
+        run_tool(QStringLiteral("wmctrl"),
+            { QStringLiteral("-i"), QStringLiteral("-r"), QString::number(window->number),
+                QStringLiteral("-e"), QStringLiteral("0,100,100,400,300") });
+    }
+    ASSERT_TRUE(wait_until(
+        [&] { return client_geometry(red.number).x == 100 && client_geometry(green.number).x == 100; }));
+    platform::X11Capture capture(*x_);
+    const QPoint inside = inside_client(client_geometry(red.number));
+    EXPECT_TRUE(wait_until([&] {
+        return capture.capture(red.number).pixel(inside) == qRgb(0xc0, 0x30, 0x20);
+    })) << "the covered window shows what covers it";
+    const platform::WindowRect bounds = *listed(red.number)->bounds;
+    EXPECT_EQ(capture.capture(red.number).size(), QSize(int(*bounds.width), int(*bounds.height)));
 }
 
 TEST_F(X11CaptureTest, GoneWindowsGiveNoPicture)

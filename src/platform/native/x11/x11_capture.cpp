@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include "platform/native/x11/x11_window_list.h"
 
@@ -51,7 +52,9 @@ QImage to_qimage(XImage* image)
     return result;
 }
 
-QImage grab(Display* display, Drawable drawable, const QRect& area)
+// A pixmap has no visual of its own, so its picture comes without colour masks; `visual` gives
+// them, that of the window the pixmap holds.
+QImage grab(Display* display, Drawable drawable, const QRect& area, const Visual* visual = nullptr)
 {
     if (area.isEmpty())
         return {};
@@ -59,9 +62,27 @@ QImage grab(Display* display, Drawable drawable, const QRect& area)
         static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
     if (image == nullptr)
         return {};
+    if (visual != nullptr) {
+        image->red_mask = visual->red_mask;
+        image->green_mask = visual->green_mask;
+        image->blue_mask = visual->blue_mask;
+    }
     QImage result = to_qimage(image);
     XDestroyImage(image);
     return result;
+}
+
+QImage grab_redirected(Display* display, Window top, const XWindowAttributes& attributes)
+{
+    // Under a compositing manager every frame draws into a pixmap of its own, which holds the
+    // whole window even where others cover it. Without one the frame has no pixmap: naming it
+    // fails, the grab finds no drawable and the caller reads the screen instead.
+    const Pixmap pixmap = XCompositeNameWindowPixmap(display, top);
+    const QImage picture = grab(display, pixmap,
+        QRect(attributes.border_width, attributes.border_width, attributes.width, attributes.height),
+        attributes.visual);
+    XFreePixmap(display, pixmap);
+    return picture;
 }
 
 }  // namespace
@@ -69,6 +90,14 @@ QImage grab(Display* display, Drawable drawable, const QRect& area)
 X11Capture::X11Capture(X11Connection& x)
     : x_(x)
 {
+    auto guard = x_.lock();
+    int event_base = 0;
+    int error_base = 0;
+    int major = 0;
+    int minor = 2;
+    // Window pixmaps came with version 0.2 of the extension.
+    composite_ = XCompositeQueryExtension(x_.display(), &event_base, &error_base)
+        && XCompositeQueryVersion(x_.display(), &major, &minor) && (major > 0 || minor >= 2);
 }
 
 QImage X11Capture::capture(XId window)
@@ -85,6 +114,8 @@ QImage X11Capture::capture(XId window)
         || !XGetWindowAttributes(display, x_.root(), &root)
         || !XTranslateCoordinates(display, *top, x_.root(), 0, 0, &x, &y, &child))
         return {};
+    if (QImage own = composite_ ? grab_redirected(display, *top, attributes) : QImage(); !own.isNull())
+        return own;
     const QRect area
         = QRect(x, y, attributes.width, attributes.height) & QRect(0, 0, root.width, root.height);
     return grab(display, x_.root(), area);
