@@ -1,10 +1,12 @@
 // The phrase view as the agent meets it: a whole panel, shown on the offscreen platform, with the
 // event loop run until it is idle. Figures: the first frame of the phrase view after the switch
 // from the draft view, one search (the debounce left out) to the new list painted, and scrolling
-// through the list; each with the longest turn of the event loop. The anchor, from the same
-// run, is the same measurement on a library of one phrase.
+// through the list; each with the longest turn of the event loop, on the wall clock and in
+// processor time. The anchor, from the same run, is the same measurement on a library of one
+// phrase.
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,6 +27,42 @@
 #include "platform/sim/scene_builder.h"
 
 namespace {
+
+// The longest turns of the event loop, on the wall clock and in processor time of this thread.
+// A turn long on the wall but short in processor time waited for the machine (other processes
+// on its cores), not for the panel.
+struct LongestTurn {
+    double wall_ms = 0;
+    double cpu_ms = 0;
+
+    void add(const LongestTurn& other)
+    {
+        wall_ms = std::max(wall_ms, other.wall_ms);
+        cpu_ms = std::max(cpu_ms, other.cpu_ms);
+    }
+};
+
+class TurnTimer {
+public:
+    TurnTimer() { start(); }
+    void start()
+    {
+        wall_.start();
+        cpu_start_ = thread_cpu_ms();
+    }
+    LongestTurn elapsed() const { return { wall_.nsecsElapsed() / 1e6, thread_cpu_ms() - cpu_start_ }; }
+
+private:
+    static double thread_cpu_ms()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
+    QElapsedTimer wall_;
+    double cpu_start_ = 0;
+};
 
 using quillet::Json;
 
@@ -81,15 +119,15 @@ public:
     }
     QLineEdit& search() { return *view().findChild<QLineEdit*>(QStringLiteral("phrase_search")); }
 
-    // Runs the event loop until nothing is left to do; the longest turn in milliseconds.
-    static double run_until_idle()
+    // Runs the event loop until nothing is left to do; its longest turn.
+    static LongestTurn run_until_idle()
     {
-        double longest = 0;
-        QElapsedTimer turn;
+        LongestTurn longest;
+        TurnTimer turn;
         for (int quiet = 0; quiet < 2;) {
             turn.start();
             const bool busy = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
-            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+            longest.add(turn.elapsed());
             quiet = busy ? 0 : quiet + 1;
         }
         return longest;
@@ -105,7 +143,7 @@ private:
 // must leave cards to show: an empty result hides the list.
 struct Frame {
     double first_frame_ms = 0;
-    double longest_turn_ms = 0;
+    LongestTurn longest_turn;
 };
 
 // Runs `change` (as one turn) and the event loop until the card list's viewport has painted.
@@ -114,18 +152,17 @@ template <typename Change> Frame measure(Panel& panel, Change change)
     PaintCounter counter(panel.list().viewport());
     QElapsedTimer clock;
     clock.start();
-    QElapsedTimer turn;
-    turn.start();
+    TurnTimer turn;
     change();
     Frame frame;
-    frame.longest_turn_ms = turn.nsecsElapsed() / 1e6;
+    frame.longest_turn.add(turn.elapsed());
     while (counter.paints == 0) {
         turn.start();
         QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
-        frame.longest_turn_ms = std::max(frame.longest_turn_ms, turn.nsecsElapsed() / 1e6);
+        frame.longest_turn.add(turn.elapsed());
     }
     frame.first_frame_ms = clock.nsecsElapsed() / 1e6;
-    frame.longest_turn_ms = std::max(frame.longest_turn_ms, Panel::run_until_idle());
+    frame.longest_turn.add(Panel::run_until_idle());
     return frame;
 }
 
@@ -137,9 +174,15 @@ Frame switch_to_phrases(Panel& panel)
 }
 
 // Reports the frames of the iterations against the anchor's.
+void report_turns(benchmark::State& state, const LongestTurn& longest)
+{
+    state.counters["longest_turn_ms"] = longest.wall_ms;
+    state.counters["longest_turn_cpu_ms"] = longest.cpu_ms;
+}
+
 void report(benchmark::State& state, const Frame& worst, double anchor_ms)
 {
-    state.counters["longest_turn_ms"] = worst.longest_turn_ms;
+    report_turns(state, worst.longest_turn);
     state.counters["anchor_1_phrase_ms"] = anchor_ms;
 }
 
@@ -152,7 +195,7 @@ void BM_SwitchToPhraseView(benchmark::State& state)
     for (auto _ : state) {
         const Frame frame = switch_to_phrases(panel);
         state.SetIterationTime(frame.first_frame_ms / 1e3);
-        worst.longest_turn_ms = std::max(worst.longest_turn_ms, frame.longest_turn_ms);
+        worst.longest_turn.add(frame.longest_turn);
         anchor_ms = std::min(anchor_ms, switch_to_phrases(anchor).first_frame_ms);
     }
     report(state, worst, anchor_ms);
@@ -188,7 +231,7 @@ void BM_SearchToPaintedList(benchmark::State& state)
     for (auto _ : state) {
         const Frame frame = search(panel, query);
         state.SetIterationTime(frame.first_frame_ms / 1e3);
-        worst.longest_turn_ms = std::max(worst.longest_turn_ms, frame.longest_turn_ms);
+        worst.longest_turn.add(frame.longest_turn);
         search(panel, QString());
         // The anchor's one phrase matches this query, so its list is painted, never hidden.
         anchor_ms = std::min(anchor_ms, search(anchor, QStringLiteral("您好")).first_frame_ms);
@@ -216,13 +259,13 @@ void BM_ScrollThrough(benchmark::State& state)
         pages = 0;
         while (bar->value() < bar->maximum()) {
             const Frame frame = measure(panel, [&] { bar->setValue(bar->value() + bar->pageStep()); });
-            worst.longest_turn_ms = std::max(worst.longest_turn_ms, frame.longest_turn_ms);
+            worst.longest_turn.add(frame.longest_turn);
             ++pages;
         }
         state.SetIterationTime(clock.nsecsElapsed() / 1e9 / std::max(pages, 1));
     }
     state.counters["pages"] = pages;
-    state.counters["longest_turn_ms"] = worst.longest_turn_ms;
+    report_turns(state, worst.longest_turn);
 }
 BENCHMARK(BM_ScrollThrough)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
