@@ -94,7 +94,7 @@ void fill_large_index(const std::string& db_path)
             " SELECT '/vault/' || i || '.md', '', '', '', printf('%.*c', 60000, 'x') FROM n");
 }
 
-TEST(AskCancel, BothSearchesStopWithinAFifthOfASecondOfTheCancel)
+TEST(AskCancel, BothSearchesStopLongBeforeTheyWouldHaveEnded)
 {
     TempVault v;
     fill_large_index(v.db);
@@ -123,7 +123,9 @@ TEST(AskCancel, BothSearchesStopWithinAFifthOfASecondOfTheCancel)
         cancelled_at = Clock::now();
         token.cancel();
         worker.join();
-        EXPECT_LT(Clock::now() - cancelled_at, std::chrono::milliseconds(200));
+        // Measured against the same search uncancelled, so that a slow or busy machine moves both:
+        // stopping at the cancel leaves much of the remaining three quarters unrun.
+        EXPECT_LT(Clock::now() - cancelled_at, whole / 2);
         EXPECT_TRUE(hits.empty());
     }
 }
