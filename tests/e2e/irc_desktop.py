@@ -38,6 +38,8 @@ class Customer:
 
     def __init__(self, port):
         self._socket = socket.create_connection(("127.0.0.1", port), timeout=30)
+        # The time-out was for connecting: a quiet channel must not end the reader.
+        self._socket.settimeout(None)
         self._lock = threading.Lock()
         self.heard = []  # (nick, text) of every channel message, oldest first
         self.joined = set()  # nicks seen joining the channel
