@@ -7,6 +7,7 @@
 
 #include "common/atomic_file.h"
 #include "panel/notices/file_chooser.h"
+#include "panel/notices/file_error.h"
 #include "panel/phrases/phrase_filter.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/panel_app.h"
@@ -122,7 +123,7 @@ void PhraseView::export_phrases()
     try {
         write_phrase_export(app_.phrases(), path);
     } catch (const IoError& e) {
-        app_.notices().show_warning(QStringLiteral("导出失败：%1").arg(QString::fromUtf8(e.what())));
+        app_.notices().show_warning(file_error_message(QStringLiteral("导出失败："), e));
         return;
     }
     app_.notices().show_toast(

@@ -229,8 +229,12 @@ TEST_F(PhraseTransferTest, CancelledChoosersAndUnwritableTargets)
         queue_dialog_answer({});
         app->export_phrases();
         const QString shown = warning();
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("导出失败："))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QString::fromStdString(c.named.string() + ":"))) << shown.toStdString();
+        // The cause first, then the operation on the file on a line of its own.
+        const QStringList lines = shown.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << shown.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("导出失败："))) << shown.toStdString();
+        EXPECT_FALSE(lines[0].contains(QStringLiteral("/"))) << shown.toStdString();
+        EXPECT_TRUE(lines[1].endsWith(QString::fromStdString(" " + c.named.string()))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral(".tmp"))) << shown.toStdString();
         EXPECT_EQ(app->notices().current_toast(), nullptr);
     }

@@ -419,8 +419,13 @@ TEST_F(PhraseViewTest, AFailedSaveWarnsKeepsTheFileAndTheChangeInMemory)
     app->phrase_view().add_group();
     ASSERT_EQ(answered_dialogs().size(), 2u);
     const QString warning = answered_dialogs()[1].message;
-    EXPECT_TRUE(warning.startsWith(QStringLiteral("话术保存失败："))) << warning.toStdString();
-    EXPECT_TRUE(warning.endsWith(QStringLiteral("\n请检查磁盘空间或文件权限。"))) << warning.toStdString();
+    // The cause, the operation on the file, the advice: each on a line of its own.
+    const QStringList lines = warning.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << warning.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("话术保存失败："))) << warning.toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("/"))) << warning.toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("phrases.json"))) << warning.toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("请检查磁盘空间或文件权限。"));
     EXPECT_EQ(quillet::testing::slurp(home.root() / "phrases.json"), before);
     EXPECT_TRUE(app->phrases().contains("新组"));
     EXPECT_EQ(groups()->currentText(), QStringLiteral("新组"));
