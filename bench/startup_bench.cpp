@@ -153,6 +153,14 @@ std::optional<double> first_frame_ms(Display* display, const FrameWatch& screen,
     return elapsed;
 }
 
+// A window may go between listing it and reading it (a program ending, or one replacing its
+// first window); the read then fails and the window is passed over, instead of Xlib's default of
+// ending the benchmark.
+int pass_over_x_errors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -188,6 +196,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "startup_bench: cannot open the display %s\n", session.display().c_str());
         return 1;
     }
+    XSetErrorHandler(pass_over_x_errors);
     const fs::path home = fs::temp_directory_path() / ("quillet-startup-bench-" + std::to_string(getpid()));
     Program programs[] = {
         { "bare Qt window", BARE_WINDOW, {}, {} },

@@ -27,5 +27,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 # Library dependencies come from the binaries; the CJK and colour emoji fonts and the extra
 # image formats are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Tesseract is opened at run time too (at the first text read), so the binaries do not show it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libtesseract5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, fonts-noto-color-emoji, qt6-image-formats-plugins")
 include(CPack)

@@ -3,6 +3,9 @@
 // simulated clients' windows when the demo asks for them) and runs it.
 #include <cstdio>
 #include <string>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -39,6 +42,9 @@ int refuse_to_start(int argc, char** argv, const char* message)
 
 int main(int argc, char** argv)
 {
+    // The first text drawn reads the font configuration (some sixty files, a few milliseconds);
+    // it is read here instead, while the window system connects.
+    std::jthread font_config([] { FcInit(); });
     try {
         quillet::platform::install_default_platform();
     } catch (const quillet::platform::SceneError& error) {
@@ -49,6 +55,7 @@ int main(int argc, char** argv)
     }
     print_banner();
     QApplication app(argc, argv);
+    font_config.join();
     QApplication::setApplicationName(QStringLiteral("quillet"));
 
     quillet::panel::SingleInstance instance(

@@ -71,7 +71,7 @@ DraftView::DraftView(PanelApp& app, QWidget* parent)
     anim_ = std::make_unique<LoadingAnimation>(draft_box_, [this](const QString& colour) { set_border(colour); });
 
     build_bottom(column);
-    update_kb_row(app_, kb_row_);
+    update_kb_row_in_background(app_, kb_row_);
     sync_primary_action();
 }
 

@@ -23,16 +23,18 @@ void bind(QWidget* window, QKeyCombination keys, std::function<void()> action)
 
 }  // namespace
 
-void PhraseView::bind_shortcuts(QWidget* window)
+void bind_phrase_shortcuts(QWidget* window, PanelApp& app)
 {
-    bind(window, Qt::CTRL | Qt::Key_F, [this] { focus_search(); });
-    bind(window, Qt::CTRL | Qt::SHIFT | Qt::Key_F, [this] { focus_search(); });
-    bind(window, Qt::CTRL | Qt::Key_Return, [this] { send_custom(); });
-    bind(window, Qt::CTRL | Qt::Key_Enter, [this] { send_custom(); });
-    bind(window, QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter), [this] { send_custom(); });
-    bind(window, QKeyCombination(Qt::Key_Escape), [this] { clear_search(); });
+    const auto focus_search = [&app] { app.phrase_view().focus_search(); };
+    const auto send_custom = [&app] { app.phrase_view().send_custom(); };
+    bind(window, Qt::CTRL | Qt::Key_F, focus_search);
+    bind(window, Qt::CTRL | Qt::SHIFT | Qt::Key_F, focus_search);
+    bind(window, Qt::CTRL | Qt::Key_Return, send_custom);
+    bind(window, Qt::CTRL | Qt::Key_Enter, send_custom);
+    bind(window, QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter), send_custom);
+    bind(window, QKeyCombination(Qt::Key_Escape), [&app] { app.phrase_view().clear_search(); });
     for (int n = 1; n <= 9; ++n)
-        bind(window, Qt::CTRL | Qt::Key(Qt::Key_0 + n), [this, n] { send_visible_phrase(n); });
+        bind(window, Qt::CTRL | Qt::Key(Qt::Key_0 + n), [&app, n] { app.phrase_view().send_visible_phrase(n); });
 }
 
 void PhraseView::do_send(const Json& phrase)

@@ -43,8 +43,6 @@ public:
 
     // Rebuilds the card list (start, density, every change of the library); clears the selection.
     void refresh_cards();
-    // The shortcuts of the phrase list, bound on the whole panel window.
-    void bind_shortcuts(QWidget* window);
 
     std::optional<SelectedPhrase> selected_phrase() const;
     // Selects the card of `row` of the list.
@@ -107,5 +105,9 @@ private:
 
     std::optional<DeletedPhrase> deleted_;
 };
+
+// The shortcuts of the phrase list, bound on the whole panel window. They reach the view through
+// the panel, which builds it on the first key that needs it.
+void bind_phrase_shortcuts(QWidget* window, PanelApp& app);
 
 }  // namespace quillet::panel

@@ -1,9 +1,13 @@
 #include "panel/settings/kb_row.h"
 
+#include <optional>
+#include <string>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVariant>
 
 #include "ai/ai_reply.h"
 #include "kb/search/kb_search.h"
@@ -11,6 +15,7 @@
 #include "panel/look/styles.h"
 #include "panel/settings/kb_rebuild.h"
 #include "panel/settings/kb_settings.h"
+#include "panel/shell/background.h"
 #include "panel/shell/panel_app.h"
 
 namespace quillet::panel {
@@ -44,13 +49,56 @@ std::string config_text(const Json& config, const char* key)
     return it != config.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-void style_row(QFrame* row, QLabel* label, const QString& fill, const QString& border, const QString& text,
-    const QString& colour)
+void style_row(QFrame* row, const QString& fill, const QString& border, const QString& text, const QString& colour)
 {
+    auto* label = row->findChild<QLabel*>(QStringLiteral("kb_label"));
     row->setStyleSheet(QStringLiteral("QFrame#kb_row { background: %1; border: 1px solid %2; border-radius: 8px; }")
                            .arg(fill, border));
     label->setText(text);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(colour));
+}
+
+// The row of a local vault for its index: the note count when it is ready, a warning when it
+// is damaged (a count would hide that searches find nothing until it is rebuilt), else the name.
+void show_local_row(QFrame* row, const std::string& vault, const kb::IndexStatus& index)
+{
+    const std::string last = vault.substr(vault.find_last_of('/') + 1);
+    const QString name = QString::fromStdString(last.empty() ? vault : last);
+    if (index.state == kb::IndexStatus::State::Damaged) {
+        style_row(row, QString(SURFACE), QString(BORDER),
+            QStringLiteral("✕ 知识库索引已损坏 · ") + name + QStringLiteral(" · 点击重建"), QString(REBUILD_FAILED_COLOUR));
+        return;
+    }
+    const bool counted = index.state == kb::IndexStatus::State::Ready;
+    const QString count_text = counted ? QStringLiteral("  (%1 条)").arg(index.notes) : QString();
+    style_row(row, QString(SURFACE), QString(BORDER), QStringLiteral("✓ 知识库已启用 · ") + name + count_text,
+        QString(LOCAL_GREEN));
+}
+
+// Counts the times the row was set, so that an index read in the background that comes back
+// after a newer setting is dropped.
+constexpr const char* SHOWN_PROPERTY = "kb_row_shown";
+
+// Shows or hides the row and styles it from the configuration alone. Returns the local vault
+// whose index decides its look (show_local_row), or nothing when the row is complete.
+std::optional<std::string> show_kb_row_but_index(PanelApp& app, QFrame* row)
+{
+    row->setProperty(SHOWN_PROPERTY, row->property(SHOWN_PROPERTY).toInt() + 1);
+    const Json& config = app.config();
+    const std::string mode = effective_kb_mode(config);
+    const std::string vault = config_text(config, "kb_vault_path");
+    const bool on = mode == ai::KB_MODE_CLOUD || (mode == ai::KB_MODE_LOCAL && !vault.empty());
+    row->setVisible(on);
+    if (!on)
+        return std::nullopt;
+    if (mode == ai::KB_MODE_CLOUD) {
+        const QString scope = QString::fromStdString(config_text(config, "kb_scope"));
+        style_row(row, QString(SURFACE), QString(BORDER),
+            QStringLiteral("✓ 云端知识库已启用") + (scope.isEmpty() ? QString() : QStringLiteral(" · ") + scope),
+            QString(PRIMARY));
+        return std::nullopt;
+    }
+    return vault;
 }
 
 }  // namespace
@@ -65,41 +113,33 @@ QFrame* make_kb_row(std::function<void()> on_click)
     QLabel* label = make_label(QStringLiteral("kb_label"), QString(), TEXT_WEAK, panel_font(11));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(label);
-    style_row(row, label, QStringLiteral("#fafafa"), QString(BORDER_WEAK), QStringLiteral("知识库未启用 · 点击设置"),
+    style_row(row, QStringLiteral("#fafafa"), QString(BORDER_WEAK), QStringLiteral("知识库未启用 · 点击设置"),
         QStringLiteral("#aaa"));
     return row;
 }
 
 void update_kb_row(PanelApp& app, QFrame* row)
 {
-    const Json& config = app.config();
-    const std::string mode = effective_kb_mode(config);
-    const std::string vault = config_text(config, "kb_vault_path");
-    const bool on = mode == ai::KB_MODE_CLOUD || (mode == ai::KB_MODE_LOCAL && !vault.empty());
-    row->setVisible(on);
-    if (!on)
+    if (const std::optional<std::string> vault = show_kb_row_but_index(app, row))
+        show_local_row(row, *vault, kb::index_status(*vault));
+}
+
+void update_kb_row_in_background(PanelApp& app, QFrame* row)
+{
+    const std::optional<std::string> vault = show_kb_row_but_index(app, row);
+    if (!vault)
         return;
-    auto* label = row->findChild<QLabel*>(QStringLiteral("kb_label"));
-    if (mode == ai::KB_MODE_CLOUD) {
-        const QString scope = QString::fromStdString(config_text(config, "kb_scope"));
-        style_row(row, label, QString(SURFACE), QString(BORDER),
-            QStringLiteral("✓ 云端知识库已启用") + (scope.isEmpty() ? QString() : QStringLiteral(" · ") + scope),
-            QString(PRIMARY));
-        return;
-    }
-    const std::string last = vault.substr(vault.find_last_of('/') + 1);
-    const QString name = QString::fromStdString(last.empty() ? vault : last);
-    const kb::IndexStatus index = kb::index_status(vault);
-    if (index.state == kb::IndexStatus::State::Damaged) {
-        // A count would hide that searches find nothing until the index is rebuilt.
-        style_row(row, label, QString(SURFACE), QString(BORDER),
-            QStringLiteral("✕ 知识库索引已损坏 · ") + name + QStringLiteral(" · 点击重建"), QString(REBUILD_FAILED_COLOUR));
-        return;
-    }
-    const bool counted = index.state == kb::IndexStatus::State::Ready;
-    const QString count_text = counted ? QStringLiteral("  (%1 条)").arg(index.notes) : QString();
-    style_row(row, label, QString(SURFACE), QString(BORDER), QStringLiteral("✓ 知识库已启用 · ") + name + count_text,
-        QString(LOCAL_GREEN));
+    // Until the index is read the row looks as it does without one: the vault's name alone.
+    show_local_row(row, *vault, kb::IndexStatus { kb::IndexStatus::State::Missing });
+    const QVariant shown = row->property(SHOWN_PROPERTY);
+    run_in_background(row, [row, vault = *vault, shown]() -> Delivery {
+        const kb::IndexStatus index = kb::index_status(vault);
+        return [row, vault, shown, index] {
+            // A row set again meanwhile (new settings, a rebuild) shows the newer state.
+            if (row->property(SHOWN_PROPERTY) == shown)
+                show_local_row(row, vault, index);
+        };
+    });
 }
 
 void update_kb_row(PanelApp& app)

@@ -16,5 +16,8 @@ QFrame* make_kb_row(std::function<void()> on_click);
 void update_kb_row(PanelApp& app, QFrame* row);
 // The same for the row of the panel's draft view, found by its name.
 void update_kb_row(PanelApp& app);
+// As update_kb_row, but a local vault's index (its note count, or that it is damaged) is read on
+// a background thread and shown when it is known: the panel's start does not wait for it.
+void update_kb_row_in_background(PanelApp& app, QFrame* row);
 
 }  // namespace quillet::panel

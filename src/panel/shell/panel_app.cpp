@@ -97,12 +97,8 @@ void PanelApp::build_contents()
     connect(header_->view_btn(), &QPushButton::clicked, this, &PanelApp::toggle_view);
     connect(header_->menu_btn(), &QPushButton::clicked, this, &PanelApp::show_overflow_menu);
 
-    phrase_view_ = new PhraseView(*this);
-    phrase_view_->hide();  // until switch_mode asks for it
     draft_view_ = new DraftView(*this);
-    window_->add_view(phrase_view_);
     window_->add_view(draft_view_);
-    phrase_view_->refresh_cards();
     check_status();
     switch_mode(QStringLiteral("ai"));
 }
@@ -115,7 +111,7 @@ void PanelApp::bind_shortcuts()
     connect(hide, &QShortcut::activated, this, &PanelApp::hide_window);
     auto* settings = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window_.get());
     connect(settings, &QShortcut::activated, this, &PanelApp::show_ai_settings);
-    phrase_view_->bind_shortcuts(window_.get());
+    bind_phrase_shortcuts(window_.get(), *this);
     draft_view_->bind_shortcuts(window_.get());
 }
 
@@ -205,6 +201,17 @@ void PanelApp::show_window()
     take_keyboard_focus(window_.get());
 }
 
+PhraseView& PanelApp::phrase_view()
+{
+    if (phrase_view_ == nullptr) {
+        phrase_view_ = new PhraseView(*this);
+        phrase_view_->hide();  // until switch_mode asks for it
+        window_->add_view(phrase_view_);
+        phrase_view_->refresh_cards();
+    }
+    return *phrase_view_;
+}
+
 void PanelApp::switch_mode(const QString& mode)
 {
     mode_ = mode;
@@ -212,11 +219,12 @@ void PanelApp::switch_mode(const QString& mode)
     // The view taken out keeps its contents and state; it is only hidden. The one coming in is
     // shown after the other is hidden, so that the two never share the window.
     if (ai) {
-        phrase_view_->hide();
+        if (phrase_view_ != nullptr)
+            phrase_view_->hide();
         draft_view_->show();
     } else {
         draft_view_->hide();
-        phrase_view_->show();
+        phrase_view().show();
     }
     header_->view_btn()->setText(ai ? QStringLiteral("话术") : QStringLiteral("草稿台"));
 }
@@ -236,7 +244,9 @@ void PanelApp::toggle_density()
     } catch (const std::exception&) {
         // The new density holds for this run.
     }
-    phrase_view_->refresh_cards();
+    // A phrase view not built yet draws in the new density when it is.
+    if (phrase_view_ != nullptr)
+        phrase_view_->refresh_cards();
 }
 
 void PanelApp::show_overflow_menu()
@@ -246,7 +256,7 @@ void PanelApp::show_overflow_menu()
 
 void PanelApp::show_phrase_manage_menu()
 {
-    if (QWidget* anchor = phrase_view_->manage_button())
+    if (QWidget* anchor = phrase_view().manage_button())
         phrase_manage_menu(*this).show(anchor);
 }
 

@@ -65,7 +65,9 @@ public:
     // --- Views
     PanelWindow* window() const { return window_.get(); }
     HeaderBar& header() const { return *header_; }
-    PhraseView& phrase_view() const { return *phrase_view_; }
+    // Built the first time it is asked for: the panel opens on the draft view, and the phrase
+    // view's shortcuts ask for it through here, so they work before it was ever shown.
+    PhraseView& phrase_view();
     DraftView& draft_view() const { return *draft_view_; }
     // "phrases" or "ai".
     const QString& mode() const { return mode_; }

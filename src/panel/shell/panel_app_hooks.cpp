@@ -109,42 +109,42 @@ void PanelApp::insert_phrase_to_draft(const Json& phrase)
 
 void PanelApp::do_send(const Json& phrase)
 {
-    phrase_view_->do_send(phrase);
+    phrase_view().do_send(phrase);
 }
 
 void PanelApp::add_group()
 {
-    phrase_view_->add_group();
+    phrase_view().add_group();
 }
 
 void PanelApp::rename_group()
 {
-    phrase_view_->rename_group();
+    phrase_view().rename_group();
 }
 
 void PanelApp::delete_group()
 {
-    phrase_view_->delete_group();
+    phrase_view().delete_group();
 }
 
 void PanelApp::edit_phrase(int index, const std::string& group)
 {
-    phrase_view_->edit_phrase(index, group);
+    phrase_view().edit_phrase(index, group);
 }
 
 void PanelApp::delete_phrase()
 {
-    phrase_view_->delete_phrase();
+    phrase_view().delete_phrase();
 }
 
 void PanelApp::export_phrases()
 {
-    phrase_view_->export_phrases();
+    phrase_view().export_phrases();
 }
 
 void PanelApp::import_phrases()
 {
-    phrase_view_->import_phrases();
+    phrase_view().import_phrases();
 }
 
 }  // namespace quillet::panel

@@ -2,9 +2,12 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -39,24 +42,31 @@ bool same_user(qintptr descriptor)
 
 SingleInstance::SingleInstance(const QString& runtime_dir)
     : socket_path_(QDir(runtime_dir).filePath(QStringLiteral("quillet-panel.sock")))
-    , lock_(QDir(runtime_dir).filePath(QStringLiteral("quillet-panel.lock")))
+    , lock_path_(QDir(runtime_dir).filePath(QStringLiteral("quillet-panel.lock")))
 {
-    // A running panel's lock never ages out; only a dead owner makes it stale.
-    lock_.setStaleLockTime(0);
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::serve_next);
 }
 
 SingleInstance::~SingleInstance()
 {
     server_.close();
+    if (lock_fd_ >= 0)
+        ::close(lock_fd_);
 }
 
 bool SingleInstance::claim()
 {
-    // The lock, not the socket, decides: a panel that crashed leaves its socket file behind but
-    // its lock goes stale with its process.
-    if (!lock_.tryLock(0))
+    // The lock, not the socket, decides: a panel that crashed leaves its socket file behind, but
+    // the kernel lets go of its lock with its process. Nothing is written, so nothing waits for
+    // the disk at start.
+    lock_fd_ = ::open(QFile::encodeName(lock_path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_fd_ < 0)
         return false;
+    if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock_fd_);
+        lock_fd_ = -1;
+        return false;
+    }
     QLocalServer::removeServer(socket_path_);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     return server_.listen(socket_path_);

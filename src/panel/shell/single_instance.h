@@ -6,7 +6,6 @@
 #include <memory>
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -35,7 +34,8 @@ private:
     void serve_next();
 
     QString socket_path_;
-    QLockFile lock_;
+    QString lock_path_;
+    int lock_fd_ = -1;  // held open while this is the running panel
     QLocalServer server_;
     std::function<void()> show_;
 };

@@ -72,6 +72,8 @@ protected:
 TEST_F(PhraseSendTest, NumberKeysSendTheVisiblePhraseIntoTheChat)
 {
     start_with(R"({"常用": ["第一条", "第二条", "第三条"]})");
+    // The panel opens on the draft view; the keys work before the phrase view was ever built.
+    ASSERT_EQ(app->window()->findChild<QWidget*>(QStringLiteral("phrase_view")), nullptr);
     key(5);
     EXPECT_FALSE(app->sending());
     key(2);

@@ -250,6 +250,24 @@ TEST_F(AiSettingsTest, TheRowShowsADamagedIndexInsteadOfItsCount)
     EXPECT_EQ(kb_row_text(), QStringLiteral("✓ 知识库已启用 · vault  (2 条)"));
 }
 
+TEST_F(AiSettingsTest, AtStartTheIndexIsReadInTheBackgroundAndANewerSettingWinsOverIt)
+{
+    const std::string vault = make_vault("vault", 2);
+    kb::rebuild_index(vault);
+    start_with({ { "kb_mode", "local" }, { "kb_vault_path", vault } });
+    // The start does not wait for the database: the name now, the count once it is read.
+    EXPECT_EQ(kb_row_text(), QStringLiteral("✓ 知识库已启用 · vault"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kb_row_text().endsWith(QStringLiteral("  (2 条)")); }, WAIT_MS));
+
+    // The agent picks another vault before a start's read comes back: the row stays on it.
+    app.reset();
+    start_with({ { "kb_mode", "local" }, { "kb_vault_path", vault } });
+    app->config()["kb_vault_path"] = "/srv/other";
+    update_kb_row(*app);
+    settle_status();
+    EXPECT_EQ(kb_row_text(), QStringLiteral("✓ 知识库已启用 · other  (0 条)"));
+}
+
 TEST_F(AiSettingsTest, TheRowShowsTheWholePathWhenItEndsInASlashAndAnUnknownModeIsOff)
 {
     start_with({ { "kb_mode", "local" }, { "kb_vault_path", "/srv/notes/" } });

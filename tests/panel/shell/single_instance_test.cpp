@@ -52,10 +52,10 @@ TEST_F(SingleInstanceTest, ThePlaceIsFreeAgainOnceThePanelHasEnded)
     EXPECT_TRUE(next.claim());
 }
 
-TEST_F(SingleInstanceTest, ASocketFileLeftBehindDoesNotStopTheNextPanel)
+TEST_F(SingleInstanceTest, FilesLeftBehindByAPanelThatDiedDoNotStopTheNextPanel)
 {
-    std::ofstream(QDir(runtime.path()).filePath(QStringLiteral("quillet-panel.sock")).toStdString())
-        << "stale";
+    for (const char* name : { "quillet-panel.sock", "quillet-panel.lock" })
+        std::ofstream(QDir(runtime.path()).filePath(QString::fromLatin1(name)).toStdString()) << "stale";
     SingleInstance panel(runtime.path());
     EXPECT_TRUE(panel.claim());
 

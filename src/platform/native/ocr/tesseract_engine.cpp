@@ -3,17 +3,16 @@
 #include <algorithm>
 
 #include "common/text.h"
-
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include "platform/native/ocr/tesseract_languages.h"
+#include "platform/native/ocr/tesseract_library.h"
 
 namespace quillet::platform {
 
 namespace {
 
 // Tesseract prints its own loading errors and resolution warnings; the caller reports instead.
-const std::vector<std::string> QUIET_NAMES { "debug_file" };
-const std::vector<std::string> QUIET_VALUES { "/dev/null" };
+char QUIET_NAME[] = "debug_file";
+char QUIET_VALUE[] = "/dev/null";
 
 // Screen captures carry no resolution; this is a screen's, and it keeps Tesseract from warning.
 constexpr int SCREEN_DPI = 96;
@@ -25,24 +24,46 @@ constexpr int SCREEN_DPI = 96;
 constexpr double TARGET_LINE_HEIGHT = 45;
 constexpr double MAX_ENLARGEMENT = 3;
 
+// The packs Tesseract reports as loaded.
+std::vector<std::string> loaded_languages(const TesseractLibrary& tess, const tesseract::TessBaseAPI* api)
+{
+    std::vector<std::string> loaded;
+    char** names = tess.loaded_languages(api);
+    if (names == nullptr)
+        return loaded;
+    for (char** name = names; *name != nullptr; ++name)
+        loaded.emplace_back(*name);
+    tess.delete_text_array(names);
+    return loaded;
+}
+
 }  // namespace
 
 TesseractEngine::TesseractEngine(const std::vector<std::string>& languages)
-    : api_(std::make_unique<tesseract::TessBaseAPI>())
+    : tess_(tesseract_library())
+    , api_(nullptr, tess_.delete_api)
 {
+    if (!tess_.problem.empty()) {
+        problem_ = tess_.problem;
+        return;
+    }
+    api_.reset(tess_.create_api());
     // The installed packs hold LSTM models only (no legacy classifier), so LSTM is the engine.
     // A null data path lets Tesseract resolve $TESSDATA_PREFIX or its built-in folder itself.
     const std::string joined = text::join(languages, "+");
-    const int status = api_->Init(
-        nullptr, joined.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &QUIET_NAMES, &QUIET_VALUES, false);
-    std::vector<std::string> loaded;
-    if (status == 0)
-        api_->GetLoadedLanguagesAsVector(&loaded);
+    char* quiet_names[] = { QUIET_NAME };
+    char* quiet_values[] = { QUIET_VALUE };
+    const int status = tess_.init(api_.get(), nullptr, joined.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0,
+        quiet_names, quiet_values, 1, false);
+    const std::vector<std::string> loaded = status == 0 ? loaded_languages(tess_, api_.get()) : std::vector<std::string>();
     // Tesseract skips a pack that fails to load and fails only when none loads.
+    std::vector<std::string> missing;
     for (const std::string& language : languages) {
         if (std::find(loaded.begin(), loaded.end(), language) == loaded.end())
-            missing_.push_back(language);
+            missing.push_back(language);
     }
+    if (!missing.empty())
+        problem_ = missing_languages_message(missing);
 }
 
 TesseractEngine::~TesseractEngine() = default;
@@ -50,11 +71,11 @@ TesseractEngine::~TesseractEngine() = default;
 std::vector<TesseractLine> TesseractEngine::read_lines(const QImage& grey, bool enlarge_small_text)
 {
     const std::lock_guard lock(mutex_);
-    if (!missing_.empty())
+    if (problem_)
         return {};
     // A chat window is scattered text, not a page: full layout analysis joins the conversation
     // list and the messages beside it into one line, sparse text keeps them apart.
-    api_->SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
+    tess_.set_page_seg_mode(api_.get(), tesseract::PSM_SPARSE_TEXT);
     set_page(grey);
     const double scale = enlarge_small_text ? enlargement() : 1;
     const QImage enlarged = scale > 1
@@ -64,42 +85,49 @@ std::vector<TesseractLine> TesseractEngine::read_lines(const QImage& grey, bool 
     if (scale > 1)
         set_page(enlarged);
     std::vector<TesseractLine> lines;
-    if (api_->Recognize(nullptr) == 0) {
-        const std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
+    if (tess_.recognize(api_.get(), nullptr) == 0) {
+        const std::unique_ptr<tesseract::ResultIterator, void (*)(tesseract::ResultIterator*)> it(
+            tess_.result_iterator(api_.get()), tess_.delete_result_iterator);
         const auto level = tesseract::RIL_TEXTLINE;
-        if (it && !it->Empty(level)) {
+        // An empty page gives no iterator, or one without text or a box for its first line.
+        if (it) {
             do {
                 int left = 0, top = 0, right = 0, bottom = 0;
-                const std::unique_ptr<char[]> utf8(it->GetUTF8Text(level));
-                if (!utf8 || !it->BoundingBox(level, &left, &top, &right, &bottom))
+                char* utf8 = tess_.utf8_text(it.get(), level);
+                const std::string text = utf8 != nullptr ? utf8 : "";
+                if (utf8 != nullptr)
+                    tess_.delete_text(utf8);
+                if (utf8 == nullptr
+                    || !tess_.bounding_box(tess_.page_iterator_of(it.get()), level, &left, &top, &right, &bottom))
                     continue;
                 const QRectF box(left / scale, top / scale, (right - left) / scale, (bottom - top) / scale);
-                lines.push_back({ box, utf8.get(), it->Confidence(level) });
-            } while (it->Next(level));
+                lines.push_back({ box, text, tess_.confidence(it.get(), level) });
+            } while (tess_.next_result(it.get(), level));
         }
     }
     // Drops the image and the page's results but keeps the loaded models.
-    api_->Clear();
+    tess_.clear(api_.get());
     return lines;
 }
 
 void TesseractEngine::set_page(const QImage& grey)
 {
-    api_->SetImage(grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
-    api_->SetSourceResolution(SCREEN_DPI);
+    tess_.set_image(api_.get(), grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
+    tess_.set_source_resolution(api_.get(), SCREEN_DPI);
 }
 
 double TesseractEngine::enlargement()
 {
     std::vector<int> heights;
-    const std::unique_ptr<tesseract::PageIterator> it(api_->AnalyseLayout());
+    const std::unique_ptr<tesseract::PageIterator, void (*)(tesseract::PageIterator*)> it(
+        tess_.analyse_layout(api_.get()), tess_.delete_page_iterator);
     const auto level = tesseract::RIL_TEXTLINE;
-    if (it && !it->Empty(level)) {
+    if (it) {
         do {
             int left = 0, top = 0, right = 0, bottom = 0;
-            if (it->BoundingBox(level, &left, &top, &right, &bottom))
+            if (tess_.bounding_box(it.get(), level, &left, &top, &right, &bottom))
                 heights.push_back(bottom - top);
-        } while (it->Next(level));
+        } while (tess_.next_page_element(it.get(), level));
     }
     if (heights.empty())
         return 1;

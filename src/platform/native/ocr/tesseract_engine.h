@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class TessBaseAPI;
 }
 
 namespace quillet::platform {
+
+struct TesseractLibrary;
 
 // One text line in the pixels of the image it was read from, top left origin.
 struct TesseractLine {
@@ -30,8 +33,9 @@ public:
     explicit TesseractEngine(const std::vector<std::string>& languages);
     ~TesseractEngine();
 
-    // The requested packs that did not load; the engine reads only when this is empty.
-    const std::vector<std::string>& missing_languages() const { return missing_; }
+    // Why the engine cannot read (Tesseract missing, or packs that did not load); it reads only
+    // without one.
+    const std::optional<std::string>& problem() const { return problem_; }
     // The lines of an 8-bit grey image, in Tesseract's order (its blocks top to bottom), their
     // boxes in the image's pixels. Enlarging small text first costs one layout pass more.
     std::vector<TesseractLine> read_lines(const QImage& grey, bool enlarge_small_text);
@@ -41,9 +45,10 @@ private:
     // How much to enlarge the page that is set for its median line to be readable.
     double enlargement();
 
+    const TesseractLibrary& tess_;
     std::mutex mutex_;
-    std::unique_ptr<tesseract::TessBaseAPI> api_;
-    std::vector<std::string> missing_;
+    std::unique_ptr<tesseract::TessBaseAPI, void (*)(tesseract::TessBaseAPI*)> api_;
+    std::optional<std::string> problem_;
 };
 
 }  // namespace quillet::platform

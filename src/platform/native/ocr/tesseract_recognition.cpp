@@ -70,8 +70,8 @@ TextRecognitionResult TesseractRecognition::recognize(
     }
     const std::shared_ptr<TesseractEngine> engine
         = engine_for(tesseract_languages(request.recognition_languages));
-    if (!engine->missing_languages().empty()) {
-        result.error = missing_languages_message(engine->missing_languages());
+    if (engine->problem()) {
+        result.error = *engine->problem();
         return result;
     }
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
@@ -96,7 +96,7 @@ std::shared_ptr<TesseractEngine> TesseractRecognition::engine_for(const std::vec
     if (found != engines_.end())
         return found->second;
     auto engine = std::make_shared<TesseractEngine>(languages);
-    if (engine->missing_languages().empty())
+    if (!engine->problem())
         engines_.emplace(key, engine);
     return engine;
 }
