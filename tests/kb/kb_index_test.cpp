@@ -77,8 +77,8 @@ TEST(KbIndex, WalkVisitsNotesInTheByteOrderOfTheirPathsSoThatAnUpdateKeepsThemAl
     // In path order: "-" and "." sort before "/", "0" after it; capitals before small letters;
     // the bytes of Chinese and of names that are not UTF-8 after both.
     const std::vector<std::string> in_path_order = {
-        "B.md",     "a-b/c.md", "a.md",   "a/.hidden/x.md", "a/b.md",     "a/z/y.md", "a/zz.md",
-        "a0.md",    "b/c.md",   "b/c/d.md", "b/c/d/e.md", "中文.md", "\xff.md"};
+        "B.md",   "a-b/c.md", "a.md",     "a/.hidden/x.md", "a/b.md",  "a/z/y.md", "a/zz.md",
+        "a0.md",  "b/c.md",   "b/c/d.md", "b/c/d/e.md",     "中文.md", "\xff.md"};
     for (auto name = in_path_order.rbegin(); name != in_path_order.rend(); ++name)
         v.note(*name, "内容");
     const std::string real = fs::canonical(v.vault).string();

@@ -88,7 +88,7 @@ struct Entry {
 // One folder being walked: its notes and subfolders, their names in one buffer, sorted in the
 // order of the paths they make.
 struct Folder {
-    std::string path;   // ends in "/"
+    std::string path;  // ends in "/"
     std::string names;  // every name followed by a NUL
     std::vector<Entry> entries;
     std::size_t next = 0;
@@ -106,7 +106,9 @@ bool makes_earlier_path(std::string_view a, bool a_folder, std::string_view b, b
         return order < 0;
     // One name begins the other; two entries of one folder never share a name.
     const auto next = [common](std::string_view name, bool folder) {
-        return name.size() > common ? static_cast<int>(static_cast<unsigned char>(name[common])) : folder ? '/' : -1;
+        if (name.size() > common)
+            return static_cast<int>(static_cast<unsigned char>(name[common]));
+        return folder ? int{'/'} : -1;
     };
     return next(a, a_folder) < next(b, b_folder);
 }
