@@ -2,7 +2,8 @@
 // full rebuild against the floor of inserting the same rows into a bare FTS5 trigram table, an
 // update of an unchanged vault against stat-ing its notes, an update after touching 10 notes
 // against that plus replacing their rows in a bare table, and searches against SQLite's own
-// time for the same statement.
+// time for the same statement. The updates are also set against a second floor that lists every
+// folder as well, which no update can skip: it finds the notes added and removed.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -124,12 +127,30 @@ double stat_floor_seconds(const SyntheticVault& v)
     return seconds;
 }
 
+// The floor of an unchanged update that also finds new and removed notes: every folder listed,
+// and one stat per note it lists, relative to the open folder.
+double list_and_stat_floor_seconds(const SyntheticVault& v)
+{
+    const auto start = Clock::now();
+    struct stat st {};
+    for (std::size_t f = 0; f * 100 < v.notes().size(); ++f) {
+        DIR* dir = ::opendir((v.vault() + "/f" + std::to_string(f)).c_str());
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::string_view(entry->d_name).ends_with(".md"))
+                benchmark::DoNotOptimize(::fstatat(::dirfd(dir), entry->d_name, &st, 0));
+        }
+        ::closedir(dir);
+    }
+    return seconds_since(start);
+}
+
 void BM_UpdateUnchanged(benchmark::State& state)
 {
     SyntheticVault& v = vault_of(static_cast<int>(state.range(0)));
     rebuild_index(v.vault(), v.db());
     std::vector<double> times;
     std::vector<double> floors;
+    std::vector<double> list_floors;
     for (auto _ : state) {
         const auto start = Clock::now();
         const UpdateCounts counts = update_index(v.vault(), v.db());
@@ -140,11 +161,14 @@ void BM_UpdateUnchanged(benchmark::State& state)
         }
         state.PauseTiming();
         floors.push_back(stat_floor_seconds(v));
+        list_floors.push_back(list_and_stat_floor_seconds(v));
         state.ResumeTiming();
     }
     state.counters["median_ms"] = median(times) * 1000;
     state.counters["stat_floor_ms"] = median(floors) * 1000;
     state.counters["ratio"] = median(times) / median(floors);
+    state.counters["list_floor_ms"] = median(list_floors) * 1000;
+    state.counters["ratio_list"] = median(times) / median(list_floors);
 }
 BENCHMARK(BM_UpdateUnchanged)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -206,6 +230,7 @@ void BM_UpdateAfterTouching10(benchmark::State& state)
     fill_bare_table(v, bare_db);
     std::vector<double> times;
     std::vector<double> floors;
+    std::vector<double> list_floors;
     // Kept across the runs the library makes of this function, so that every round sets times
     // that no earlier rebuild stored.
     static long round = 0;
@@ -229,13 +254,17 @@ void BM_UpdateAfterTouching10(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        floors.push_back(stat_floor_seconds(v) + reindex_floor_seconds(bare_db, v, touched));
+        const double reindex_floor = reindex_floor_seconds(bare_db, v, touched);
+        floors.push_back(stat_floor_seconds(v) + reindex_floor);
+        list_floors.push_back(list_and_stat_floor_seconds(v) + reindex_floor);
         state.ResumeTiming();
     }
     remove_database(bare_db);
     state.counters["median_ms"] = median(times) * 1000;
     state.counters["floor_ms"] = median(floors) * 1000;
     state.counters["ratio"] = median(times) / median(floors);
+    state.counters["list_floor_ms"] = median(list_floors) * 1000;
+    state.counters["ratio_list"] = median(times) / median(list_floors);
 }
 BENCHMARK(BM_UpdateAfterTouching10)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -20,9 +20,10 @@ using testing::set_mtime;
 using testing::TempVault;
 using testing::titles_of;
 
-// Holds the first connection of this process that stores a note's time until the test lets it
+// Holds the first connection of this process that stores a note's text until the test lets it
 // go: from then on a rebuild is provably under way. Installed into every new connection through
-// SQLite's automatic extensions, so the index code is the one that ships.
+// SQLite's automatic extensions, so the index code is the one that ships. Watches the full-text
+// table's content, a table with rowids: SQLite reports no changes of kb_meta, which has none.
 class PauseAtFirstNote {
 public:
     PauseAtFirstNote()
@@ -59,7 +60,7 @@ private:
     }
     static void on_change(void*, int operation, const char*, const char* table, sqlite3_int64)
     {
-        if (operation == SQLITE_INSERT && std::strcmp(table, "kb_meta") == 0 && active_)
+        if (operation == SQLITE_INSERT && std::strcmp(table, "kb_fts_content") == 0 && active_)
             active_->pause_once();
     }
     void pause_once()

@@ -13,6 +13,7 @@
 
 #include "kb/search/kb_search.h"
 #include "kb/index/sqlite_db.h"
+#include "kb/index/vault_walk.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {
@@ -68,6 +69,29 @@ TEST(KbIndex, WalkFindsExactLowerCaseMdFilesIncludingHiddenFoldersAndNoLinksLead
               (std::vector<std::string>{".md", "a", "hidden", "inner", "inside_link", "still", "through_loop"}));
     EXPECT_EQ(count_indexed_notes(v.vault, v.db), 7);
     EXPECT_TRUE(search("root", v.vault, 15, v.db).empty());
+}
+
+TEST(KbIndex, WalkVisitsNotesInTheByteOrderOfTheirPathsSoThatAnUpdateKeepsThemAll)
+{
+    TempVault v;
+    // In path order: "-" and "." sort before "/", "0" after it; capitals before small letters;
+    // the bytes of Chinese and of names that are not UTF-8 after both.
+    const std::vector<std::string> in_path_order = {
+        "B.md",   "a-b/c.md", "a.md",     "a/.hidden/x.md", "a/b.md",  "a/z/y.md", "a/zz.md",
+        "a0.md",  "b/c.md",   "b/c/d.md", "b/c/d/e.md",     "中文.md", "\xff.md"};
+    for (auto name = in_path_order.rbegin(); name != in_path_order.rend(); ++name)
+        v.note(*name, "内容");
+    const std::string real = fs::canonical(v.vault).string();
+    std::vector<std::string> walked;
+    walk_vault(real, [&](const VaultNote& note) { walked.push_back(note.path.substr(real.size() + 1)); });
+    EXPECT_EQ(walked, in_path_order);
+
+    EXPECT_EQ(rebuild_index(v.vault, v.db), 13);
+    EXPECT_EQ(update_index(v.vault, v.db), UpdateCounts{}) << "every stored note is found where the walk is";
+    fs::remove(fs::path(v.vault) / "a/b.md");
+    v.note("a/b0.md", "内容");
+    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 1}));
+    EXPECT_EQ(count_indexed_notes(v.vault, v.db), 13);
 }
 
 TEST(KbIndex, StoredPathIsTheRealPathOfTheVaultHoweverItIsGiven)
@@ -149,33 +173,44 @@ TEST(KbIndex, UpdateCountsChangedNewAndDeletedNotes)
 
 TEST(KbIndex, AnIndexOfAnOlderFormatIsMigratedAndItsNotesReplacedNotDoubled)
 {
-    TempVault v;
-    const auto a = v.note("a.md", "旧内容甲");
-    const auto b = v.note("b.md", "旧内容乙");
-    rebuild_index(v.vault, v.db);
-    {
-        // kb_meta as written before it kept each note's full-text row.
-        Database db(v.db, false);
-        db.exec("CREATE TABLE old AS SELECT path, mtime FROM kb_meta; DROP TABLE kb_meta;"
-                "CREATE TABLE kb_meta (path TEXT PRIMARY KEY, mtime REAL); INSERT INTO kb_meta SELECT * FROM old;"
-                "DROP TABLE old");
-    }
-    v.note("a.md", "新内容甲");
-    set_mtime(a, 1600000000, 0);
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
-    EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "b"}));
-    EXPECT_TRUE(search("旧内容甲", v.vault, 15, v.db).empty());
+    // kb_meta as older writers made it: before it kept each note's full-text row, and with its
+    // own rowid beside the path.
+    const std::vector<std::pair<const char*, const char*>> older_forms = {
+        {"without fts_rowid", "CREATE TABLE kb_meta (path TEXT PRIMARY KEY, mtime REAL);"
+                              "INSERT INTO kb_meta SELECT path, mtime FROM old"},
+        {"with a rowid", "CREATE TABLE kb_meta (path TEXT PRIMARY KEY, mtime REAL, fts_rowid INTEGER);"
+                         "INSERT INTO kb_meta SELECT * FROM old"},
+    };
+    for (const auto& [form, make_table] : older_forms) {
+        SCOPED_TRACE(form);
+        TempVault v;
+        const auto a = v.note("a.md", "旧内容甲");
+        const auto b = v.note("b.md", "旧内容乙");
+        v.note("c.md", "丙");
+        rebuild_index(v.vault, v.db);
+        {
+            Database db(v.db, false);
+            db.exec("CREATE TABLE old AS SELECT * FROM kb_meta; DROP TABLE kb_meta");
+            db.exec(make_table);
+            db.exec("DROP TABLE old");
+        }
+        v.note("a.md", "新内容甲");
+        set_mtime(a, 1600000000, 0);
+        EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0})) << "the unchanged notes are kept as they are";
+        EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_TRUE(search("旧内容甲", v.vault, 15, v.db).empty());
 
-    // A row stored by an older writer into the new table has no full-text rowid.
-    Database(v.db, false).exec("UPDATE kb_meta SET fts_rowid = NULL");
-    v.note("b.md", "新内容乙");
-    set_mtime(b, 1600000000, 0);
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
-    EXPECT_TRUE(search("旧内容乙", v.vault, 15, v.db).empty());
-    fs::remove(a);
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 1}));
-    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"b"});
-    EXPECT_EQ(search("新内容乙", v.vault, 15, v.db).size(), 1u);
+        // A row stored by an older writer into the new table has no full-text rowid.
+        Database(v.db, false).exec("UPDATE kb_meta SET fts_rowid = NULL");
+        v.note("b.md", "新内容乙");
+        set_mtime(b, 1600000000, 0);
+        EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
+        EXPECT_TRUE(search("旧内容乙", v.vault, 15, v.db).empty());
+        fs::remove(a);
+        EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 1}));
+        EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"b", "c"}));
+        EXPECT_EQ(search("新内容乙", v.vault, 15, v.db).size(), 1u);
+    }
 }
 
 TEST(KbIndex, UpdatingAnotherVaultRemovesTheFirstVaultsRows)

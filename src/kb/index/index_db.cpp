@@ -29,24 +29,40 @@ void keep_wal_files(Database& db)
     db.exec("PRAGMA journal_size_limit=4194304");
 }
 
-bool has_fts_rowid(Database& db)
+// kb_meta as this program writes it, keyed by the path alone so that reading it in path order
+// walks one B-tree.
+constexpr const char* META_TABLE = "(path TEXT PRIMARY KEY, mtime REAL, fts_rowid INTEGER) WITHOUT ROWID";
+
+struct MetaForm {
+    bool keyed_by_path;
+    bool has_fts_rowid;
+};
+
+MetaForm meta_form(Database& db)
 {
-    Statement column
-        = db.prepare("SELECT count(*) FROM pragma_table_info('kb_meta') WHERE name = 'fts_rowid'");
-    column.step();
-    return column.integer(0) > 0;
+    Statement form = db.prepare("SELECT (SELECT wr FROM pragma_table_list('kb_meta') WHERE schema = 'main'),"
+                                " (SELECT count(*) FROM pragma_table_info('kb_meta') WHERE name = 'fts_rowid')");
+    form.step();
+    return {form.integer(0) == 1, form.integer(1) > 0};
 }
 
-// Adds kb_meta.fts_rowid to an index written before the column existed and fills it in one
-// pass over the full-text table. Checked on every open, not marked by a version: an older
-// program's rebuild makes the tables again without the column.
-void add_fts_rowid(Database& db)
+// Brings a kb_meta that an older writer made into this program's form, its rows kept: a table
+// with a separate rowid, and without fts_rowid, which is then filled in one pass over the
+// full-text table. Checked on every open, not marked by a version: an older program's rebuild
+// makes the tables again in its own form.
+void migrate_meta(Database& db)
 {
-    if (has_fts_rowid(db))
+    if (const MetaForm form = meta_form(db); form.keyed_by_path && form.has_fts_rowid)
         return;
     db.exec("BEGIN IMMEDIATE");
-    if (!has_fts_rowid(db)) {
-        db.exec("ALTER TABLE kb_meta ADD COLUMN fts_rowid INTEGER");
+    const MetaForm form = meta_form(db);
+    if (!form.keyed_by_path || !form.has_fts_rowid) {
+        db.exec((std::string("CREATE TABLE kb_meta_migrated ") + META_TABLE).c_str());
+        db.exec(form.has_fts_rowid ? "INSERT INTO kb_meta_migrated SELECT path, mtime, fts_rowid FROM kb_meta"
+                                   : "INSERT INTO kb_meta_migrated SELECT path, mtime, NULL FROM kb_meta");
+        db.exec("DROP TABLE kb_meta; ALTER TABLE kb_meta_migrated RENAME TO kb_meta");
+    }
+    if (!form.has_fts_rowid) {
         Statement rows = db.prepare("SELECT rowid, path FROM kb_fts");
         Statement fill = db.prepare("UPDATE kb_meta SET fts_rowid = ? WHERE path = ?");
         while (rows.step())
@@ -86,7 +102,7 @@ Database open_db(const std::string& db_path)
     // made dropping the old tables of a rebuild cost as much as a third of the rebuild.
     db.exec("PRAGMA secure_delete=FAST");
     create_tables(db);
-    add_fts_rowid(db);
+    migrate_meta(db);
     return db;
 }
 
@@ -102,9 +118,10 @@ Database open_db_for_reading(const std::string& db_path)
 
 void create_tables(Database& db)
 {
-    db.exec("CREATE TABLE IF NOT EXISTS kb_meta (path TEXT PRIMARY KEY, mtime REAL, fts_rowid INTEGER);"
-            "CREATE VIRTUAL TABLE IF NOT EXISTS kb_fts USING fts5("
-            "path UNINDEXED, title, tags, scenario, body, tokenize='trigram')");
+    db.exec((std::string("CREATE TABLE IF NOT EXISTS kb_meta ") + META_TABLE + ";"
+             "CREATE VIRTUAL TABLE IF NOT EXISTS kb_fts USING fts5("
+             "path UNINDEXED, title, tags, scenario, body, tokenize='trigram')")
+                .c_str());
 }
 
 }  // namespace quillet::kb

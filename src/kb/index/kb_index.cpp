@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
-#include <unordered_map>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,18 +107,60 @@ UpdateCounts rebuild_index_locked(const std::string& vault_path, const std::stri
     return counts;
 }
 
-struct Stored {
-    double mtime;
-    bool seen = false;
+// The stored notes in path order, read alongside the walk, which visits the vault's notes in
+// the same order: no table of every row is built.
+class StoredNotes {
+public:
+    explicit StoredNotes(Database& db) : rows_(db.prepare("SELECT path, mtime FROM kb_meta ORDER BY path"))
+    {
+        next();
+    }
+
+    bool done() const { return done_; }
+    std::string_view path() const { return rows_.text_view(0); }
+    double mtime() const { return rows_.real(1); }
+    void next() { done_ = !rows_.step(); }
+
+private:
+    Statement rows_;
+    bool done_ = false;
 };
 
-std::unordered_map<std::string, Stored> load_stored(Database& db)
+// What an update has to write, found by comparing the vault with the index.
+struct Changes {
+    std::vector<std::string> to_index;  // new notes and notes with another modification time
+    std::vector<std::string> to_remove;
+    std::int64_t unreadable = 0;
+};
+
+// Merges the walk with the stored rows. Nothing is written meanwhile: a row inserted under a
+// running read may or may not turn up in it.
+Changes find_changes(Database& db, const std::string& vault)
 {
-    std::unordered_map<std::string, Stored> stored;
-    Statement rows = db.prepare("SELECT path, mtime FROM kb_meta");
-    while (rows.step())
-        stored.emplace(rows.text(0), Stored{rows.real(1)});
-    return stored;
+    Changes changes;
+    StoredNotes stored(db);
+    walk_vault(vault, [&](const VaultNote& note) {
+        for (; !stored.done() && stored.path() < note.path; stored.next())
+            changes.to_remove.emplace_back(stored.path());
+        const bool known = !stored.done() && stored.path() == note.path;
+        const std::optional<double> stored_mtime = known ? std::optional(stored.mtime()) : std::nullopt;
+        if (known)
+            stored.next();
+        // An entry that cannot even be stat'ed is skipped as a rebuild skips it, and dropped
+        // from the index like a note that went away, instead of failing the whole update.
+        const std::optional<double> mtime = note.mtime();
+        if (!mtime) {
+            ++changes.unreadable;
+            if (known)
+                changes.to_remove.push_back(note.path);
+        } else if (stored_mtime != mtime) {
+            // Exact comparison: any change of the time, backwards too, means a new version.
+            changes.to_index.push_back(note.path);
+        }
+    });
+    for (; !stored.done(); stored.next())
+        changes.to_remove.emplace_back(stored.path());
+    return changes;
 }
 
 UpdateCounts update_index_locked(const std::string& vault_path, const std::string& db_file)
@@ -126,31 +170,17 @@ UpdateCounts update_index_locked(const std::string& vault_path, const std::strin
 
     Database db = open_db(db_file);
     db.exec("BEGIN IMMEDIATE");
-    std::unordered_map<std::string, Stored> stored = load_stored(db);
+    const Changes changes = find_changes(db, real_folder(vault_path));
     UpdateCounts counts;
+    counts.skipped = changes.unreadable;
     {
         NoteIndexer indexer(db, false);
-        walk_vault(real_folder(vault_path), [&](const VaultNote& note) {
-            // An entry that cannot even be stat'ed is skipped as a rebuild skips it, and dropped
-            // from the index like a note that went away, instead of failing the whole update.
-            const std::optional<double> mtime = note.mtime();
-            if (!mtime) {
-                ++counts.skipped;
-                return;
-            }
-            const auto it = stored.find(note.path);
-            if (it != stored.end())
-                it->second.seen = true;
-            // Exact comparison: any change of the time, backwards too, means a new version.
-            if (it == stored.end() || it->second.mtime != *mtime)
-                ++(indexer.index_file(note) ? counts.added : counts.skipped);
-        });
-        for (const auto& [path, entry] : stored) {
-            if (!entry.seen) {
-                indexer.remove(path);
-                ++counts.deleted;
-            }
-        }
+        for (const std::string& path : changes.to_remove)
+            indexer.remove(path);
+        counts.deleted = static_cast<std::int64_t>(changes.to_remove.size());
+        // Read again by their whole paths, after the walk has moved on from their folders.
+        for (const std::string& path : changes.to_index)
+            ++(indexer.index_file(VaultNote{path, AT_FDCWD, path.c_str()}) ? counts.added : counts.skipped);
     }
     require_folder(vault_path);
     db.exec("COMMIT");

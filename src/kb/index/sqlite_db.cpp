@@ -100,10 +100,15 @@ void Statement::reset()
 
 std::string Statement::text(int column) const
 {
+    return std::string(text_view(column));
+}
+
+std::string_view Statement::text_view(int column) const
+{
     const auto* bytes = sqlite3_column_text(stmt_, column);
     const int size = sqlite3_column_bytes(stmt_, column);
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
-                 : std::string();
+    return bytes ? std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                 : std::string_view();
 }
 
 double Statement::real(int column) const

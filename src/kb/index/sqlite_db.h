@@ -47,6 +47,8 @@ public:
     void reset();
 
     std::string text(int column) const;
+    // The column's bytes without a copy, valid until the next step or reset.
+    std::string_view text_view(int column) const;
     double real(int column) const;
     std::int64_t integer(int column) const;
     bool is_null(int column) const;

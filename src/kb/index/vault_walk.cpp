@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kb/notes/note_file.h"
 
@@ -47,23 +49,104 @@ bool stays_inside(const std::string& root_prefix, const std::string& link)
     return ::realpath(link.c_str(), real) == nullptr || std::string_view(real).starts_with(root_prefix);
 }
 
-// Closes the folder on every way out, an exception from the callback included.
-class OpenFolder {
+// An open folder, closed on every way out, an exception from the callback included.
+class FolderFd {
 public:
-    explicit OpenFolder(const std::string& path) : dir_(::opendir(path.c_str())) {}
-    ~OpenFolder()
+    FolderFd() = default;
+    FolderFd(FolderFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FolderFd& operator=(FolderFd&& other) noexcept
     {
-        if (dir_)
-            ::closedir(dir_);
+        std::swap(fd_, other.fd_);
+        return *this;
     }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~FolderFd() { close(); }
 
-    DIR* get() const { return dir_; }
+    // Opens `path` itself, never a link that took its place since it was listed.
+    bool open(const std::string& path)
+    {
+        close();
+        fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        return fd_ >= 0;
+    }
+    void close()
+    {
+        if (fd_ >= 0)
+            ::close(std::exchange(fd_, -1));
+    }
+    int get() const { return fd_; }
 
 private:
-    DIR* dir_;
+    int fd_ = -1;
 };
+
+struct Entry {
+    std::size_t offset;  // of the name in Folder::names
+    std::size_t size;
+    bool folder;
+};
+
+// One folder being walked: its notes and subfolders, their names in one buffer, sorted in the
+// order of the paths they make.
+struct Folder {
+    std::string path;  // ends in "/"
+    std::string names;  // every name followed by a NUL
+    std::vector<Entry> entries;
+    std::size_t next = 0;
+    FolderFd fd;  // open while its notes are visited; closed while a subfolder is walked
+
+    std::string_view name(const Entry& entry) const { return {names.data() + entry.offset, entry.size}; }
+};
+
+// Whether the path that `a` makes sorts before the one `b` makes, byte by byte: a folder's
+// name counts as followed by "/", which no name holds, so "a.md" < "a/b.md" < "a0.md".
+bool makes_earlier_path(std::string_view a, bool a_folder, std::string_view b, bool b_folder)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    if (const int order = std::memcmp(a.data(), b.data(), common); order != 0)
+        return order < 0;
+    // One name begins the other; two entries of one folder never share a name.
+    const auto next = [common](std::string_view name, bool folder) {
+        if (name.size() > common)
+            return static_cast<int>(static_cast<unsigned char>(name[common]));
+        return folder ? int{'/'} : -1;
+    };
+    return next(a, a_folder) < next(b, b_folder);
+}
+
+// Lists a folder's notes and subfolders; an empty list when it cannot be opened.
+Folder list_folder(std::string path, const std::string& root_prefix)
+{
+    Folder folder;
+    folder.path = std::move(path);
+    if (!folder.fd.open(folder.path))
+        return folder;
+    // The listing reads through a copy of the descriptor, which the folder keeps for its notes.
+    const int listing_fd = ::fcntl(folder.fd.get(), F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listing_fd >= 0 ? ::fdopendir(listing_fd) : nullptr;
+    if (!dir) {
+        if (listing_fd >= 0)
+            ::close(listing_fd);
+        return folder;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        const Kind kind = kind_of(folder.fd.get(), name, entry->d_type);
+        const std::string_view view(name);
+        const bool note = (kind == Kind::File || kind == Kind::LinkedFile) && view.ends_with(".md")
+                          && (kind == Kind::File || stays_inside(root_prefix, folder.path + name));
+        if (note || kind == Kind::Folder) {
+            folder.entries.push_back({folder.names.size(), view.size(), kind == Kind::Folder});
+            folder.names.append(view).push_back('\0');
+        }
+    }
+    ::closedir(dir);
+    std::sort(folder.entries.begin(), folder.entries.end(), [&](const Entry& a, const Entry& b) {
+        return makes_earlier_path(folder.name(a), a.folder, folder.name(b), b.folder);
+    });
+    return folder;
+}
 
 }  // namespace
 
@@ -85,48 +168,30 @@ std::string join_path(const std::string& base, const std::string& name)
 void walk_vault(const std::string& vault, const std::function<void(const VaultNote& note)>& on_note)
 {
     const std::string root_prefix = join_path(vault, "");
-    // An explicit stack keeps deep folder trees off the call stack.
-    std::vector<std::string> pending{vault};
-    while (!pending.empty()) {
-        const std::string folder = std::move(pending.back());
-        pending.pop_back();
-        const OpenFolder dir(folder);
-        if (!dir.get())
+    // An explicit stack keeps deep folder trees off the call stack; only the folder on top is
+    // open, so depth costs no file descriptors.
+    std::vector<Folder> stack;
+    stack.push_back(list_folder(root_prefix, root_prefix));
+    // One path buffer for every note: no allocation per note.
+    std::string path;
+    while (!stack.empty()) {
+        Folder& folder = stack.back();
+        if (folder.next == folder.entries.size()) {
+            stack.pop_back();
             continue;
-        const int fd = ::dirfd(dir.get());
-        std::vector<std::string> notes;
-        std::vector<std::string> folders;
-        while (const dirent* entry = ::readdir(dir.get())) {
-            const char* name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                continue;
-            const Kind kind = kind_of(fd, name, entry->d_type);
-            switch (kind) {
-            case Kind::Folder:
-                folders.emplace_back(name);
-                break;
-            case Kind::File:
-            case Kind::LinkedFile:
-                if (std::string_view(name).ends_with(".md")
-                    && (kind == Kind::File || stays_inside(root_prefix, join_path(folder, name))))
-                    notes.emplace_back(name);
-                break;
-            case Kind::LinkedFolder:
-                break;
-            }
         }
-        std::sort(notes.begin(), notes.end());
-        std::sort(folders.begin(), folders.end(), std::greater<>());
-        // One path buffer per folder, its name part replaced note by note: no allocation per note.
-        std::string path = join_path(folder, "");
-        const std::size_t folder_part = path.size();
-        for (const std::string& name : notes) {
-            path.resize(folder_part);
-            path += name;
-            on_note(VaultNote{path, fd, name.c_str()});
+        const Entry& entry = folder.entries[folder.next++];
+        path.assign(folder.path).append(folder.name(entry));
+        if (entry.folder) {
+            folder.fd.close();
+            path.push_back('/');
+            stack.push_back(list_folder(path, root_prefix));
+            continue;
         }
-        for (const std::string& name : folders)
-            pending.push_back(join_path(folder, name));
+        // Back from a subfolder: the folder is opened again for the notes that sort after it.
+        if (folder.fd.get() < 0 && !folder.fd.open(folder.path))
+            continue;
+        on_note(VaultNote{path, folder.fd.get(), folder.names.data() + entry.offset});
     }
 }
 

@@ -25,8 +25,9 @@ struct VaultNote {
 std::string join_path(const std::string& base, const std::string& name);
 
 // Calls on_note for every note of `vault`, which must be a real path (no links, no "..").
-// Top-down: each folder's notes, in name order, before its subfolders; folders that cannot be
-// listed are skipped silently.
+// The notes come in the byte order of their paths, the order of SQLite's BINARY collation, so
+// that a walk can be merged with stored rows read in path order; folders that cannot be listed
+// are skipped silently.
 void walk_vault(const std::string& vault, const std::function<void(const VaultNote& note)>& on_note);
 
 }  // namespace quillet::kb
