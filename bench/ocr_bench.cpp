@@ -1,6 +1,7 @@
 // Recognising a 900 x 700 chat window of known text with the native recogniser: median time and
 // character accuracy for Chinese and Latin lines, at both recognition levels, against one bare
-// TessBaseAPI load and read of the same page in the same run (no tesseract CLI is installed).
+// TessBaseAPI load and read of the same page in the same run (no tesseract CLI is installed), on
+// one thread as the recogniser reads, and with Tesseract's own OpenMP threads for comparison.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <dlfcn.h>
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -135,18 +138,31 @@ double median_ms(const std::function<void()>& work)
 }
 
 // The floor: Tesseract as its own sample programs use it, on the page as captured.
-void bare_tesseract(const QImage& page, double& load_ms, double& read_ms)
+// Lets Tesseract's OpenMP loops run their own threads on this thread, or keeps them on it alone,
+// as the native recogniser does.
+void use_openmp_threads(bool use)
+{
+    using SetLevels = void (*)(int);
+    if (const auto set = reinterpret_cast<SetLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
+        set(use ? 1 : 0);
+}
+
+void bare_tesseract(const QImage& page, double& load_ms, double& read_ms, double& threaded_read_ms)
 {
     const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
     auto api = std::make_unique<tesseract::TessBaseAPI>();
     load_ms = milliseconds([&] { api->Init(nullptr, "chi_sim+eng", tesseract::OEM_LSTM_ONLY); });
-    read_ms = median_ms([&] {
+    const auto read = [&] {
         api->SetImage(
             grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
         api->SetSourceResolution(96);
         delete[] api->GetUTF8Text();
         api->Clear();
-    });
+    };
+    use_openmp_threads(true);
+    threaded_read_ms = median_ms(read);
+    use_openmp_threads(false);
+    read_ms = median_ms(read);
 }
 
 }  // namespace
@@ -161,9 +177,11 @@ int main(int argc, char** argv)
 
     double bare_load = 0;
     double bare_read = 0;
-    bare_tesseract(page, bare_load, bare_read);
-    std::printf("anchor: bare TessBaseAPI chi_sim+eng   load %.0f ms, read at 1x (median of %d) %.0f ms\n",
-        bare_load, RUNS, bare_read);
+    double threaded_read = 0;
+    bare_tesseract(page, bare_load, bare_read, threaded_read);
+    std::printf("anchor: bare TessBaseAPI chi_sim+eng   load %.0f ms, read at 1x (median of %d) %.0f ms on one thread"
+                " (%.0f ms with Tesseract's own OpenMP threads)\n",
+        bare_load, RUNS, bare_read, threaded_read);
 
     for (const int level : { RECOGNITION_LEVEL_ACCURATE, RECOGNITION_LEVEL_FAST }) {
         TextRecognitionRequest request;

@@ -73,6 +73,12 @@ std::vector<TesseractLine> TesseractEngine::read_lines(const QImage& grey, bool 
     const std::lock_guard lock(mutex_);
     if (problem_)
         return {};
+    // Tesseract's OpenMP loops, on a desktop's two or four cores and beside the panel's own
+    // threads, spin far more than they work: a chat window took 2.6 s to read with them and
+    // 0.34 s on the reading thread alone. The setting belongs to the calling thread, so it is made
+    // at every read.
+    if (tess_.set_max_active_levels != nullptr)
+        tess_.set_max_active_levels(0);
     // A chat window is scattered text, not a page: full layout analysis joins the conversation
     // list and the messages beside it into one line, sparse text keeps them apart.
     tess_.set_page_seg_mode(api_.get(), tesseract::PSM_SPARSE_TEXT);

@@ -50,6 +50,9 @@ TesseractLibrary load()
     resolve(handle, "TessResultIteratorConfidence", library.confidence, problem);
     resolve(handle, "TessResultIteratorNext", library.next_result, problem);
     resolve(handle, "TessResultIteratorDelete", library.delete_result_iterator, problem);
+    // Looked up in the library's own dependencies; a build without OpenMP has none to limit.
+    library.set_max_active_levels
+        = reinterpret_cast<void (*)(int)>(dlsym(handle, "omp_set_max_active_levels"));
     return library;
 }
 

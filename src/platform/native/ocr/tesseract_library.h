@@ -33,6 +33,8 @@ struct TesseractLibrary {
     decltype(&TessResultIteratorConfidence) confidence = nullptr;
     decltype(&TessResultIteratorNext) next_result = nullptr;
     decltype(&TessResultIteratorDelete) delete_result_iterator = nullptr;
+    // OpenMP's omp_set_max_active_levels, when the library was built with OpenMP; else null.
+    void (*set_max_active_levels)(int) = nullptr;
 };
 
 // The library, loaded on the first call (from any thread) and kept for the life of the program.
