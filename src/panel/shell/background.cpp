@@ -1,12 +1,16 @@
 #include "panel/shell/background.h"
 
 #include <atomic>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
+#include <QObject>
 #include <QPointer>
 
 namespace quillet::panel {
@@ -15,32 +19,77 @@ namespace {
 
 std::atomic<int> running_tasks { 0 };
 
+// A delivery and the guard of its context, made on the interface thread and read only there.
+struct Handoff {
+    std::shared_ptr<const QPointer<QObject>> guard;
+    Delivery delivery;
+};
+
+// Deliveries wait here under a mutex of our own rather than inside a posted event: the workers'
+// writes then visibly come before the interface thread's reads, where Qt's own queue lock is
+// invisible to ThreadSanitizer. An empty event only wakes the interface thread to take them.
+class DeliveryQueue : public QObject {
+public:
+    using QObject::QObject;
+
+    void post(Handoff handoff)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            pending_.push_back(std::move(handoff));
+        }
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        std::deque<Handoff> taken;
+        {
+            const std::lock_guard lock(mutex_);
+            taken.swap(pending_);
+        }
+        for (const Handoff& handoff : taken) {
+            if (*handoff.guard)
+                handoff.delivery();
+        }
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<Handoff> pending_;
+};
+
+// Made on the interface thread at the first task and kept for the life of the program, so that a
+// worker still running at exit never posts to a queue that is gone.
+DeliveryQueue* delivery_queue()
+{
+    static DeliveryQueue* const queue = new DeliveryQueue;
+    return queue;
+}
+
 }  // namespace
 
 void run_in_background(QObject* context, std::function<Delivery()> work)
 {
     // The guard is made here, where the context lives, and read only back there; the worker
-    // only hands the shared holder on, never copies the guard itself. The delivery is posted to
-    // the application object, which outlives every context.
+    // only hands the shared holder on, never copies the guard itself.
     auto guard = std::make_shared<const QPointer<QObject>>(context);
+    DeliveryQueue* queue = delivery_queue();
     ++running_tasks;
     try {
-        std::thread([guard = std::move(guard), work = std::move(work)]() mutable {
+        std::thread([queue, guard = std::move(guard), work = std::move(work)]() mutable {
             Delivery delivery;
             try {
                 delivery = work();
             } catch (...) {
                 // A failed task changes nothing on screen; the caller's next request tries again.
             }
-            if (delivery) {
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [guard = std::move(guard), delivery = std::move(delivery)] {
-                        if (*guard)
-                            delivery();
-                    },
-                    Qt::QueuedConnection);
-            }
+            if (delivery)
+                queue->post({ std::move(guard), std::move(delivery) });
             --running_tasks;
         }).detach();
     } catch (const std::system_error&) {
