@@ -1,6 +1,8 @@
 // Start-up as the agent meets it: from the exec of `quillet` to its first frame on the screen of
-// a virtual X display (Xvfb, no window manager) that the benchmark starts. Anchor from the same
-// run, interleaved with it: a bare Qt window (an empty QWidget) measured the same way.
+// a virtual X display (Xvfb, no window manager) that the benchmark starts. Anchors from the same
+// run, interleaved with it and measured the same way: a bare Qt window (an empty QWidget), and
+// the same window showing one line of Chinese text in the panel's font (what loading and drawing
+// a CJK face costs any window).
 // A frame counts as shown once the middle pixel of a new viewable window differs from what the
 // screen showed there before any program started.
 // Usage: startup_bench [rounds]   (default 15; the first round of each is a warm-up)
@@ -200,6 +202,7 @@ int main(int argc, char** argv)
     const fs::path home = fs::temp_directory_path() / ("quillet-startup-bench-" + std::to_string(getpid()));
     Program programs[] = {
         { "bare Qt window", BARE_WINDOW, {}, {} },
+        { "window with text", TEXT_WINDOW, {}, {} },
         { "quillet", QUILLET, panel_environment(home), {} },
     };
     {
@@ -225,6 +228,8 @@ int main(int argc, char** argv)
             *std::min_element(program.samples_ms.begin(), program.samples_ms.end()),
             *std::max_element(program.samples_ms.begin(), program.samples_ms.end()));
     }
-    std::printf("quillet / bare window: %.2f×\n", median(programs[1].samples_ms) / median(programs[0].samples_ms));
+    const double panel = median(programs[2].samples_ms);
+    std::printf("quillet / bare window: %.2f×\n", panel / median(programs[0].samples_ms));
+    std::printf("quillet / window with text: %.2f×\n", panel / median(programs[1].samples_ms));
     return 0;
 }

@@ -102,14 +102,25 @@ void DraftView::build_summary_card(QVBoxLayout* column)
     kb_row_ = make_kb_row([this] { show_ai_settings(); });
     add_inset(column, kb_row_, 12, 0, 12, 4);
 
-    context_box_ = new QPlainTextEdit;
-    context_box_->setObjectName(QStringLiteral("context_box"));
-    context_box_->setReadOnly(true);
-    context_box_->setFixedHeight(120);
-    context_box_->setFont(panel_font(11));
-    context_box_->setStyleSheet(box_style(QStringLiteral("context_box"), QString(BORDER)));
-    context_box_->hide();
-    add_inset(column, context_box_, 12, 0, 12, 6);
+    // The box under the summary is made when a chat is first read into it.
+    context_slot_ = new QVBoxLayout;
+    context_slot_->setContentsMargins(12, 0, 12, 6);
+    column->addLayout(context_slot_);
+}
+
+QPlainTextEdit* DraftView::context_box()
+{
+    if (context_box_ == nullptr) {
+        context_box_ = new QPlainTextEdit;
+        context_box_->setObjectName(QStringLiteral("context_box"));
+        context_box_->setReadOnly(true);
+        context_box_->setFixedHeight(120);
+        context_box_->setFont(panel_font(11));
+        context_box_->setStyleSheet(box_style(QStringLiteral("context_box"), QString(BORDER)));
+        context_box_->setVisible(ctx_expanded_);
+        context_slot_->addWidget(context_box_);
+    }
+    return context_box_;
 }
 
 void DraftView::build_bottom(QVBoxLayout* column)
@@ -175,7 +186,7 @@ void DraftView::ai_set_status(const QString& text)
 
 void DraftView::ai_set_context(const QString& text)
 {
-    context_box_->setPlainText(text);
+    context_box()->setPlainText(text);
 }
 
 void DraftView::set_context_summary(const QString& summary)
@@ -190,7 +201,7 @@ void DraftView::toggle_context()
     while (!summary.isEmpty()
         && (summary.front() == QChar(u'▸') || summary.front() == QChar(u'▾') || summary.front().isSpace()))
         summary.remove(0, 1);
-    context_box_->setVisible(ctx_expanded_);
+    context_box()->setVisible(ctx_expanded_);
     set_context_summary(summary);
 }
 

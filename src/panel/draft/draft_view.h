@@ -75,6 +75,7 @@ protected:
 
 private:
     void build_summary_card(QVBoxLayout* column);
+    QPlainTextEdit* context_box();
     void build_bottom(QVBoxLayout* column);
     void set_border(const QString& colour);
 
@@ -110,7 +111,8 @@ private:
     QLabel* status_line_ = nullptr;
     QPushButton* summary_button_ = nullptr;
     QFrame* kb_row_ = nullptr;
-    QPlainTextEdit* context_box_ = nullptr;
+    QVBoxLayout* context_slot_ = nullptr;
+    QPlainTextEdit* context_box_ = nullptr;  // made on first use: context_box()
     QPlainTextEdit* draft_box_ = nullptr;
     RefineToolbar* toolbar_ = nullptr;
     QLabel* source_caption_ = nullptr;
