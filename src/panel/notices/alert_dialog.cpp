@@ -34,12 +34,8 @@ AlertDialog::AlertDialog(QWidget* parent, const QString& title, const QString& m
     add_inset(body(), make_dialog_message(message, 340), 16, 14, 16, 12);
 
     add_footer_row()->addWidget(make_confirm_button(QStringLiteral("确认"), QSize(80, 32)));
-
-    // A message of several lines (the connection diagnosis lists every client) makes the alert
-    // taller instead of losing its last lines; a short one keeps the usual size.
-    const int needed = layout()->totalHeightForWidth(SIZE.width());
-    if (needed > SIZE.height())
-        setFixedHeight(needed);
+    // The connection diagnosis lists every client.
+    grow_to_fit();
 }
 
 void AlertDialog::wait()

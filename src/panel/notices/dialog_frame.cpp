@@ -65,6 +65,13 @@ void DialogFrame::add_to_header(QWidget* widget, int right_inset)
     header_->addWidget(widget);
 }
 
+void DialogFrame::grow_to_fit()
+{
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        setFixedHeight(needed);
+}
+
 QHBoxLayout* DialogFrame::add_footer_row()
 {
     body_->addStretch(1);

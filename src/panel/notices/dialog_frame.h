@@ -32,6 +32,10 @@ protected:
     // A row at the foot of the body whose widgets, added left to right, sit at its right end.
     QHBoxLayout* add_footer_row();
 
+    // Makes the dialog taller when its contents need more than its usual height (a message of
+    // several lines), instead of losing their last lines; called once the body is filled.
+    void grow_to_fit();
+
     // "dialog_confirm": accepts the dialog; white bold 12 on `style`'s face.
     QPushButton* make_confirm_button(
         const QString& label, QSize size, const QString& style = primary_button_style());

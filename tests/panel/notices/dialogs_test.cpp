@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 
 #include <QApplication>
@@ -148,26 +149,51 @@ TEST_F(DialogsTest, AlertClosesOnEveryAnswerAndMarksWarnings)
     AlertDialog(root.get(), QStringLiteral("提示"), QStringLiteral("✕ closes too")).wait();
 }
 
-TEST_F(DialogsTest, AnAlertShowsALongPathAndTheCauseAfterItWhole)
+TEST_F(DialogsTest, AlertsAndConfirmsShowALongMessageWhole)
 {
-    const QString message = QStringLiteral("写入失败：Permission denied\ncannot write "
-                                           "/home/agent/Documents/knowledge-vault/after-sales/returns/"
-                                           "2026-03-05-return-shipping-explained-for-customers.md");
-    std::optional<bool> whole;
-    std::optional<bool> inside;
-    when_modal_shown([&](QDialog* dialog) {
-        dialog->layout()->activate();
-        auto* label = part<QLabel>(dialog, "dialog_message");
-        whole = quillet::testing::shows_whole_text(label);
-        inside = dialog->rect().contains(QRect(label->mapTo(dialog, QPoint()), label->size()))
-            && label->mapTo(dialog, QPoint(0, label->height())).y()
-                <= part<QPushButton>(dialog, "dialog_confirm")->mapTo(dialog, QPoint()).y();
-        give(dialog, Answer::return_key);
-    });
-    AlertDialog(root.get(), QStringLiteral("提示"), message, AlertLevel::warning).wait();
-    ASSERT_TRUE(whole.has_value());
-    EXPECT_TRUE(*whole) << "the message's last lines are cut";
-    EXPECT_TRUE(*inside) << "the message runs out of the dialog or under its button";
+    const QString path_message = QStringLiteral("写入失败：Permission denied\ncannot write "
+                                                "/home/agent/Documents/knowledge-vault/after-sales/returns/"
+                                                "2026-03-05-return-shipping-explained-for-customers.md");
+    const QString group_message = QStringLiteral("确定删除分组“%1”吗？其中的 %2 条话术将一并删除，此操作不可撤销。")
+                                      .arg(QString(u'售').repeated(40))
+                                      .arg(120);
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> open;
+        QString message;
+    };
+    const Case cases[] = {
+        { "alert with a path",
+            [&](const QString& message) {
+                AlertDialog(root.get(), QStringLiteral("提示"), message, AlertLevel::warning).wait();
+            },
+            path_message },
+        { "confirm with a long group name",
+            [&](const QString& message) {
+                ConfirmDialog(root.get(), QStringLiteral("删除分组"), message, QStringLiteral("删除"),
+                    QStringLiteral("取消"), true)
+                    .get_result();
+            },
+            group_message },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<bool> whole;
+        std::optional<bool> inside;
+        when_modal_shown([&](QDialog* dialog) {
+            dialog->layout()->activate();
+            auto* label = part<QLabel>(dialog, "dialog_message");
+            whole = quillet::testing::shows_whole_text(label);
+            inside = dialog->rect().contains(QRect(label->mapTo(dialog, QPoint()), label->size()))
+                && label->mapTo(dialog, QPoint(0, label->height())).y()
+                    <= part<QPushButton>(dialog, "dialog_confirm")->mapTo(dialog, QPoint()).y();
+            give(dialog, Answer::escape_key);
+        });
+        c.open(c.message);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_TRUE(*whole) << "the message's last lines are cut";
+        EXPECT_TRUE(*inside) << "the message runs out of the dialog or under its button";
+    }
 }
 
 TEST_F(DialogsTest, DialogsAreCentredOverThePanelAtTheirSize)
