@@ -154,9 +154,10 @@ TEST_F(DialogsTest, AlertsAndConfirmsShowALongMessageWhole)
     const QString path_message = QStringLiteral("写入失败：Permission denied\ncannot write "
                                                 "/home/agent/Documents/knowledge-vault/after-sales/returns/"
                                                 "2026-03-05-return-shipping-explained-for-customers.md");
-    const QString group_message = QStringLiteral("确定删除分组“%1”吗？其中的 %2 条话术将一并删除，此操作不可撤销。")
-                                      .arg(QString(u'售').repeated(40))
-                                      .arg(120);
+    const QString group_message
+        = QStringLiteral("确定删除分组“%1”吗？其中的 %2 条话术将一并删除，此操作不可撤销。")
+              .arg(QString(u'售').repeated(40))
+              .arg(120);
     struct Case {
         const char* name;
         std::function<void(const QString&)> open;
