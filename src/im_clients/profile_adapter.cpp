@@ -13,14 +13,15 @@ namespace {
 // Deep enough for the toolkits' nesting of a chat window's input.
 constexpr int INPUT_SEARCH_DEPTH = 30;
 
-// The profile's kind of text element lowest in the window: a chat's input sits under its
-// history, while search and topic fields of the same kind sit above.
+// The profile's kind of text element lowest in the window that takes typing: a chat's input
+// sits under its history, while search and topic fields of the same kind sit above; read-only
+// messages of the history may share the kind.
 std::optional<platform::AXElement> lowest_input(const platform::AXElement& root, const std::string& role)
 {
     std::optional<platform::AXElement> lowest;
     double lowest_y = 0;
     bfs_find(root, INPUT_SEARCH_DEPTH, [&](const platform::AXElement& element, int) {
-        if (ax_role(element) != role)
+        if (ax_role(element) != role || !is_editable_input(element))
             return false;
         const double y = ax_position(element).value_or(platform::AXPoint {}).y;
         if (!lowest || y > lowest_y) {
@@ -54,14 +55,18 @@ bool ProfileAdapter::send_blocks(const BlockList& blocks)
     const auto app = _get_runtime_app();
     if (!app || !activate())
         return false;
-    _focus_input(*app);
+    const std::optional<platform::AXElement> input = _focus_input(*app);
     // Whatever the agent clicked meanwhile, the paste goes only into this program.
     if (!_wait_in_front(app->process_identifier))
         throw UnsupportedClientAction(display_name() + " 的窗口不在前台，已停止发送");
     const std::string process = app->localized_name.value_or(profile_.process_names.empty()
             ? profile_.name
             : profile_.process_names.front());
-    return paste_message(blocks, process, display_name() + "图片合成失败: ");
+    // An input found through accessibility must show the pasted text before Return goes.
+    std::optional<PasteCheck> check;
+    if (input)
+        check = PasteCheck { *input, display_name() + "的输入框没有收到粘贴的内容，消息未发送" };
+    return paste_message(blocks, process, display_name() + "图片合成失败: ", check);
 }
 
 std::vector<ChatMessage> ProfileAdapter::read_chat_messages(int max_messages)
@@ -111,12 +116,13 @@ std::optional<platform::WindowDescription> ProfileAdapter::_main_window(std::int
     return best;
 }
 
-void ProfileAdapter::_focus_input(const platform::RunningApplication& app) const
+std::optional<platform::AXElement> ProfileAdapter::_focus_input(const platform::RunningApplication& app) const
 {
     platform::Platform& desktop = platform::current();
+    std::optional<platform::AXElement> input;
     if (profile_.input_focus == InputFocus::Accessibility) {
         const platform::AXElement root = desktop.create_application_element(app.process_identifier);
-        const auto input = lowest_input(root, profile_.input_role);
+        input = lowest_input(root, profile_.input_role);
         if (!input || desktop.set_attribute_value(*input, platform::AX_FOCUSED, true)
                 != platform::AX_ERROR_SUCCESS)
             throw UnsupportedClientAction(display_name() + " 未找到可输入的聊天框（请确认已开启辅助功能）");
@@ -129,6 +135,7 @@ void ProfileAdapter::_focus_input(const platform::RunningApplication& app) const
             frame.y.value_or(0) + frame.height.value_or(0) - profile_.click_bottom });
     }
     desktop.sleep_seconds(FOCUS_SETTLE_SECONDS);
+    return input;
 }
 
 }  // namespace quillet::im

@@ -9,6 +9,7 @@
 
 #include "im_clients/base.h"
 #include "im_clients/client_profiles.h"
+#include "platform/ax_element.h"
 #include "platform/window_server.h"
 
 namespace quillet::im {
@@ -34,7 +35,9 @@ public:
 private:
     // The program's largest normal window on screen.
     std::optional<platform::WindowDescription> _main_window(std::int64_t pid) const;
-    void _focus_input(const platform::RunningApplication& app) const;
+    // Puts the focus into the chat input the profile names; the input when it was found through
+    // accessibility, nothing when a click put the focus there.
+    std::optional<platform::AXElement> _focus_input(const platform::RunningApplication& app) const;
     bool _wait_in_front(std::int64_t pid) const;
 
     ChatProgramProfile profile_;

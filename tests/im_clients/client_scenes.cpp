@@ -29,6 +29,17 @@ platform::SceneBuilder& add_kaiwo_without_chat(platform::SceneBuilder& scene)
         .window(9101, "凯沃", { 200, 100, 1000, 720 });
 }
 
+platform::SceneBuilder kaiwo_with_text_area_before_the_input(const Json& first)
+{
+    using B = platform::SceneBuilder;
+    platform::SceneBuilder scene;
+    add_kaiwo_without_chat(scene.virtual_time())
+        .window_tree(B::node("AXWindow",
+            { B::nest(3, first), B::nest(10, Json { { "role", "AXTextArea" }, { "input", true } }) }))
+        .chat("测试员");
+    return scene;
+}
+
 platform::SceneBuilder& add_wechat_without_chat(platform::SceneBuilder& scene)
 {
     return scene.app("微信", "com.tencent.xinWeChat", WECHAT_PID)

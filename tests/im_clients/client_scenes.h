@@ -15,6 +15,8 @@ platform::SceneBuilder& add_wechat_work(platform::SceneBuilder& scene);
 platform::SceneBuilder& add_kaiwo(platform::SceneBuilder& scene);
 // The same with no chat selected.
 platform::SceneBuilder& add_kaiwo_without_chat(platform::SceneBuilder& scene);
+// 凯沃 with a chat open whose window holds `first` and, deeper, the chat input.
+platform::SceneBuilder kaiwo_with_text_area_before_the_input(const Json& first);
 // Adds WeChat (process WeChat, window 3001 at 100, 50, 900 × 700) with no chat selected.
 platform::SceneBuilder& add_wechat_without_chat(platform::SceneBuilder& scene);
 // The same with a chat with 李四.

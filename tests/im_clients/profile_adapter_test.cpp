@@ -90,5 +90,33 @@ TEST(ProfileAdapter, AnInputItCannotFindStopsBeforeAnyPaste)
         EXPECT_NE(entry.kind, "key");
 }
 
+TEST(ProfileAdapter, TheInputMustTakeTypingAndShowThePasteBeforeReturn)
+{
+    ChatProgramProfile profile = work_profile();
+    profile.process_names = { "凯沃" };
+    const struct {
+        const char* name;
+        Json first;  // a text area of the window, found before the chat input
+        bool sent;
+        std::string error;
+    } cases[] = {
+        // A message of the history is passed over for the input below it.
+        { "a read-only message first", platform::SceneBuilder::valued("AXTextArea", "你好"), true, "" },
+        // Something that takes typing but never shows the paste: no Return, the clipboard back.
+        { "an input the paste does not reach", Json { { "role", "AXTextArea" }, { "editable", true } }, false,
+            "工作台的输入框没有收到粘贴的内容，消息未发送" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto desktop = install_with_clipboard(kaiwo_with_text_area_before_the_input(c.first));
+        ProfileAdapter adapter(profile);
+        bool sent = false;
+        EXPECT_EQ(unsupported_message([&] { sent = adapter.send_blocks({ make_text_block("在吗") }); }), c.error);
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(count_kind(desktop->journal(), "deliver"), c.sent ? 1u : 0u);
+        EXPECT_EQ(desktop->pasteboard_string(platform::PASTEBOARD_TYPE_STRING), PREVIOUS_CLIPBOARD);
+    }
+}
+
 }  // namespace
 }  // namespace quillet::im

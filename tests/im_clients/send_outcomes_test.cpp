@@ -26,18 +26,6 @@ SceneBuilder scene_with(SceneBuilder& (*add)(SceneBuilder&))
     return scene;
 }
 
-// 凯沃 with a chat open whose window holds `first` and, deeper, the chat input.
-SceneBuilder kaiwo_with_text_area_before_the_input(const Json& first)
-{
-    using B = SceneBuilder;
-    SceneBuilder scene;
-    add_kaiwo_without_chat(scene.virtual_time())
-        .window_tree(B::node("AXWindow",
-            { B::nest(3, first), B::nest(10, Json { { "role", "AXTextArea" }, { "input", true } }) }))
-        .chat("测试员");
-    return scene;
-}
-
 TEST(SendOutcomes, NothingSentOrAnError)
 {
     const struct {
