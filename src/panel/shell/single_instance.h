@@ -3,11 +3,13 @@
 #pragma once
 
 #include <functional>
-#include <memory>
+#include <map>
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+class QSocketNotifier;
 
 namespace quillet::panel {
 
@@ -31,12 +33,22 @@ public:
     QString socket_path() const { return socket_path_; }
 
 private:
-    void serve_next();
+    // A later start that connected, until it has asked or gone.
+    struct Caller {
+        QSocketNotifier* notifier;  // a child of this object
+        QByteArray request;
+    };
+
+    void accept_callers();
+    void read_from(int descriptor);
+    void hang_up(int descriptor);
 
     QString socket_path_;
     QString lock_path_;
     int lock_fd_ = -1;  // held open while this is the running panel
-    QLocalServer server_;
+    int listen_fd_ = -1;
+    QSocketNotifier* listening_ = nullptr;  // a child of this object
+    std::map<int, Caller> callers_;
     std::function<void()> show_;
 };
 

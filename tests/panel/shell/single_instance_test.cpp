@@ -1,16 +1,50 @@
 #include "panel/shell/single_instance.h"
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 
-#include <QLocalSocket>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace quillet::panel {
 namespace {
+
+// Sends `request` to the socket at `path` and reads until the other end hangs up; nullopt when
+// it cannot connect or nothing ends within two seconds.
+std::optional<std::string> ask_and_read_to_the_end(const QString& path, const std::string& request)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval two_seconds { 2, 0 };
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &two_seconds, sizeof two_seconds);
+    std::optional<std::string> answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+        && ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        std::string read;
+        char buffer[64];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+            read.append(buffer, static_cast<std::size_t>(got));
+        if (got == 0)
+            answer = read;
+    }
+    ::close(fd);
+    return answer;
+}
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -80,21 +114,14 @@ TEST_F(SingleInstanceTest, TheSocketIsTheUsersOwnAndAnyOtherRequestShowsNothing)
         QFile::Permissions());
 
     std::atomic<bool> done { false };
-    QByteArray answer;
+    std::optional<std::string> answer;
     std::thread other([&] {
-        QLocalSocket socket;
-        socket.connectToServer(running.socket_path());
-        if (socket.waitForConnected(2000)) {
-            socket.write("quit\n");
-            socket.waitForBytesWritten(2000);
-            socket.waitForDisconnected(2000);
-            answer = socket.readAll();
-        }
+        answer = ask_and_read_to_the_end(running.socket_path(), "quit\n");
         done = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 5000));
     other.join();
-    EXPECT_EQ(answer, QByteArray());
+    EXPECT_EQ(answer, std::string()) << "connected, and hung up on without an answer";
     EXPECT_EQ(shown, 0);
 }
 
