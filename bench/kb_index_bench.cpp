@@ -74,8 +74,8 @@ struct UpdateTimes {
     }
 
     // The medians, each against a floor of wall time: one stat per note, or every folder listed too.
-    void report(
-        benchmark::State& state, const std::vector<double>& floors, const std::vector<double>& list_floors) const
+    void report(benchmark::State& state, const std::vector<double>& floors,
+                const std::vector<double>& list_floors) const
     {
         state.counters["median_ms"] = median(wall) * 1000;
         state.counters["cpu_ms"] = median(cpu) * 1000;

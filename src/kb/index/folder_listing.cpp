@@ -121,15 +121,16 @@ FolderListing list_folder(std::string path, const std::string& root_prefix)
                           && (kind == Kind::File || stays_inside(root_prefix, listing.path + name));
         if (note || kind == Kind::Folder) {
             const bool folder = kind == Kind::Folder;
-            listing.entries.push_back(
-                {listing.names.size(), view.size(), folder, folder ? std::nullopt : mtime_of(fd.get(), name)});
+            const std::optional<double> mtime = folder ? std::nullopt : mtime_of(fd.get(), name);
+            listing.entries.push_back({listing.names.size(), view.size(), folder, mtime});
             listing.names.append(view).push_back('\0');
         }
     }
     ::closedir(dir);
-    std::sort(listing.entries.begin(), listing.entries.end(), [&](const ListedEntry& a, const ListedEntry& b) {
+    const auto earlier = [&](const ListedEntry& a, const ListedEntry& b) {
         return makes_earlier_path(listing.name(a), a.folder, listing.name(b), b.folder);
-    });
+    };
+    std::sort(listing.entries.begin(), listing.entries.end(), earlier);
     return listing;
 }
 

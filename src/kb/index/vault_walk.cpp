@@ -46,7 +46,8 @@ public:
         while (!folder.listed) {
             if (failure_)
                 std::rethrow_exception(failure_);
-            // Sleeping until a worker wakes us costs more than a folder's listing.
+            // Listing the next folder costs about what a wake-up from another core does, and
+            // the folder is needed soon anyway.
             if (to_list_.empty())
                 listed_.wait(lock);
             else
@@ -62,6 +63,7 @@ private:
     {
         std::unique_lock lock(mutex_);
         try {
+            // The wait returns true on a stop request too when folders are left: they are not listed.
             while (queued_.wait(lock, stop, [this] { return !to_list_.empty(); }) && !stop.stop_requested())
                 list_top(lock);
         } catch (...) {
@@ -105,7 +107,8 @@ private:
     std::condition_variable listed_;      // for the walk
     std::vector<PendingFolder*> to_list_;
     std::exception_ptr failure_;
-    // Last, so that they are stopped and joined first: a worker finishes the folder in hand.
+    // Last, so that they are stopped and joined first, on every way out of the walk and of this
+    // constructor: a worker finishes the folder in hand.
     std::vector<std::jthread> workers_;
 };
 
