@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include <dirent.h>
@@ -63,6 +64,10 @@ bool makes_earlier_path(std::string_view a, bool a_folder, std::string_view b, b
     return next(a, a_folder) < next(b, b_folder);
 }
 
+struct CloseDir {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
 // The modification time of the note `name`, one stat relative to its open folder so that the
 // kernel need not walk the whole path again.
 std::optional<double> mtime_of(int folder_fd, const char* name)
@@ -90,6 +95,11 @@ bool FolderFd::open(const std::string& path)
     return fd_ >= 0;
 }
 
+int FolderFd::release()
+{
+    return std::exchange(fd_, -1);
+}
+
 void FolderFd::close()
 {
     if (fd_ >= 0)
@@ -103,30 +113,26 @@ FolderListing list_folder(std::string path, const std::string& root_prefix)
     FolderFd fd;
     if (!fd.open(listing.path))
         return listing;
-    // The listing reads through a copy of the descriptor, which stays open for the stats.
-    const int listing_fd = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);
-    DIR* dir = listing_fd >= 0 ? ::fdopendir(listing_fd) : nullptr;
-    if (!dir) {
-        if (listing_fd >= 0)
-            ::close(listing_fd);
+    // The stats go through the listing's own descriptor, which closing the listing closes.
+    const std::unique_ptr<DIR, CloseDir> dir(::fdopendir(fd.get()));
+    if (!dir)
         return listing;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
+    const int folder_fd = fd.release();
+    while (const dirent* entry = ::readdir(dir.get())) {
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        const Kind kind = kind_of(fd.get(), name, entry->d_type);
+        const Kind kind = kind_of(folder_fd, name, entry->d_type);
         const std::string_view view(name);
         const bool note = (kind == Kind::File || kind == Kind::LinkedFile) && view.ends_with(".md")
                           && (kind == Kind::File || stays_inside(root_prefix, listing.path + name));
         if (note || kind == Kind::Folder) {
             const bool folder = kind == Kind::Folder;
-            const std::optional<double> mtime = folder ? std::nullopt : mtime_of(fd.get(), name);
+            const std::optional<double> mtime = folder ? std::nullopt : mtime_of(folder_fd, name);
             listing.entries.push_back({listing.names.size(), view.size(), folder, mtime});
             listing.names.append(view).push_back('\0');
         }
     }
-    ::closedir(dir);
     const auto earlier = [&](const ListedEntry& a, const ListedEntry& b) {
         return makes_earlier_path(listing.name(a), a.folder, listing.name(b), b.folder);
     };

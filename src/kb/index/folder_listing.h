@@ -21,6 +21,8 @@ public:
     // Opens `path` itself, never a link that took its place since it was listed.
     bool open(const std::string& path);
     void close();
+    // Hands the descriptor over to the caller, who closes it.
+    int release();
     int get() const { return fd_; }
 
 private:
