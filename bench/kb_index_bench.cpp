@@ -3,7 +3,9 @@
 // update of an unchanged vault against stat-ing its notes, an update after touching 10 notes
 // against that plus replacing their rows in a bare table, and searches against SQLite's own
 // time for the same statement. The updates are also set against a second floor that lists every
-// folder as well, which no update can skip: it finds the notes added and removed.
+// folder as well, which no update can skip: it finds the notes added and removed. The floors
+// run on one thread, the update's walk on several: the updates report the CPU time of every
+// thread (`cpu_ms`) beside their wall time.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -46,6 +49,42 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
+
+// The CPU time of every thread of the process, the walk's workers included.
+double process_cpu_seconds()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The wall and CPU times of the updates a benchmark makes.
+struct UpdateTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+
+    UpdateCounts update(const SyntheticVault& v)
+    {
+        const auto start = Clock::now();
+        const double cpu_start = process_cpu_seconds();
+        const UpdateCounts counts = update_index(v.vault(), v.db());
+        cpu.push_back(process_cpu_seconds() - cpu_start);
+        wall.push_back(seconds_since(start));
+        return counts;
+    }
+
+    // The medians, each against a floor of wall time: one stat per note, or every folder listed too.
+    void report(benchmark::State& state, const std::vector<double>& floors,
+                const std::vector<double>& list_floors) const
+    {
+        state.counters["median_ms"] = median(wall) * 1000;
+        state.counters["cpu_ms"] = median(cpu) * 1000;
+        state.counters["floor_ms"] = median(floors) * 1000;
+        state.counters["ratio"] = median(wall) / median(floors);
+        state.counters["list_floor_ms"] = median(list_floors) * 1000;
+        state.counters["ratio_list"] = median(wall) / median(list_floors);
+    }
+};
 
 // One vault per size, built on first use and kept for every benchmark of that size.
 SyntheticVault& vault_of(int notes)
@@ -148,13 +187,11 @@ void BM_UpdateUnchanged(benchmark::State& state)
 {
     SyntheticVault& v = vault_of(static_cast<int>(state.range(0)));
     rebuild_index(v.vault(), v.db());
-    std::vector<double> times;
+    UpdateTimes times;
     std::vector<double> floors;
     std::vector<double> list_floors;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        const UpdateCounts counts = update_index(v.vault(), v.db());
-        times.push_back(seconds_since(start));
+        const UpdateCounts counts = times.update(v);
         if (counts.added != 0 || counts.deleted != 0) {
             state.SkipWithError("the vault changed");
             break;
@@ -164,11 +201,7 @@ void BM_UpdateUnchanged(benchmark::State& state)
         list_floors.push_back(list_and_stat_floor_seconds(v));
         state.ResumeTiming();
     }
-    state.counters["median_ms"] = median(times) * 1000;
-    state.counters["stat_floor_ms"] = median(floors) * 1000;
-    state.counters["ratio"] = median(times) / median(floors);
-    state.counters["list_floor_ms"] = median(list_floors) * 1000;
-    state.counters["ratio_list"] = median(times) / median(list_floors);
+    times.report(state, floors, list_floors);
 }
 BENCHMARK(BM_UpdateUnchanged)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -228,7 +261,7 @@ void BM_UpdateAfterTouching10(benchmark::State& state)
     rebuild_index(v.vault(), v.db());
     const std::string bare_db = v.floor_db() + ".touched";
     fill_bare_table(v, bare_db);
-    std::vector<double> times;
+    UpdateTimes times;
     std::vector<double> floors;
     std::vector<double> list_floors;
     // Kept across the runs the library makes of this function, so that every round sets times
@@ -246,9 +279,7 @@ void BM_UpdateAfterTouching10(benchmark::State& state)
                 std::perror(note.c_str());
         }
         state.ResumeTiming();
-        const auto start = Clock::now();
-        const UpdateCounts counts = update_index(v.vault(), v.db());
-        times.push_back(seconds_since(start));
+        const UpdateCounts counts = times.update(v);
         if (counts.added != 10) {
             state.SkipWithError(("re-indexed " + std::to_string(counts.added) + " of 10 touched notes").c_str());
             break;
@@ -260,11 +291,7 @@ void BM_UpdateAfterTouching10(benchmark::State& state)
         state.ResumeTiming();
     }
     remove_database(bare_db);
-    state.counters["median_ms"] = median(times) * 1000;
-    state.counters["floor_ms"] = median(floors) * 1000;
-    state.counters["ratio"] = median(times) / median(floors);
-    state.counters["list_floor_ms"] = median(list_floors) * 1000;
-    state.counters["ratio_list"] = median(times) / median(list_floors);
+    times.report(state, floors, list_floors);
 }
 BENCHMARK(BM_UpdateAfterTouching10)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,12 +9,12 @@
 
 #include <sys/stat.h>
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "kb/search/kb_search.h"
 #include "kb/index/sqlite_db.h"
 #include "kb/index/vault_walk.h"
+#include "runner/child_process.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {
@@ -242,16 +243,15 @@ TEST(KbIndex, InterruptedRebuildLeavesTheSentinelAndTheNextUpdateRebuildsInFull)
     const std::string old_vault = (v.home.root() / "old_vault").string();
     rebuild_index(old_vault, v.db);
 
-    QProcess child;
-    child.start(QStringLiteral(QUILLET_KB_TOOL),
-                {QStringLiteral("rebuild"), QString::fromStdString(v.vault), QStringLiteral("--db"),
-                 QString::fromStdString(v.db)});
-    ASSERT_TRUE(child.waitForStarted());
-    while (!fs::exists(sentinel) && child.state() != QProcess::NotRunning)
+    // Started by posix_spawn, which ThreadSanitizer follows: QProcess starts its child with
+    // clone(CLONE_VM | CLONE_VFORK) from a library it cannot see into, which muddles its record
+    // of this thread for the walk's threads of the update below.
+    runner::ChildProcess child({QUILLET_KB_TOOL, "rebuild", v.vault, "--db", v.db});
+    while (!fs::exists(sentinel) && !child.ended())
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     child.kill();
-    child.waitForFinished();
-    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the rebuild ended before it could be interrupted";
+    ASSERT_TRUE(child.reap(runner::ChildProcess::REAP_LIMIT));
+    ASSERT_EQ(child.status(), -SIGKILL) << "the rebuild ended before it could be interrupted";
 
     EXPECT_TRUE(fs::exists(sentinel));
     EXPECT_EQ(titles_of(search("旧索引的内容", old_vault, 15, v.db)), std::vector<std::string>{"旧笔记"})

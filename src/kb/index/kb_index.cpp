@@ -148,12 +148,11 @@ Changes find_changes(Database& db, const std::string& vault)
             stored.next();
         // An entry that cannot even be stat'ed is skipped as a rebuild skips it, and dropped
         // from the index like a note that went away, instead of failing the whole update.
-        const std::optional<double> mtime = note.mtime();
-        if (!mtime) {
+        if (!note.mtime) {
             ++changes.unreadable;
             if (known)
                 changes.to_remove.push_back(note.path);
-        } else if (stored_mtime != mtime) {
+        } else if (stored_mtime != note.mtime) {
             // Exact comparison: any change of the time, backwards too, means a new version.
             changes.to_index.push_back(note.path);
         }
@@ -178,9 +177,11 @@ UpdateCounts update_index_locked(const std::string& vault_path, const std::strin
         for (const std::string& path : changes.to_remove)
             indexer.remove(path);
         counts.deleted = static_cast<std::int64_t>(changes.to_remove.size());
-        // Read again by their whole paths, after the walk has moved on from their folders.
+        // Read again by their whole paths, after the walk has moved on from their folders; the
+        // time stored is the one read with the note.
         for (const std::string& path : changes.to_index)
-            ++(indexer.index_file(VaultNote{path, AT_FDCWD, path.c_str()}) ? counts.added : counts.skipped);
+            ++(indexer.index_file(VaultNote{path, AT_FDCWD, path.c_str(), std::nullopt}) ? counts.added
+                                                                                          : counts.skipped);
     }
     require_folder(vault_path);
     db.exec("COMMIT");

@@ -1,162 +1,129 @@
 #include "kb/index/vault_walk.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 #include <utility>
 #include <vector>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "kb/notes/note_file.h"
+#include "kb/index/folder_listing.h"
 
 namespace quillet::kb {
 
 namespace {
 
-// Classifies like a walk that does not follow links: a link to a folder is neither a note nor
-// descended into; a broken link or a link to a file counts as a file.
-enum class Kind { File, LinkedFile, Folder, LinkedFolder };
+// A folder of the walk: listed by a worker, then visited by the calling thread.
+struct PendingFolder {
+    FolderListing listing;  // only its path until a worker has listed the folder
+    std::vector<std::unique_ptr<PendingFolder>> subfolders;  // in the order of the listing
+    bool listed = false;  // under FolderLister's mutex
+};
 
-Kind kind_of(int folder_fd, const char* name, unsigned char d_type)
-{
-    if (d_type == DT_DIR)
-        return Kind::Folder;
-    if (d_type != DT_LNK && d_type != DT_UNKNOWN)
-        return Kind::File;
-    struct stat st {};
-    if (d_type == DT_UNKNOWN) {
-        if (::fstatat(folder_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return Kind::File;
-        if (!S_ISLNK(st.st_mode))
-            return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::File;
-    }
-    const bool to_folder = ::fstatat(folder_fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-    return to_folder ? Kind::LinkedFolder : Kind::LinkedFile;
-}
-
-// A link is a note only when it leads to a file inside the vault: a "*.md" link to a system
-// file must not reach the index and the AI tool. A broken link stays a note, which cannot be
-// read, as before.
-bool stays_inside(const std::string& root_prefix, const std::string& link)
-{
-    char real[PATH_MAX];
-    return ::realpath(link.c_str(), real) == nullptr || std::string_view(real).starts_with(root_prefix);
-}
-
-// An open folder, closed on every way out, an exception from the callback included.
-class FolderFd {
+// Lists the folders of a vault ahead of the walk, on a few threads and on the walk's own while
+// it would otherwise wait, in an order close to the walk's: the subfolders of a folder just
+// listed go on top of a stack, the first one last.
+class FolderLister {
 public:
-    FolderFd() = default;
-    FolderFd(FolderFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FolderFd& operator=(FolderFd&& other) noexcept
+    FolderLister(const std::string& root_prefix, PendingFolder& root) : root_prefix_(root_prefix)
     {
-        std::swap(fd_, other.fd_);
-        return *this;
+        to_list_.push_back(&root);
+        // The walk's own thread lists as well, so one core is left to it.
+        const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
+        const unsigned count = std::clamp(cores - 1, 1U, MAX_WORKERS);
+        for (unsigned i = 0; i < count; ++i)
+            workers_.emplace_back([this](std::stop_token stop) { work(stop); });
     }
-    ~FolderFd() { close(); }
 
-    // Opens `path` itself, never a link that took its place since it was listed.
-    bool open(const std::string& path)
+    // Returns once `folder` is listed, meanwhile listing others that wait; rethrows what a
+    // worker failed with instead.
+    void wait_for(const PendingFolder& folder)
     {
-        close();
-        fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        return fd_ >= 0;
-    }
-    void close()
-    {
-        if (fd_ >= 0)
-            ::close(std::exchange(fd_, -1));
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
-
-struct Entry {
-    std::size_t offset;  // of the name in Folder::names
-    std::size_t size;
-    bool folder;
-};
-
-// One folder being walked: its notes and subfolders, their names in one buffer, sorted in the
-// order of the paths they make.
-struct Folder {
-    std::string path;  // ends in "/"
-    std::string names;  // every name followed by a NUL
-    std::vector<Entry> entries;
-    std::size_t next = 0;
-    FolderFd fd;  // open while its notes are visited; closed while a subfolder is walked
-
-    std::string_view name(const Entry& entry) const { return {names.data() + entry.offset, entry.size}; }
-};
-
-// Whether the path that `a` makes sorts before the one `b` makes, byte by byte: a folder's
-// name counts as followed by "/", which no name holds, so "a.md" < "a/b.md" < "a0.md".
-bool makes_earlier_path(std::string_view a, bool a_folder, std::string_view b, bool b_folder)
-{
-    const std::size_t common = std::min(a.size(), b.size());
-    if (const int order = std::memcmp(a.data(), b.data(), common); order != 0)
-        return order < 0;
-    // One name begins the other; two entries of one folder never share a name.
-    const auto next = [common](std::string_view name, bool folder) {
-        if (name.size() > common)
-            return static_cast<int>(static_cast<unsigned char>(name[common]));
-        return folder ? int{'/'} : -1;
-    };
-    return next(a, a_folder) < next(b, b_folder);
-}
-
-// Lists a folder's notes and subfolders; an empty list when it cannot be opened.
-Folder list_folder(std::string path, const std::string& root_prefix)
-{
-    Folder folder;
-    folder.path = std::move(path);
-    if (!folder.fd.open(folder.path))
-        return folder;
-    // The listing reads through a copy of the descriptor, which the folder keeps for its notes.
-    const int listing_fd = ::fcntl(folder.fd.get(), F_DUPFD_CLOEXEC, 0);
-    DIR* dir = listing_fd >= 0 ? ::fdopendir(listing_fd) : nullptr;
-    if (!dir) {
-        if (listing_fd >= 0)
-            ::close(listing_fd);
-        return folder;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        const Kind kind = kind_of(folder.fd.get(), name, entry->d_type);
-        const std::string_view view(name);
-        const bool note = (kind == Kind::File || kind == Kind::LinkedFile) && view.ends_with(".md")
-                          && (kind == Kind::File || stays_inside(root_prefix, folder.path + name));
-        if (note || kind == Kind::Folder) {
-            folder.entries.push_back({folder.names.size(), view.size(), kind == Kind::Folder});
-            folder.names.append(view).push_back('\0');
+        std::unique_lock lock(mutex_);
+        while (!folder.listed) {
+            if (failure_)
+                std::rethrow_exception(failure_);
+            // Listing the next folder costs about what a wake-up from another core does, and
+            // the folder is needed soon anyway.
+            if (to_list_.empty())
+                listed_.wait(lock);
+            else
+                list_top(lock);
         }
     }
-    ::closedir(dir);
-    std::sort(folder.entries.begin(), folder.entries.end(), [&](const Entry& a, const Entry& b) {
-        return makes_earlier_path(folder.name(a), a.folder, folder.name(b), b.folder);
-    });
-    return folder;
-}
+
+private:
+    // Listing is cheap work: more threads than this only queue up for the same disk and lock.
+    static constexpr unsigned MAX_WORKERS = 3;
+
+    void work(const std::stop_token& stop)
+    {
+        std::unique_lock lock(mutex_);
+        try {
+            // The wait returns true on a stop request too when folders are left: they are not listed.
+            while (queued_.wait(lock, stop, [this] { return !to_list_.empty(); }) && !stop.stop_requested())
+                list_top(lock);
+        } catch (...) {
+            if (!lock.owns_lock())
+                lock.lock();
+            failure_ = std::current_exception();
+            listed_.notify_one();
+        }
+    }
+
+    // Lists the folder on top of the stack, without the lock while it works.
+    void list_top(std::unique_lock<std::mutex>& lock)
+    {
+        PendingFolder& folder = *to_list_.back();
+        to_list_.pop_back();
+        lock.unlock();
+        list(folder);
+        lock.lock();
+        folder.listed = true;
+        for (auto sub = folder.subfolders.rbegin(); sub != folder.subfolders.rend(); ++sub)
+            to_list_.push_back(sub->get());
+        if (!folder.subfolders.empty())
+            queued_.notify_all();
+        listed_.notify_one();
+    }
+
+    void list(PendingFolder& folder) const
+    {
+        folder.listing = list_folder(std::move(folder.listing.path), root_prefix_);
+        for (const ListedEntry& entry : folder.listing.entries) {
+            if (!entry.folder)
+                continue;
+            auto& sub = folder.subfolders.emplace_back(std::make_unique<PendingFolder>());
+            sub->listing.path.assign(folder.listing.path).append(folder.listing.name(entry)).push_back('/');
+        }
+    }
+
+    const std::string& root_prefix_;
+    std::mutex mutex_;
+    std::condition_variable_any queued_;  // for the workers
+    std::condition_variable listed_;      // for the walk
+    std::vector<PendingFolder*> to_list_;
+    std::exception_ptr failure_;
+    // Last, so that they are stopped and joined first, on every way out of the walk and of this
+    // constructor: a worker finishes the folder in hand.
+    std::vector<std::jthread> workers_;
+};
+
+// A folder the walk is in: the next of its entries, and its descriptor, open while its notes
+// are visited and closed while a subfolder is walked, so that depth costs no descriptors.
+struct Visit {
+    explicit Visit(PendingFolder& pending) : folder(&pending) {}
+
+    PendingFolder* folder;
+    std::size_t next_entry = 0;
+    std::size_t next_subfolder = 0;
+    FolderFd fd;
+};
 
 }  // namespace
-
-std::optional<double> VaultNote::mtime() const
-{
-    struct stat st {};
-    if (::fstatat(folder_fd, name, &st, 0) != 0)
-        return std::nullopt;
-    return mtime_seconds(st);
-}
 
 std::string join_path(const std::string& base, const std::string& name)
 {
@@ -168,30 +135,38 @@ std::string join_path(const std::string& base, const std::string& name)
 void walk_vault(const std::string& vault, const std::function<void(const VaultNote& note)>& on_note)
 {
     const std::string root_prefix = join_path(vault, "");
-    // An explicit stack keeps deep folder trees off the call stack; only the folder on top is
-    // open, so depth costs no file descriptors.
-    std::vector<Folder> stack;
-    stack.push_back(list_folder(root_prefix, root_prefix));
+    PendingFolder root;
+    root.listing.path = root_prefix;
+    FolderLister lister(root_prefix, root);
+    lister.wait_for(root);
+    // An explicit stack keeps deep folder trees off the call stack.
+    std::vector<Visit> stack;
+    stack.emplace_back(root);
     // One path buffer for every note: no allocation per note.
     std::string path;
     while (!stack.empty()) {
-        Folder& folder = stack.back();
-        if (folder.next == folder.entries.size()) {
+        Visit& visit = stack.back();
+        const FolderListing& listing = visit.folder->listing;
+        if (visit.next_entry == listing.entries.size()) {
             stack.pop_back();
+            // The subtree is done: its listings go.
+            if (!stack.empty())
+                stack.back().folder->subfolders[stack.back().next_subfolder - 1].reset();
             continue;
         }
-        const Entry& entry = folder.entries[folder.next++];
-        path.assign(folder.path).append(folder.name(entry));
+        const ListedEntry& entry = listing.entries[visit.next_entry++];
         if (entry.folder) {
-            folder.fd.close();
-            path.push_back('/');
-            stack.push_back(list_folder(path, root_prefix));
+            visit.fd.close();
+            PendingFolder& sub = *visit.folder->subfolders[visit.next_subfolder++];
+            lister.wait_for(sub);
+            stack.emplace_back(sub);
             continue;
         }
-        // Back from a subfolder: the folder is opened again for the notes that sort after it.
-        if (folder.fd.get() < 0 && !folder.fd.open(folder.path))
+        // The folder is opened again here, for the notes that sort after a subfolder too.
+        if (visit.fd.get() < 0 && !visit.fd.open(listing.path))
             continue;
-        on_note(VaultNote{path, folder.fd.get(), folder.names.data() + entry.offset});
+        path.assign(listing.path).append(listing.name(entry));
+        on_note(VaultNote{path, visit.fd.get(), listing.c_name(entry), entry.mtime});
     }
 }
 
