@@ -154,7 +154,7 @@ TEST(KbConcurrency, WritersTakeTurnsAndSearchesSeeOnlyCommittedStates)
         for (const std::size_t count : counts)
             EXPECT_EQ(count, static_cast<std::size_t>(NOTES));
     }
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(0, 0));
     EXPECT_EQ(search("共同关键词", v.vault, 100, v.db).size(), static_cast<std::size_t>(NOTES));
 }
 

@@ -91,7 +91,7 @@ TEST(KbIndex, WalkVisitsNotesInTheByteOrderOfTheirPathsSoThatAnUpdateKeepsThemAl
     EXPECT_EQ(update_index(v.vault, v.db), UpdateCounts{}) << "every stored note is found where the walk is";
     fs::remove(fs::path(v.vault) / "a/b.md");
     v.note("a/b0.md", "内容");
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 1}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(1, 1));
     EXPECT_EQ(count_indexed_notes(v.vault, v.db), 13);
 }
 
@@ -157,18 +157,18 @@ TEST(KbIndex, UpdateCountsChangedNewAndDeletedNotes)
     const auto a = v.note("a.md", "旧内容");
     const auto b = v.note("b.md", "乙");
     set_mtime(a, 1700000000, 500000000);
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{2, 0})) << "a missing database means a full rebuild";
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(2, 0)) << "a missing database means a full rebuild";
+    EXPECT_EQ(update_index(v.vault, v.db), counts(0, 0));
 
     v.note("a.md", "新内容");
     set_mtime(a, 1700000000, 499999000);  // a microsecond earlier still counts as a change
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(1, 0));
     EXPECT_EQ(search("新内容", v.vault, 15, v.db).size(), 1u);
     EXPECT_TRUE(search("旧内容", v.vault, 15, v.db).empty()) << "the old row of a changed note is gone";
 
     fs::remove(b);
     v.note("c.md", "丙");
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 1}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(1, 1));
     EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "c"}));
 }
 
@@ -197,7 +197,7 @@ TEST(KbIndex, AnIndexOfAnOlderFormatIsMigratedAndItsNotesReplacedNotDoubled)
         }
         v.note("a.md", "新内容甲");
         set_mtime(a, 1600000000, 0);
-        EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0})) << "the unchanged notes are kept as they are";
+        EXPECT_EQ(update_index(v.vault, v.db), counts(1, 0)) << "the unchanged notes are kept as they are";
         EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "b", "c"}));
         EXPECT_TRUE(search("旧内容甲", v.vault, 15, v.db).empty());
 
@@ -205,10 +205,10 @@ TEST(KbIndex, AnIndexOfAnOlderFormatIsMigratedAndItsNotesReplacedNotDoubled)
         Database(v.db, false).exec("UPDATE kb_meta SET fts_rowid = NULL");
         v.note("b.md", "新内容乙");
         set_mtime(b, 1600000000, 0);
-        EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
+        EXPECT_EQ(update_index(v.vault, v.db), counts(1, 0));
         EXPECT_TRUE(search("旧内容乙", v.vault, 15, v.db).empty());
         fs::remove(a);
-        EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 1}));
+        EXPECT_EQ(update_index(v.vault, v.db), counts(0, 1));
         EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"b", "c"}));
         EXPECT_EQ(search("新内容乙", v.vault, 15, v.db).size(), 1u);
     }
@@ -221,7 +221,7 @@ TEST(KbIndex, UpdatingAnotherVaultRemovesTheFirstVaultsRows)
     v.home.write("other/b.md", "乙");
     const std::string other = (v.home.root() / "other").string();
     rebuild_index(v.vault, v.db);
-    EXPECT_EQ(update_index(other, v.db), (UpdateCounts{1, 1}));
+    EXPECT_EQ(update_index(other, v.db), counts(1, 1));
     EXPECT_EQ(count_indexed_notes(v.vault, v.db), 0);
     EXPECT_EQ(count_indexed_notes(other, v.db), 1);
 }
@@ -256,7 +256,7 @@ TEST(KbIndex, InterruptedRebuildLeavesTheSentinelAndTheNextUpdateRebuildsInFull)
     EXPECT_TRUE(fs::exists(sentinel));
     EXPECT_EQ(titles_of(search("旧索引的内容", old_vault, 15, v.db)), std::vector<std::string>{"旧笔记"})
         << "the old index is intact";
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{NOTES, 0}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(NOTES, 0));
     EXPECT_FALSE(fs::exists(sentinel));
     EXPECT_EQ(count_indexed_notes(v.vault, v.db), NOTES);
 }
@@ -268,11 +268,11 @@ TEST(KbIndex, UnreadableNotesAreVisitedButSkippedAndUpdateTriesThemAgain)
     ASSERT_EQ(::mkfifo((fs::path(v.vault) / "pipe.md").c_str(), 0644), 0);  // would block a plain read
     EXPECT_EQ(rebuild_index(v.vault, v.db), 2);
     EXPECT_EQ(titles_of(everything(v)), std::vector<std::string>{"a"});
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0, 1}));
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0, 1}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(0, 0, 1));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(0, 0, 1));
     fs::remove(fs::path(v.vault) / "pipe.md");
     v.note("b.md", "乙");
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0, 0}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(1, 0, 0));
 }
 
 TEST(KbIndex, NulBytesInANoteDoNotCutWhatIsIndexed)
@@ -301,15 +301,15 @@ TEST(KbIndex, EntriesThatCannotBeStatedAreSkippedByUpdateAndRebuildAlike)
     fs::create_symlink(fs::path(v.vault) / "nowhere", fs::path(v.vault) / "z_broken.md");
     fs::create_symlink("loop.md", fs::path(v.vault) / "loop.md");
 
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{2, 0, 2}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(2, 0, 2));
     EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "captured"}));
     EXPECT_EQ(search("新内容", v.vault, 15, v.db).size(), 1u);
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0, 2}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(0, 0, 2));
 
     // A note that became a broken link leaves the index, as a rebuild would leave it out.
     fs::remove(a);
     fs::create_symlink("nowhere", a);
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 1, 3}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(0, 1, 3));
     EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"captured"});
     EXPECT_EQ(rebuild_index(v.vault, v.db), 4);
     EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"captured"});
@@ -426,7 +426,7 @@ TEST(KbIndex, DatabaseLockedByAnotherWriterFailsTheUpdateWhileSearchesGoOn)
     EXPECT_THROW(update_index(v.vault, v.db), DatabaseError);  // after the busy timeout
     EXPECT_EQ(search("已提交", v.vault, 15, v.db).size(), 1u);
     other.exec("ROLLBACK");
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{1, 0}));
+    EXPECT_EQ(update_index(v.vault, v.db), counts(1, 0));
 }
 
 TEST(KbIndex, DefaultDatabaseLivesInTheCacheFolder)

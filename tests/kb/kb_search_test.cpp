@@ -169,7 +169,7 @@ TEST(KbSearch, HostileQueriesRunOnlyTheIntendedQuery)
         auto titles = titles_of(search(c.query, v.vault, 15, v.db));
         EXPECT_EQ(titles, c.titles);
     }
-    EXPECT_EQ(update_index(v.vault, v.db), (UpdateCounts{0, 0})) << "the index is untouched";
+    EXPECT_EQ(update_index(v.vault, v.db), counts(0, 0)) << "the index is untouched";
     EXPECT_EQ(count_indexed_notes(v.vault, v.db), 4);
 }
 

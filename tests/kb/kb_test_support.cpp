@@ -16,6 +16,15 @@ void PrintTo(const UpdateCounts& counts, std::ostream* out)
          << ", set aside \"" << counts.set_aside << "\"}";
 }
 
+UpdateCounts counts(std::int64_t added, std::int64_t deleted, std::int64_t skipped)
+{
+    UpdateCounts expected;
+    expected.added = added;
+    expected.deleted = deleted;
+    expected.skipped = skipped;
+    return expected;
+}
+
 }  // namespace quillet::kb
 
 namespace quillet::kb::testing {

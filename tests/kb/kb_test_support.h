@@ -14,6 +14,8 @@ namespace quillet::kb {
 
 // For readable failures of the tests that compare counts.
 void PrintTo(const UpdateCounts& counts, std::ostream* out);
+// What an update is expected to report, with no index set aside.
+UpdateCounts counts(std::int64_t added, std::int64_t deleted, std::int64_t skipped = 0);
 
 }  // namespace quillet::kb
 
