@@ -117,8 +117,8 @@ QPlainTextEdit* DraftView::context_box()
         context_box_->setFixedHeight(120);
         context_box_->setFont(panel_font(11));
         context_box_->setStyleSheet(box_style(QStringLiteral("context_box"), QString(BORDER)));
+        context_slot_->addWidget(context_box_);  // in the view before it may be shown
         context_box_->setVisible(ctx_expanded_);
-        context_slot_->addWidget(context_box_);
     }
     return context_box_;
 }
