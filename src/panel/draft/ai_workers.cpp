@@ -2,10 +2,6 @@
 
 #include <exception>
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
-
 #include "ai/ai_reply.h"
 #include "ai/kb_entry_extraction.h"
 #include "panel/shell/background.h"
@@ -25,19 +21,6 @@ std::string config_text(const Json& config, const char* key, const char* fallbac
 QString error_text(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
-}
-
-// Runs `fn` on the interface thread. Posted to the application object like the background
-// deliveries, so that pieces and the outcome keep their order.
-void post(const QPointer<QObject>& guard, std::function<void()> fn)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [guard, fn = std::move(fn)] {
-            if (guard)
-                fn();
-        },
-        Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -72,12 +55,12 @@ void read_chat_async(QObject* context, std::optional<im::DiscoveredClient> clien
 void generate_async(QObject* context, std::vector<ChatMessage> messages, runner::AIReplyConfig settings,
     std::shared_ptr<runner::CancelToken> cancel, GenerateHandlers handlers)
 {
-    const QPointer<QObject> guard(context);
-    run_in_background(context,
-        [guard, messages = std::move(messages), settings = std::move(settings), cancel,
-            handlers = std::move(handlers)]() -> Delivery {
-            const auto on_chunk = [&guard, &handlers](const std::string& piece) {
-                post(guard, [on_piece = handlers.on_piece, text = QString::fromStdString(piece)] { on_piece(text); });
+    run_streaming_in_background(context,
+        [messages = std::move(messages), settings = std::move(settings), cancel,
+            handlers = std::move(handlers)](const Progress& progress) -> Delivery {
+            // The pieces go the way of the outcome, so that they come before it.
+            const auto on_chunk = [&progress, &handlers](const std::string& piece) {
+                progress.post([on_piece = handlers.on_piece, text = QString::fromStdString(piece)] { on_piece(text); });
             };
             try {
                 int grounding_notes = 0;

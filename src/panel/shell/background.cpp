@@ -73,28 +73,36 @@ DeliveryQueue* delivery_queue()
 
 }  // namespace
 
-void run_in_background(QObject* context, std::function<Delivery()> work)
+void Progress::post(Delivery delivery) const
+{
+    delivery_queue()->post({ guard_, std::move(delivery) });
+}
+
+void run_streaming_in_background(QObject* context, std::function<Delivery(const Progress&)> work)
 {
     // The guard is made here, where the context lives, and read only back there; the worker
     // only hands the shared holder on, never copies the guard itself.
-    auto guard = std::make_shared<const QPointer<QObject>>(context);
-    DeliveryQueue* queue = delivery_queue();
+    Progress progress(std::make_shared<const QPointer<QObject>>(context));
+    delivery_queue();  // made here, on the interface thread
     ++running_tasks;
     try {
-        std::thread([queue, guard = std::move(guard), work = std::move(work)]() mutable {
-            Delivery delivery;
+        std::thread([progress = std::move(progress), work = std::move(work)] {
             try {
-                delivery = work();
+                if (Delivery delivery = work(progress))
+                    progress.post(std::move(delivery));
             } catch (...) {
                 // A failed task changes nothing on screen; the caller's next request tries again.
             }
-            if (delivery)
-                queue->post({ std::move(guard), std::move(delivery) });
             --running_tasks;
         }).detach();
     } catch (const std::system_error&) {
         --running_tasks;  // no thread to be had: the task is dropped like a failed one
     }
+}
+
+void run_in_background(QObject* context, std::function<Delivery()> work)
+{
+    run_streaming_in_background(context, [work = std::move(work)](const Progress&) { return work(); });
 }
 
 bool background_idle()
