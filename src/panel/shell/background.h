@@ -25,7 +25,10 @@ void run_in_background(QObject* context, std::function<Delivery()> work);
 // there like it when the context is gone.
 class Progress {
 public:
-    explicit Progress(std::shared_ptr<const QPointer<QObject>> guard) : guard_(std::move(guard)) {}
+    explicit Progress(std::shared_ptr<const QPointer<QObject>> guard)
+        : guard_(std::move(guard))
+    {
+    }
     void post(Delivery delivery) const;
 
 private:
