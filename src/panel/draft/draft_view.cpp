@@ -16,6 +16,7 @@
 #include "panel/draft/refine_toolbar.h"
 #include "panel/look/fonts.h"
 #include "panel/look/layout_helpers.h"
+#include "panel/look/outlined_frame.h"
 #include "panel/look/palette.h"
 #include "panel/look/styles.h"
 #include "panel/notices/popup_menu.h"
@@ -35,11 +36,22 @@ bool is_undo_keys(const QKeyEvent* event)
         && (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
-QString box_style(const QString& name, const QString& border)
+constexpr int BOX_RADIUS = 8;
+constexpr QMargins BOX_PADDING { 4, 4, 4, 4 };
+
+// A text box on a white ground in the panel's text colour, inside a rounded outline.
+OutlinedFrame* make_text_box(QPlainTextEdit* box, const QString& name, const QFont& font)
 {
-    return QStringLiteral("QPlainTextEdit#%1 { background: %2; color: %3; border: 1px solid %4;"
-                          " border-radius: 8px; padding: 4px; }")
-        .arg(name, SURFACE, TEXT_MAIN, border);
+    box->setObjectName(name);
+    box->setFont(font);
+    box->setFrameShape(QFrame::NoFrame);
+    QColor placeholder(TEXT_MAIN);
+    placeholder.setAlpha(128);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, QColor(TEXT_MAIN));
+    palette.setColor(QPalette::PlaceholderText, placeholder);
+    box->setPalette(palette);
+    return enclose(box, QColor(BORDER), BOX_RADIUS, BOX_PADDING);
 }
 
 }  // namespace
@@ -56,15 +68,13 @@ DraftView::DraftView(PanelApp& app, QWidget* parent)
 
     build_summary_card(column);
 
-    draft_box_->setObjectName(QStringLiteral("draft_box"));
-    draft_box_->setFont(panel_font(12));
-    draft_box_->setMinimumHeight(88);
+    draft_frame_ = make_text_box(draft_box_, QStringLiteral("draft_box"), panel_font(12));
+    draft_frame_->setMinimumHeight(88);
     // ⌘Z steps back through the draft history; the box's own undo would step through streamed
     // pieces and the program's replacements instead.
     draft_box_->setUndoRedoEnabled(false);
-    set_border(QString(BORDER));
     connect(draft_box_, &QPlainTextEdit::textChanged, this, &DraftView::on_draft_modified);
-    add_inset(column, draft_box_, 12, 0, 12, 6);
+    add_inset(column, draft_frame_, 12, 0, 12, 6);
     column->setStretch(column->count() - 1, 1);
     // The inline error bar stands directly above the draft box.
     app_.notices().place_inline_error_host(column, column->count() - 1);
@@ -79,19 +89,18 @@ DraftView::~DraftView() = default;
 
 void DraftView::build_summary_card(QVBoxLayout* column)
 {
-    auto* card = new QFrame;
+    auto* card = new OutlinedFrame(QColor(SURFACE), QColor(BORDER), 12);
     card->setObjectName(QStringLiteral("summary_card"));
-    card->setStyleSheet(QStringLiteral("QFrame#summary_card { background: %1; border: 1px solid %2;"
-                                       " border-radius: 12px; }")
-                            .arg(SURFACE, BORDER));
     auto* inside = new QVBoxLayout(card);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->setSpacing(0);
     status_line_ = make_label(QStringLiteral("ai_status"), IDLE_STATUS, TEXT_MAIN, panel_font(12));
     add_inset(inside, status_line_, 12, 8, 12, 0);
-    summary_button_ = make_button(QStringLiteral("▸ 未读取当前对话"),
-        flat_button_style(TEXT_SUB, PILL_HOVER) + QStringLiteral(" QPushButton { text-align: left; padding-left: 6px; }"),
-        panel_font(11), QSize(0, 26));
+    ButtonStyle summary_style = flat_button_style(TEXT_SUB, PILL_HOVER);
+    summary_style.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    summary_style.inset = 6;
+    summary_button_
+        = make_button(QStringLiteral("▸ 未读取当前对话"), summary_style, panel_font(11), QSize(0, 26));
     summary_button_->setObjectName(QStringLiteral("context_summary"));
     summary_button_->setMinimumWidth(0);
     summary_button_->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -112,13 +121,11 @@ QPlainTextEdit* DraftView::context_box()
 {
     if (context_box_ == nullptr) {
         context_box_ = new QPlainTextEdit;
-        context_box_->setObjectName(QStringLiteral("context_box"));
         context_box_->setReadOnly(true);
-        context_box_->setFixedHeight(120);
-        context_box_->setFont(panel_font(11));
-        context_box_->setStyleSheet(box_style(QStringLiteral("context_box"), QString(BORDER)));
-        context_slot_->addWidget(context_box_);  // in the view before it may be shown
-        context_box_->setVisible(ctx_expanded_);
+        context_frame_ = make_text_box(context_box_, QStringLiteral("context_box"), panel_font(11));
+        context_frame_->setFixedHeight(120);
+        context_slot_->addWidget(context_frame_);  // in the view before it may be shown
+        context_frame_->setVisible(ctx_expanded_);
     }
     return context_box_;
 }
@@ -161,7 +168,7 @@ void DraftView::build_bottom(QVBoxLayout* column)
 
 void DraftView::set_border(const QString& colour)
 {
-    draft_box_->setStyleSheet(box_style(QStringLiteral("draft_box"), colour));
+    draft_frame_->set_colours(QColor(SURFACE), QColor(colour));
 }
 
 QString DraftView::ai_get_reply() const
@@ -201,7 +208,8 @@ void DraftView::toggle_context()
     while (!summary.isEmpty()
         && (summary.front() == QChar(u'▸') || summary.front() == QChar(u'▾') || summary.front().isSpace()))
         summary.remove(0, 1);
-    context_box()->setVisible(ctx_expanded_);
+    context_box();
+    context_frame_->setVisible(ctx_expanded_);
     set_context_summary(summary);
 }
 
@@ -223,7 +231,7 @@ void DraftView::sync_primary_action()
     const PrimaryLook look = primary_look({ app_.sending(), ai_reading_, ai_generating_, draft_has_text() });
     primary_button_->setText(look.label);
     primary_button_->setEnabled(look.enabled);
-    primary_button_->setStyleSheet(primary_button_style(10, look.face, look.hover));
+    primary_button_->set_style(primary_button_style(10, look.face, look.hover));
 }
 
 void DraftView::ai_overflow_menu()

@@ -24,6 +24,8 @@ class QVBoxLayout;
 namespace quillet::panel {
 
 class LoadingAnimation;
+class OutlinedFrame;
+class PanelButton;
 class PanelApp;
 class RefineToolbar;
 
@@ -110,13 +112,15 @@ private:
     QWidget* shortcut_window_ = nullptr;
     QLabel* status_line_ = nullptr;
     QPushButton* summary_button_ = nullptr;
-    QFrame* kb_row_ = nullptr;
+    OutlinedFrame* kb_row_ = nullptr;
     QVBoxLayout* context_slot_ = nullptr;
     QPlainTextEdit* context_box_ = nullptr;  // made on first use: context_box()
+    OutlinedFrame* context_frame_ = nullptr;  // around it
     QPlainTextEdit* draft_box_ = nullptr;
+    OutlinedFrame* draft_frame_ = nullptr;
     RefineToolbar* toolbar_ = nullptr;
     QLabel* source_caption_ = nullptr;
-    QPushButton* primary_button_ = nullptr;
+    PanelButton* primary_button_ = nullptr;
     QPushButton* overflow_button_ = nullptr;
     std::unique_ptr<LoadingAnimation> anim_;
 

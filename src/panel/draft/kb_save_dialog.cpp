@@ -71,7 +71,7 @@ std::string trimmed(const QString& text)
 }
 
 QPushButton* make_footer_button(
-    const QString& name, const QString& label, const QString& style, const QFont& font)
+    const QString& name, const QString& label, const ButtonStyle& style, const QFont& font)
 {
     QPushButton* button = make_button(label, style, font);
     button->setObjectName(name);

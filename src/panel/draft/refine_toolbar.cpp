@@ -7,6 +7,7 @@
 
 #include "ai/prompts.h"
 #include "panel/look/fonts.h"
+#include "panel/look/outlined_frame.h"
 #include "panel/look/palette.h"
 #include "panel/look/styles.h"
 
@@ -60,14 +61,13 @@ RefineToolbar::RefineToolbar(std::function<void(const QString&)> refine, std::fu
     custom_row->setSpacing(4);
     custom_entry_ = new QLineEdit;
     custom_entry_->setObjectName(QStringLiteral("refine_custom_entry"));
-    custom_entry_->setFixedHeight(28);
     custom_entry_->setFont(panel_font(11));
     custom_entry_->setPlaceholderText(QStringLiteral("自定义修改要求，如：加上歉意、更口语化…"));
-    custom_entry_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px;"
-                                                " background: %2; padding: 0 6px; }")
-                                     .arg(BORDER, SURFACE));
+    custom_entry_->setFrame(false);
+    OutlinedFrame* entry_frame = enclose(custom_entry_, QColor(BORDER), 8, QMargins(6, 0, 6, 0));
+    entry_frame->setFixedHeight(28);
     connect(custom_entry_, &QLineEdit::returnPressed, this, [custom] { custom(); });
-    custom_row->addWidget(custom_entry_, 1);
+    custom_row->addWidget(entry_frame, 1);
     QPushButton* apply = outlined(QStringLiteral("refine_apply"), QStringLiteral("应用"), PRIMARY, ACCENT_SOFT,
         QSize(52, 28));
     connect(apply, &QPushButton::clicked, this, [custom] { custom(); });

@@ -112,7 +112,7 @@ QVBoxLayout* DonationWindow::make_buttons()
     const struct {
         const char* name;
         QString label;
-        QString style;
+        ButtonStyle style;
         QFont font;
         int height;
         std::string_view tier;

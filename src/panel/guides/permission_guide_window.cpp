@@ -26,11 +26,14 @@ QLabel* wrapped(const QString& name, const QString& text, int wrap)
     return label;
 }
 
-QString granted_button_style()
+ButtonStyle granted_button_style()
 {
-    return QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                          " border-radius: 8px; padding: 0px; }")
-        .arg(TEXT_WEAK, GRANTED_OUTLINE);
+    ButtonStyle style;
+    style.text = QColor(TEXT_WEAK);
+    style.outline = QColor(GRANTED_OUTLINE);
+    // The button is disabled once its step is granted: it keeps this look.
+    style.disabled_text = style.text;
+    return style;
 }
 
 }  // namespace
@@ -83,7 +86,7 @@ QWidget* PermissionGuideWindow::make_card(const PermissionStep& step)
         QStringLiteral("permission_mark"), QStringLiteral("○"), TEXT_WEAK, system_font(15, true));
     mark->setFixedWidth(18);
     const QString title = step.required ? step.title : step.title + QStringLiteral("（可选）");
-    QPushButton* button
+    PanelButton* button
         = make_button(QStringLiteral("去开启"), primary_button_style(), panel_font(11, true), QSize(72, 28));
     button->setObjectName(QStringLiteral("permission_button"));
     const QString key = QString::fromStdString(step.key);
@@ -110,17 +113,16 @@ void PermissionGuideWindow::show_step_state(const std::string& key, bool granted
         return;
     auto [mark, button] = row->second;
     mark->setText(granted ? QStringLiteral("✓") : QStringLiteral("○"));
-    mark->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(granted ? DOT_OK : TEXT_WEAK));
+    set_text_colour(mark, QColor(granted ? DOT_OK : TEXT_WEAK));
     button->setText(granted ? QStringLiteral("已开启") : QStringLiteral("去开启"));
     button->setEnabled(!granted);
-    button->setStyleSheet(granted ? granted_button_style() : primary_button_style());
+    button->set_style(granted ? granted_button_style() : primary_button_style());
 }
 
 void PermissionGuideWindow::show_footer_state(bool ready)
 {
     footer_->setText(ready ? QStringLiteral("开始使用 ✓") : QStringLiteral("完成"));
-    footer_->setStyleSheet(ready ? primary_button_style(8, READY, READY_HOVER) : primary_button_style());
+    footer_->set_style(ready ? primary_button_style(8, READY, READY_HOVER) : primary_button_style());
 }
 
 }  // namespace quillet::panel

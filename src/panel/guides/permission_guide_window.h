@@ -34,13 +34,13 @@ Q_SIGNALS:
 private:
     struct Row {
         QLabel* mark;
-        QPushButton* button;
+        PanelButton* button;
     };
 
     QWidget* make_card(const PermissionStep& step);
 
     std::map<std::string, Row> rows_;
-    QPushButton* footer_ = nullptr;
+    PanelButton* footer_ = nullptr;
 };
 
 }  // namespace quillet::panel

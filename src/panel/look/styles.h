@@ -1,7 +1,7 @@
-// Stylesheets of the panel's recurring widget kinds (flat, outlined and primary buttons, plain
-// coloured fills), so that views state colours and sizes rather than stylesheet text. Every
-// button style has a disabled look: `TEXT_DISABLED` text on a transparent face, or a filled
-// face washed towards white.
+// Looks of the panel's recurring widget kinds (flat, outlined and primary buttons, coloured
+// labels, plain coloured fills), so that views state colours and sizes. Every button style has a
+// disabled look: `TEXT_DISABLED` text on a transparent face, or a filled face washed towards
+// white. None of them uses a style sheet: the panel's first frame is drawn without that engine.
 #pragma once
 
 #include <QFont>
@@ -10,35 +10,37 @@
 #include <QString>
 
 #include "panel/look/palette.h"
+#include "panel/look/panel_button.h"
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QWidget;
 
 namespace quillet::panel {
 
 // Transparent face that takes `hover` under the pointer.
-QString flat_button_style(QLatin1StringView text, QLatin1StringView hover, int radius = 8);
+ButtonStyle flat_button_style(QLatin1StringView text, QLatin1StringView hover, int radius = 8);
 
 // Transparent face with a 1-pixel outline.
-QString outlined_button_style(
+ButtonStyle outlined_button_style(
     QLatin1StringView outline, QLatin1StringView text, QLatin1StringView hover, int radius = 8);
 
 // Filled face with white text.
-QString primary_button_style(
+ButtonStyle primary_button_style(
     int radius = 8, QLatin1StringView face = PRIMARY, QLatin1StringView hover = PRIMARY_H);
 
 // A button that never takes the keyboard focus (keys belong to the window it sits in), sized
 // `size`, or to its text when `size` is invalid.
-QPushButton* make_button(const QString& label, const QString& style, const QFont& font, QSize size = {},
+PanelButton* make_button(const QString& label, const ButtonStyle& style, const QFont& font, QSize size = {},
     QWidget* parent = nullptr);
 
 // Lets a button made to its text's width take the whole width its layout gives it.
 void stretch_across(QPushButton* button);
 
-// A left-aligned label in `colour` on a transparent ground, so that no stylesheet of the window
-// around it paints behind the text.
+// Draws `widget`'s text (a label's, a line's) in `colour` in every state.
+void set_text_colour(QWidget* widget, const QColor& colour);
+
+// A left-aligned label in `colour` on a transparent ground.
 QLabel* make_label(
     const QString& object_name, const QString& text, QLatin1StringView colour, const QFont& font);
 
@@ -46,6 +48,9 @@ QLabel* make_label(
 // only where a line has no better break.
 QLabel* make_wrapped_label(
     const QString& object_name, const QString& text, QLatin1StringView colour, const QFont& font);
+
+// Paints `widget`'s whole ground in `colour` before its contents.
+void fill_background(QWidget* widget, const QColor& colour);
 
 // A frame painted all over in `colour` (rules, strips, backgrounds), named `object_name`.
 QFrame* make_fill(const QString& object_name, QLatin1StringView colour);

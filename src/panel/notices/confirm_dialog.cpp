@@ -22,7 +22,8 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     QHBoxLayout* footer = add_footer_row();
 
     footer->addWidget(make_cancel_button(cancel_label, BUTTON));
-    const QString style = destructive ? primary_button_style(8, DANGER, DANGER_H) : primary_button_style();
+    const ButtonStyle style
+        = destructive ? primary_button_style(8, DANGER, DANGER_H) : primary_button_style();
     footer->addWidget(make_confirm_button(confirm_label, BUTTON, style));
     grow_to_fit();
 }

@@ -83,7 +83,7 @@ QHBoxLayout* DialogFrame::add_footer_row()
     return row;
 }
 
-QPushButton* DialogFrame::make_confirm_button(const QString& label, QSize size, const QString& style)
+QPushButton* DialogFrame::make_confirm_button(const QString& label, QSize size, const ButtonStyle& style)
 {
     QPushButton* button = make_button(label, style, system_font(12, true), size);
     button->setObjectName(QStringLiteral("dialog_confirm"));

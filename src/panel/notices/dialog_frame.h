@@ -38,7 +38,7 @@ protected:
 
     // "dialog_confirm": accepts the dialog; white bold 12 on `style`'s face.
     QPushButton* make_confirm_button(
-        const QString& label, QSize size, const QString& style = primary_button_style());
+        const QString& label, QSize size, const ButtonStyle& style = primary_button_style());
     // "dialog_cancel": rejects the dialog; outlined, size 12.
     QPushButton* make_cancel_button(const QString& label, QSize size);
 

@@ -8,6 +8,7 @@
 #include <QSizePolicy>
 
 #include "panel/look/fonts.h"
+#include "panel/look/outlined_frame.h"
 #include "panel/look/styles.h"
 
 namespace quillet::panel {
@@ -55,11 +56,8 @@ void InlineErrorHost::show_error(
     const QString& message, std::function<void()> retry, const QString& retry_label)
 {
     hide_error();
-    auto* bar = new QFrame;
+    auto* bar = new OutlinedFrame(QColor(BAR_BG), QColor(BAR_OUTLINE), 8);
     bar->setObjectName(QStringLiteral("inline_error_bar"));
-    bar->setStyleSheet(QStringLiteral(
-        "QFrame#inline_error_bar { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                           .arg(BAR_BG, BAR_OUTLINE));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 3, 4, 3);
     row->setSpacing(4);

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,6 +11,7 @@
 #include "ai/ai_reply.h"
 #include "kb/search/kb_search.h"
 #include "panel/look/fonts.h"
+#include "panel/look/outlined_frame.h"
 #include "panel/look/styles.h"
 #include "panel/settings/kb_rebuild.h"
 #include "panel/settings/kb_settings.h"
@@ -24,10 +24,11 @@ namespace {
 
 constexpr QLatin1StringView LOCAL_GREEN { "#389e0d" };
 
-class ClickableRow : public QFrame {
+class ClickableRow : public OutlinedFrame {
 public:
     explicit ClickableRow(std::function<void()> on_click)
-        : on_click_(std::move(on_click))
+        : OutlinedFrame(QColor(SURFACE), QColor(BORDER), 8)
+        , on_click_(std::move(on_click))
     {
     }
 
@@ -49,18 +50,18 @@ std::string config_text(const Json& config, const char* key)
     return it != config.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-void style_row(QFrame* row, const QString& fill, const QString& border, const QString& text, const QString& colour)
+void style_row(OutlinedFrame* row, const QString& fill, const QString& border, const QString& text,
+    const QString& colour)
 {
     auto* label = row->findChild<QLabel*>(QStringLiteral("kb_label"));
-    row->setStyleSheet(QStringLiteral("QFrame#kb_row { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                           .arg(fill, border));
+    row->set_colours(QColor(fill), QColor(border));
     label->setText(text);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(colour));
+    set_text_colour(label, QColor(colour));
 }
 
 // The row of a local vault for its index: the note count when it is ready, a warning when it
 // is damaged (a count would hide that searches find nothing until it is rebuilt), else the name.
-void show_local_row(QFrame* row, const std::string& vault, const kb::IndexStatus& index)
+void show_local_row(OutlinedFrame* row, const std::string& vault, const kb::IndexStatus& index)
 {
     const std::string last = vault.substr(vault.find_last_of('/') + 1);
     const QString name = QString::fromStdString(last.empty() ? vault : last);
@@ -81,7 +82,7 @@ constexpr const char* SHOWN_PROPERTY = "kb_row_shown";
 
 // Shows or hides the row and styles it from the configuration alone. Returns the local vault
 // whose index decides its look (show_local_row), or nothing when the row is complete.
-std::optional<std::string> show_kb_row_but_index(PanelApp& app, QFrame* row)
+std::optional<std::string> show_kb_row_but_index(PanelApp& app, OutlinedFrame* row)
 {
     row->setProperty(SHOWN_PROPERTY, row->property(SHOWN_PROPERTY).toInt() + 1);
     const Json& config = app.config();
@@ -103,7 +104,7 @@ std::optional<std::string> show_kb_row_but_index(PanelApp& app, QFrame* row)
 
 }  // namespace
 
-QFrame* make_kb_row(std::function<void()> on_click)
+OutlinedFrame* make_kb_row(std::function<void()> on_click)
 {
     auto* row = new ClickableRow(std::move(on_click));
     row->setObjectName(QStringLiteral("kb_row"));
@@ -118,13 +119,13 @@ QFrame* make_kb_row(std::function<void()> on_click)
     return row;
 }
 
-void update_kb_row(PanelApp& app, QFrame* row)
+void update_kb_row(PanelApp& app, OutlinedFrame* row)
 {
     if (const std::optional<std::string> vault = show_kb_row_but_index(app, row))
         show_local_row(row, *vault, kb::index_status(*vault));
 }
 
-void update_kb_row_in_background(PanelApp& app, QFrame* row)
+void update_kb_row_in_background(PanelApp& app, OutlinedFrame* row)
 {
     const std::optional<std::string> vault = show_kb_row_but_index(app, row);
     if (!vault)
@@ -144,7 +145,7 @@ void update_kb_row_in_background(PanelApp& app, QFrame* row)
 
 void update_kb_row(PanelApp& app)
 {
-    if (auto* row = app.window()->findChild<QFrame*>(QStringLiteral("kb_row")))
+    if (auto* row = app.window()->findChild<OutlinedFrame*>(QStringLiteral("kb_row")))
         update_kb_row(app, row);
 }
 

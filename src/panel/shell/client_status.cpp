@@ -1,12 +1,12 @@
 #include "panel/shell/client_status.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "im_clients/registry.h"
 #include "panel/guides/permission_checks.h"
 #include "panel/look/palette.h"
+#include "panel/look/panel_button.h"
 #include "panel/notices/notices.h"
 #include "panel/shell/background.h"
 #include "panel/shell/status_rules.h"
@@ -42,7 +42,7 @@ ClientStatus::ClientStatus(Notices& notices, std::function<void()> show_permissi
 {
 }
 
-void ClientStatus::attach(QPushButton* status_dot, QComboBox* selector)
+void ClientStatus::attach(PanelButton* status_dot, QComboBox* selector)
 {
     status_dot_ = status_dot;
     selector_ = selector;
@@ -146,9 +146,9 @@ void ClientStatus::set_dot(QLatin1StringView colour)
     if (!status_dot_)
         return;
     status_dot_->setProperty("dot_colour", QString(dot_colour_));
-    status_dot_->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0px; }")
-            .arg(colour));
+    ButtonStyle dot;
+    dot.text = QColor(colour);
+    status_dot_->set_style(dot);
 }
 
 void ClientStatus::show_status_toast()

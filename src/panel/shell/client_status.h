@@ -15,11 +15,11 @@
 #include "im_clients/base.h"
 
 class QComboBox;
-class QPushButton;
 
 namespace quillet::panel {
 
 class Notices;
+class PanelButton;
 
 class ClientStatus : public QObject {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
 
     // The header's dot and selector; the selector gets the entries of the discovery made at
     // start. Choosing an entry is the panel's to wire.
-    void attach(QPushButton* status_dot, QComboBox* selector);
+    void attach(PanelButton* status_dot, QComboBox* selector);
 
     const std::vector<im::DiscoveredClient>& clients() const { return clients_; }
     const std::optional<im::DiscoveredClient>& current_client() const { return current_; }
@@ -58,7 +58,7 @@ private:
 
     Notices& notices_;
     std::function<void()> show_permission_guide_;
-    QPushButton* status_dot_ = nullptr;
+    PanelButton* status_dot_ = nullptr;
     QComboBox* selector_ = nullptr;
 
     std::vector<im::DiscoveredClient> clients_;

@@ -15,9 +15,9 @@ namespace {
 
 constexpr int BUTTON_HEIGHT = 30;
 
-QPushButton* header_button(const QString& name, const QString& label, const QFont& font, int width)
+PanelButton* header_button(const QString& name, const QString& label, const QFont& font, int width)
 {
-    QPushButton* button
+    PanelButton* button
         = make_button(label, flat_button_style(TEXT_SUB, PILL_HOVER), font, QSize(width, BUTTON_HEIGHT));
     button->setObjectName(name);
     return button;
@@ -29,11 +29,11 @@ HeaderBar::HeaderBar(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("header_bar"));
-    setStyleSheet(QStringLiteral("QFrame#header_bar { background: %1; border: none; }").arg(HEADER_BG));
+    fill_background(this, QColor(HEADER_BG));
     setFixedHeight(HEIGHT);
 
     // Its colour is set by the status line; a press shows the status text.
-    status_dot_ = make_button(QStringLiteral("●"), QString(), system_font(11), QSize(14, BUTTON_HEIGHT));
+    status_dot_ = make_button(QStringLiteral("●"), ButtonStyle(), system_font(11), QSize(14, BUTTON_HEIGHT));
     status_dot_->setObjectName(QStringLiteral("status_dot"));
 
     client_selector_ = make_selector(QStringLiteral("client_selector"));

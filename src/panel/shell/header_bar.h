@@ -9,20 +9,22 @@ class QPushButton;
 
 namespace quillet::panel {
 
+class PanelButton;
+
 class HeaderBar : public QFrame {
 public:
     static constexpr int HEIGHT = 50;
 
     explicit HeaderBar(QWidget* parent = nullptr);
 
-    QPushButton* status_dot() const { return status_dot_; }
+    PanelButton* status_dot() const { return status_dot_; }
     QComboBox* client_selector() const { return client_selector_; }
     QPushButton* snap_btn() const { return snap_btn_; }
     QPushButton* view_btn() const { return view_btn_; }
     QPushButton* menu_btn() const { return menu_btn_; }
 
 private:
-    QPushButton* status_dot_;
+    PanelButton* status_dot_;
     QComboBox* client_selector_;
     QPushButton* snap_btn_;
     QPushButton* view_btn_;

@@ -14,8 +14,7 @@ PanelWindow::PanelWindow()
 {
     setObjectName(QStringLiteral("panel"));
     setWindowTitle(QStringLiteral("Quillet"));
-    setStyleSheet(QStringLiteral("QWidget#panel { background: %1; }").arg(APP_BG));
-    setAttribute(Qt::WA_StyledBackground);
+    fill_background(this, QColor(APP_BG));
     setFixedWidth(PANEL_WIDTH);
     column_ = new QVBoxLayout(this);
     // The layout never sizes the window: a view that needs more than the window's height (the

@@ -16,14 +16,58 @@ namespace {
 constexpr int HEIGHT = 30;
 constexpr int ARROW_AREA = 20;
 
-// A styled drop-down area loses the platform's arrow; this draws a small chevron in its place.
+constexpr int RADIUS = 8;
+constexpr int PADDING = 8;
+
+// The list's rows as menu items in the panel's colours; set when the list first opens, so that
+// the style-sheet engine stays out of the panel's first frame.
+QString list_style()
+{
+    return QStringLiteral(
+        "QComboBoxPrivateContainer { border: none; }"
+        " QAbstractItemView { background: %1; color: %2; border: 1px solid %3; outline: none;"
+        " selection-background-color: %4; selection-color: %2; }"
+        " QAbstractItemView::item { background: %1; color: %2; min-height: 26px; padding: 0px 8px;"
+        " border: none; }"
+        " QAbstractItemView::item:hover, QAbstractItemView::item:selected { background: %4; color: %2; }")
+        .arg(SURFACE, TEXT_MAIN, BORDER, ACCENT_SOFT);
+}
+
+// A grey pill with the chosen entry on the left and a chevron on the right, whose area darkens
+// under the pointer.
 class Selector : public QComboBox {
-protected:
-    void paintEvent(QPaintEvent* event) override
+public:
+    Selector() { setAttribute(Qt::WA_Hover); }
+
+    void showPopup() override
     {
-        QComboBox::paintEvent(event);
+        // On the list's frame, which the rules leave without a border of its own.
+        QWidget* frame = view()->parentWidget();
+        if (frame->styleSheet().isEmpty())
+            frame->setStyleSheet(list_style());
+        QComboBox::showPopup();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF pill(rect());
+        QPainterPath outline;
+        outline.addRoundedRect(pill, RADIUS, RADIUS);
+        painter.fillPath(outline, QColor(PILL_BG));
+        if (underMouse() && isEnabled()) {
+            QPainterPath arrow_area;
+            arrow_area.addRect(pill.adjusted(pill.width() - ARROW_AREA, 0, 0, 0));
+            painter.fillPath(outline.intersected(arrow_area), QColor(PILL_HOVER));
+        }
+
+        painter.setPen(QColor(TEXT_MAIN));
+        painter.drawText(rect().adjusted(PADDING, 0, -(PADDING + ARROW_AREA), 0),
+            Qt::AlignLeft | Qt::AlignVCenter, currentText());
+
         painter.setPen(QPen(QColor(TEXT_SUB), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF centre(width() - ARROW_AREA / 2.0 - 2, height() / 2.0);
         QPainterPath chevron;
@@ -34,32 +78,15 @@ protected:
     }
 };
 
-QString selector_style()
-{
-    return QStringLiteral(
-        "QComboBox { background: %1; color: %2; border: none; border-radius: 8px; padding: 0px 8px; }"
-        " QComboBox::drop-down { background: %1; border: none; width: %7px;"
-        " border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"
-        " QComboBox::drop-down:hover { background: %3; }"
-        " QComboBox QAbstractItemView { background: %4; color: %2; border: 1px solid %5; outline: none;"
-        " selection-background-color: %6; selection-color: %2; }"
-        " QComboBox QAbstractItemView::item { background: %4; color: %2; min-height: 26px; padding: 0px 8px;"
-        " border: none; }"
-        " QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected"
-        " { background: %6; color: %2; }")
-        .arg(PILL_BG, TEXT_MAIN, PILL_HOVER, SURFACE, BORDER, ACCENT_SOFT, QString::number(ARROW_AREA));
-}
-
 }  // namespace
 
 QComboBox* make_selector(const QString& object_name)
 {
     auto* selector = new Selector;
     selector->setObjectName(object_name);
-    selector->setStyleSheet(selector_style());
     selector->setFont(panel_font(11));
     // The combo box's own delegate draws its rows as menu items in the platform's colours; a
-    // styled delegate draws them from the item rules above.
+    // styled delegate draws them from the list's item rules.
     selector->setItemDelegate(new QStyledItemDelegate(selector));
     selector->view()->setFont(panel_font(11));
     selector->setFixedHeight(HEIGHT);

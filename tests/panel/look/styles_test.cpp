@@ -34,7 +34,7 @@ TEST_F(ButtonStyleTest, EveryStyleLooksPaleWhileDisabled)
 {
     struct Case {
         const char* name;
-        QString style;
+        ButtonStyle style;
         bool filled;
     };
     const Case cases[] = {

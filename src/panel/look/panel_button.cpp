@@ -1,0 +1,57 @@
+#include "panel/look/panel_button.h"
+
+#include <QPainter>
+
+namespace quillet::panel {
+
+PanelButton::PanelButton(const QString& text, const ButtonStyle& style, QWidget* parent)
+    : QPushButton(text, parent)
+    , style_(style)
+{
+    setAttribute(Qt::WA_Hover);  // repainted as the pointer comes and goes
+}
+
+void PanelButton::set_style(const ButtonStyle& style)
+{
+    style_ = style;
+    updateGeometry();
+    update();
+}
+
+QSize PanelButton::sizeHint() const
+{
+    ensurePolished();
+    // An empty button is as tall as a short text, and as wide.
+    const QSize text_size
+        = fontMetrics().size(Qt::TextShowMnemonic, text().isEmpty() ? QStringLiteral("XXXX") : text());
+    const int edge = outline_width();
+    return { text_size.width() + 2 * (edge + style_.inset), text_size.height() + 2 * edge };
+}
+
+void PanelButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool enabled = isEnabled();
+    const bool hovered = enabled && underMouse() && style_.hover.isValid();
+    const QColor face = !enabled ? style_.disabled_face : hovered ? style_.hover : style_.face;
+    const int edge = outline_width();
+    if (edge > 0) {
+        const bool faded = !enabled && style_.disabled_outline.isValid();
+        painter.setPen(QPen(faded ? style_.disabled_outline : style_.outline, edge));
+        painter.setBrush(face);
+        const qreal half = edge / 2.0;
+        painter.drawRoundedRect(
+            QRectF(rect()).adjusted(half, half, -half, -half), style_.radius - half, style_.radius - half);
+    } else if (face.alpha() > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(face);
+        painter.drawRoundedRect(QRectF(rect()), style_.radius, style_.radius);
+    }
+    painter.setPen(enabled ? style_.text : style_.disabled_text);
+    const int side = edge + style_.inset;
+    painter.drawText(rect().adjusted(side, edge, -side, -edge),
+        static_cast<int>(style_.alignment) | Qt::TextShowMnemonic, text());
+}
+
+}  // namespace quillet::panel

@@ -1,0 +1,43 @@
+// The panel's push button, drawn by itself from a `ButtonStyle`: a rounded face, an optional
+// 1-pixel outline and the text, each with its hovered and disabled colours. Drawing it here
+// keeps the style-sheet engine out of the panel's first frame.
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+namespace quillet::panel {
+
+struct ButtonStyle {
+    QColor face { Qt::transparent };
+    QColor text;
+    QColor hover;  // the face under the pointer; none: the face stays
+    QColor outline;  // none: no outline
+    int radius = 8;
+    QColor disabled_face { Qt::transparent };
+    QColor disabled_text;
+    QColor disabled_outline;  // none: the outline stays
+    Qt::Alignment alignment = Qt::AlignCenter;
+    int inset = 0;  // between the outline and the text, left and right
+};
+
+class PanelButton : public QPushButton {
+public:
+    PanelButton(const QString& text, const ButtonStyle& style, QWidget* parent = nullptr);
+
+    const ButtonStyle& style() const { return style_; }
+    void set_style(const ButtonStyle& style);
+
+    // Its text and outline, nothing more (as a style sheet with no padding sized it).
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int outline_width() const { return style_.outline.isValid() ? 1 : 0; }
+
+    ButtonStyle style_;
+};
+
+}  // namespace quillet::panel
