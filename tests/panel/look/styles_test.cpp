@@ -1,10 +1,12 @@
 #include "panel/look/styles.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QColor>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 
 #include "panel/look/fonts.h"
 #include "panel/support/panel_fixture.h"
@@ -45,8 +47,10 @@ TEST_F(ButtonStyleTest, EveryStyleLooksPaleWhileDisabled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QPushButton* enabled = make_button(QStringLiteral("更正式"), c.style, panel_font(12), QSize(80, 28), root.get());
-        QPushButton* disabled = make_button(QStringLiteral("更正式"), c.style, panel_font(12), QSize(80, 28), root.get());
+        QPushButton* enabled
+            = make_button(QStringLiteral("更正式"), c.style, panel_font(12), QSize(80, 28), root.get());
+        QPushButton* disabled
+            = make_button(QStringLiteral("更正式"), c.style, panel_font(12), QSize(80, 28), root.get());
         disabled->setEnabled(false);
         const QImage on = enabled->grab().toImage();
         const QImage off = disabled->grab().toImage();
@@ -59,6 +63,44 @@ TEST_F(ButtonStyleTest, EveryStyleLooksPaleWhileDisabled)
         } else {
             EXPECT_GT(darkest_lightness(off), darkest_lightness(on) + 40);
         }
+    }
+}
+
+// The face beside the text: the hover colour only while the pointer is on an enabled button.
+TEST_F(ButtonStyleTest, TheHoverFaceFollowsThePointer)
+{
+    const struct {
+        const char* name;
+        ButtonStyle style;
+    } cases[] = {
+        { "flat", flat_button_style(TEXT_SUB, PILL_HOVER) },
+        { "outlined", outlined_button_style(BORDER, PRIMARY, ACCENT_SOFT) },
+        { "primary", primary_button_style() },
+    };
+    const auto face = [](QPushButton* button) {
+        const QImage image = button->grab().toImage();
+        return image.pixelColor(6, image.height() / 2);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<PanelButton> button(
+            make_button(QStringLiteral("更正式"), c.style, panel_font(12), QSize(80, 28), root.get()));
+        button->move(10, 10);
+        button->show();
+        std::unique_ptr<PanelButton> disabled(
+            make_button(QStringLiteral("更正式"), c.style, panel_font(12), QSize(80, 28), root.get()));
+        disabled->move(10, 50);
+        disabled->setEnabled(false);
+        disabled->show();
+        const QColor resting = face(button.get());
+        const QColor disabled_face = face(disabled.get());
+
+        QTest::mouseMove(button.get(), button->rect().center());
+        EXPECT_EQ(face(button.get()), c.style.hover);
+        QTest::mouseMove(disabled.get(), disabled->rect().center());
+        EXPECT_EQ(face(button.get()), resting);
+        EXPECT_EQ(face(disabled.get()), disabled_face);
+        QTest::mouseMove(root.get(), QPoint(300, 300));
     }
 }
 
