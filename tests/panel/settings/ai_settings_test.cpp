@@ -93,8 +93,7 @@ protected:
     QString row_label_colour() const
     {
         const auto* label = visible(QStringLiteral("kb_row"))->findChild<QLabel*>(QStringLiteral("kb_label"));
-        const QString style = label->styleSheet();
-        return style.mid(style.indexOf(QStringLiteral("color: ")) + 7, 7);
+        return label->palette().color(label->foregroundRole()).name();
     }
     QWidget* progress_window() const
     {
