@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHoverEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
@@ -34,7 +35,7 @@ QString list_style()
 }
 
 // A grey pill with the chosen entry on the left and a chevron on the right, whose area darkens
-// under the pointer.
+// while the pointer is on it.
 class Selector : public QComboBox {
 public:
     Selector() { setAttribute(Qt::WA_Hover); }
@@ -49,6 +50,20 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverMove
+            || event->type() == QEvent::HoverLeave) {
+            const bool on_arrow = event->type() != QEvent::HoverLeave
+                && arrow_area().contains(static_cast<QHoverEvent*>(event)->position());
+            if (on_arrow != on_arrow_) {
+                on_arrow_ = on_arrow;
+                update();
+            }
+        }
+        return QComboBox::event(event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -58,10 +73,10 @@ protected:
         QPainterPath outline;
         outline.addRoundedRect(pill, RADIUS, RADIUS);
         painter.fillPath(outline, QColor(PILL_BG));
-        if (underMouse() && isEnabled()) {
-            QPainterPath arrow_area;
-            arrow_area.addRect(pill.adjusted(pill.width() - ARROW_AREA, 0, 0, 0));
-            painter.fillPath(outline.intersected(arrow_area), QColor(PILL_HOVER));
+        if (on_arrow_ && isEnabled()) {
+            QPainterPath arrow;
+            arrow.addRect(arrow_area());
+            painter.fillPath(outline.intersected(arrow), QColor(PILL_HOVER));
         }
 
         painter.setPen(QColor(TEXT_MAIN));
@@ -76,6 +91,11 @@ protected:
         chevron.lineTo(centre + QPointF(3.5, -1.75));
         painter.drawPath(chevron);
     }
+
+private:
+    QRectF arrow_area() const { return QRectF(width() - ARROW_AREA, 0, ARROW_AREA, height()); }
+
+    bool on_arrow_ = false;
 };
 
 }  // namespace

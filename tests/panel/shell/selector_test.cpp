@@ -42,12 +42,36 @@ TEST_F(SelectorTest, TheOpenListDrawsItsRowsInThePanelsColours)
     // The pointer comes to rest on the last row.
     QTest::mouseMove(list->viewport(), list->visualRect(list->model()->index(2, 0)).center());
     QCoreApplication::processEvents();
-    EXPECT_EQ(grounds(), QStringList({ SURFACE, SURFACE, ACCENT_SOFT })) << "the row under the pointer stands out";
+    EXPECT_EQ(grounds(), QStringList({ SURFACE, SURFACE, ACCENT_SOFT }))
+        << "the row under the pointer stands out";
 
     // The list's frame is the panel's light border, not a dark line.
     const QImage frame = list->window()->grab().toImage();
     EXPECT_GT(frame.pixelColor(0, frame.height() / 2).lightness(), 200);
     selector->hidePopup();
+}
+
+// The pill's arrow area darkens while the pointer is on it, not while it is on the text.
+TEST_F(SelectorTest, TheArrowAreaDarkensUnderThePointer)
+{
+    QComboBox* selector = make_selector(QStringLiteral("client_selector"));
+    selector->setParent(root.get());
+    selector->setFixedWidth(130);
+    selector->move(10, 10);
+    selector->addItem(QStringLiteral("企业微信 · 已连接"));
+    selector->show();
+    const auto arrow_ground = [&] {
+        const QImage pill = selector->grab().toImage();
+        return pill.pixelColor(pill.width() - 4, pill.height() / 2).name().toUpper();
+    };
+
+    EXPECT_EQ(arrow_ground(), QString(PILL_BG));
+    QTest::mouseMove(selector, QPoint(20, selector->height() / 2));
+    EXPECT_EQ(arrow_ground(), QString(PILL_BG)) << "the pointer on the text";
+    QTest::mouseMove(selector, QPoint(selector->width() - 8, selector->height() / 2));
+    EXPECT_EQ(arrow_ground(), QString(PILL_HOVER)) << "the pointer on the arrow";
+    QTest::mouseMove(root.get(), QPoint(300, 300));
+    EXPECT_EQ(arrow_ground(), QString(PILL_BG)) << "the pointer gone";
 }
 
 }  // namespace
