@@ -45,12 +45,7 @@ OutlinedFrame* make_text_box(QPlainTextEdit* box, const QString& name, const QFo
     box->setObjectName(name);
     box->setFont(font);
     box->setFrameShape(QFrame::NoFrame);
-    QColor placeholder(TEXT_MAIN);
-    placeholder.setAlpha(128);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, QColor(TEXT_MAIN));
-    palette.setColor(QPalette::PlaceholderText, placeholder);
-    box->setPalette(palette);
+    set_text_colour(box, QColor(TEXT_MAIN));
     return enclose(box, QColor(BORDER), BOX_RADIUS, BOX_PADDING);
 }
 
