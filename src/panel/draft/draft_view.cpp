@@ -203,7 +203,7 @@ void DraftView::toggle_context()
     while (!summary.isEmpty()
         && (summary.front() == QChar(u'▸') || summary.front() == QChar(u'▾') || summary.front().isSpace()))
         summary.remove(0, 1);
-    context_box();
+    context_box();  // made on first use, in its frame
     context_frame_->setVisible(ctx_expanded_);
     set_context_summary(summary);
 }

@@ -13,7 +13,6 @@ public:
     OutlinedFrame(const QColor& fill, const QColor& outline, int radius, QWidget* parent = nullptr);
 
     void set_colours(const QColor& fill, const QColor& outline);
-    QColor outline() const { return outline_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

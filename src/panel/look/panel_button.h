@@ -25,7 +25,6 @@ class PanelButton : public QPushButton {
 public:
     PanelButton(const QString& text, const ButtonStyle& style, QWidget* parent = nullptr);
 
-    const ButtonStyle& style() const { return style_; }
     void set_style(const ButtonStyle& style);
 
     // Its text and outline, nothing more (as a style sheet with no padding sized it).
