@@ -9,6 +9,7 @@
 namespace quillet::panel {
 
 class OutlinedFrame : public QFrame {
+    Q_OBJECT  // found by type among the panel's children
 public:
     OutlinedFrame(const QColor& fill, const QColor& outline, int radius, QWidget* parent = nullptr);
 
