@@ -8,11 +8,11 @@
 #include <sstream>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <benchmark/benchmark.h>
 
 #include "runner/ai_runner.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 double now_ns()
 {
-    timespec t{};
+    timespec t {};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
@@ -72,7 +72,7 @@ void bare_run(const std::vector<std::string>& argv, const std::function<void(con
     ::posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     char buffer[4096];
-    for (pollfd p{fds[0], POLLIN, 0}; rc == 0 && ::poll(&p, 1, -1) > 0;) {
+    for (pollfd p { fds[0], POLLIN, 0 }; rc == 0 && ::poll(&p, 1, -1) > 0;) {
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n <= 0)
             break;

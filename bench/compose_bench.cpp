@@ -22,7 +22,8 @@ QImage photo(int w, int h)
         for (int x = 0; x < w; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int noise = static_cast<int>(seed >> 28);
-            row[x] = qRgb((x * 255 / w + noise) & 255, (y * 255 / h + noise) & 255, ((x + y) / 12 + noise) & 255);
+            row[x] = qRgb(
+                (x * 255 / w + noise) & 255, (y * 255 / h + noise) & 255, ((x + y) / 12 + noise) & 255);
         }
     }
     return image;
@@ -34,8 +35,9 @@ void BM_ComposeParagraphsAndPhoto(benchmark::State& state)
     const std::string photo_path = (dir.path() + QStringLiteral("/photo.jpg")).toStdString();
     photo(1600, 1200).save(QString::fromStdString(photo_path), "JPEG", 90);
     const std::string out = (dir.path() + QStringLiteral("/out.png")).toStdString();
-    const quillet::BlockList blocks{
-        quillet::make_text_block("您好，您的订单已经发货，预计三天内送达，请留意物流信息。如有任何问题，欢迎随时联系我们。"),
+    const quillet::BlockList blocks {
+        quillet::make_text_block(
+            "您好，您的订单已经发货，预计三天内送达，请留意物流信息。如有任何问题，欢迎随时联系我们。"),
         quillet::make_text_block("Return policy: items can be returned within 7 days of delivery if unused."),
         quillet::make_text_block("附图为发货单照片，请核对收货地址与联系电话是否正确。"),
         quillet::make_image_block(photo_path),
@@ -52,7 +54,8 @@ void BM_WrapParagraph(benchmark::State& state)
     const QFontMetricsF metrics(quillet::sender::load_ui_font(30));
     QString paragraph;
     while (paragraph.size() < 2000)
-        paragraph += QStringLiteral("您好，订单 No.20240521-8836 已发货，tracking code SF1234567890，预计三天内送达。");
+        paragraph += QStringLiteral(
+            "您好，订单 No.20240521-8836 已发货，tracking code SF1234567890，预计三天内送达。");
     paragraph.truncate(2000);  // every character here is one UTF-16 unit
     qsizetype lines = 0;
     for (auto _ : state) {

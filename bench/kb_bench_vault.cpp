@@ -10,22 +10,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> CHINESE = {"退款", "发货", "物流", "订单", "售后", "积分", "会员", "优惠券", "退货",
-                                          "换货", "发票", "地址", "快递", "签收", "客服", "流程", "价格", "库存",
-                                          "预售", "保修", "您好", "请稍候", "已经", "处理", "工作日", "原路退回"};
-const std::vector<std::string> LATIN = {"refund", "shipping", "order", "invoice", "coupon", "warranty", "member",
-                                        "points", "address", "delivery", "status", "return", "exchange", "price"};
+const std::vector<std::string> CHINESE = { "退款", "发货", "物流", "订单", "售后", "积分", "会员", "优惠券",
+    "退货", "换货", "发票", "地址", "快递", "签收", "客服", "流程", "价格", "库存", "预售", "保修", "您好",
+    "请稍候", "已经", "处理", "工作日", "原路退回" };
+const std::vector<std::string> LATIN = { "refund", "shipping", "order", "invoice", "coupon", "warranty",
+    "member", "points", "address", "delivery", "status", "return", "exchange", "price" };
 
 fs::path make_root(int notes)
 {
-    std::string pattern =
-        (fs::temp_directory_path() / ("quillet-kb-bench-" + std::to_string(notes) + "-XXXXXX")).string();
+    std::string pattern
+        = (fs::temp_directory_path() / ("quillet-kb-bench-" + std::to_string(notes) + "-XXXXXX")).string();
     return fs::path(::mkdtemp(pattern.data()));
 }
 
 }  // namespace
 
-SyntheticVault::SyntheticVault(int notes) : root_(make_root(notes))
+SyntheticVault::SyntheticVault(int notes)
+    : root_(make_root(notes))
 {
     std::mt19937 rng(notes);
     const auto pick = [&](const std::vector<std::string>& words) {

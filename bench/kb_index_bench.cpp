@@ -25,12 +25,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "kb_bench_vault.h"
 #include "kb/index/index_db.h"
-#include "kb/search/kb_search.h"
-#include "kb/notes/note_file.h"
 #include "kb/index/note_indexer.h"
 #include "kb/index/vault_walk.h"
+#include "kb/notes/note_file.h"
+#include "kb/search/kb_search.h"
+#include "kb_bench_vault.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ double median(std::vector<double> values)
 // The CPU time of every thread of the process, the walk's workers included.
 double process_cpu_seconds()
 {
-    struct timespec now {};
+    struct timespec now { };
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
@@ -75,7 +75,7 @@ struct UpdateTimes {
 
     // The medians, each against a floor of wall time: one stat per note, or every folder listed too.
     void report(benchmark::State& state, const std::vector<double>& floors,
-                const std::vector<double>& list_floors) const
+        const std::vector<double>& list_floors) const
     {
         state.counters["median_ms"] = median(wall) * 1000;
         state.counters["cpu_ms"] = median(cpu) * 1000;
@@ -100,7 +100,7 @@ SyntheticVault& vault_of(int notes)
 
 void remove_database(const std::string& db)
 {
-    for (const char* suffix : {"", "-wal", "-shm"})
+    for (const char* suffix : { "", "-wal", "-shm" })
         fs::remove(db + suffix);
 }
 
@@ -113,11 +113,17 @@ double floor_seconds(const SyntheticVault& v, const std::vector<std::pair<std::s
     {
         Database db(v.floor_db(), true);
         db.exec("PRAGMA journal_mode=WAL");
-        db.exec("CREATE VIRTUAL TABLE bare USING fts5(path UNINDEXED, title, tags, scenario, body, tokenize='trigram')");
+        db.exec("CREATE VIRTUAL TABLE bare USING fts5(path UNINDEXED, title, tags, scenario, body, "
+                "tokenize='trigram')");
         db.exec("BEGIN");
         Statement insert = db.prepare("INSERT INTO bare VALUES (?, ?, ?, ?, ?)");
         for (const auto& [path, row] : rows)
-            insert.bind(1, path).bind(2, row.title).bind(3, row.tags).bind(4, row.scenario).bind(5, row.body).run();
+            insert.bind(1, path)
+                .bind(2, row.title)
+                .bind(3, row.tags)
+                .bind(4, row.scenario)
+                .bind(5, row.body)
+                .run();
         db.exec("COMMIT");
     }
     return seconds_since(start);
@@ -127,7 +133,9 @@ void BM_FullRebuild(benchmark::State& state)
 {
     SyntheticVault& v = vault_of(static_cast<int>(state.range(0)));
     std::vector<std::pair<std::string, NoteRow>> rows;
-    walk_vault(v.vault(), [&](const VaultNote& note) { rows.emplace_back(note.path, note_row(note.path, read_note(note)->bytes)); });
+    walk_vault(v.vault(), [&](const VaultNote& note) {
+        rows.emplace_back(note.path, note_row(note.path, read_note(note)->bytes));
+    });
     std::vector<double> rebuilds;
     std::vector<double> floors;
     for (auto _ : state) {
@@ -155,7 +163,7 @@ double stat_floor_seconds(const SyntheticVault& v)
     for (std::size_t f = 0; f * 100 < v.notes().size(); ++f)
         folders.push_back(::open((v.vault() + "/f" + std::to_string(f)).c_str(), O_RDONLY | O_DIRECTORY));
     const auto start = Clock::now();
-    struct stat st {};
+    struct stat st { };
     for (std::size_t i = 0; i < v.notes().size(); ++i) {
         const std::string name = "note-" + std::to_string(i) + ".md";
         benchmark::DoNotOptimize(::fstatat(folders[i / 100], name.c_str(), &st, 0));
@@ -171,7 +179,7 @@ double stat_floor_seconds(const SyntheticVault& v)
 double list_and_stat_floor_seconds(const SyntheticVault& v)
 {
     const auto start = Clock::now();
-    struct stat st {};
+    struct stat st { };
     for (std::size_t f = 0; f * 100 < v.notes().size(); ++f) {
         DIR* dir = ::opendir((v.vault() + "/f" + std::to_string(f)).c_str());
         while (const dirent* entry = ::readdir(dir)) {
@@ -208,7 +216,7 @@ BENCHMARK(BM_UpdateUnchanged)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisec
 std::string file_bytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 // A bare FTS5 trigram table holding every note of the vault, note i at rowid i + 1.
@@ -217,7 +225,8 @@ void fill_bare_table(const SyntheticVault& v, const std::string& db_path)
     remove_database(db_path);
     Database db(db_path, true);
     db.exec("PRAGMA journal_mode=WAL");
-    db.exec("CREATE VIRTUAL TABLE bare USING fts5(path UNINDEXED, title, tags, scenario, body, tokenize='trigram')");
+    db.exec("CREATE VIRTUAL TABLE bare USING fts5(path UNINDEXED, title, tags, scenario, body, "
+            "tokenize='trigram')");
     db.exec("BEGIN");
     Statement insert
         = db.prepare("INSERT INTO bare (rowid, path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?, ?)");
@@ -240,8 +249,8 @@ double reindex_floor_seconds(
         Database db(db_path, false);
         db.exec("BEGIN IMMEDIATE");
         Statement remove = db.prepare("DELETE FROM bare WHERE rowid = ?");
-        Statement insert =
-            db.prepare("INSERT INTO bare (rowid, path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?, ?)");
+        Statement insert = db.prepare(
+            "INSERT INTO bare (rowid, path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?, ?)");
         for (const std::size_t i : touched) {
             const std::string& path = v.notes()[i];
             const NoteRow row = note_row(path, file_bytes(path));
@@ -274,14 +283,15 @@ void BM_UpdateAfterTouching10(benchmark::State& state)
         for (std::size_t i = 0; i < 10; ++i) {
             touched.push_back((static_cast<std::size_t>(round) * 10 + i) * 37 % v.notes().size());
             const std::string& note = v.notes()[touched.back()];
-            const struct timespec times_to_set[2] = {{1700000000 + round, 0}, {1700000000 + round, 0}};
+            const struct timespec times_to_set[2] = { { 1700000000 + round, 0 }, { 1700000000 + round, 0 } };
             if (::utimensat(AT_FDCWD, note.c_str(), times_to_set, 0) != 0)
                 std::perror(note.c_str());
         }
         state.ResumeTiming();
         const UpdateCounts counts = times.update(v);
         if (counts.added != 10) {
-            state.SkipWithError(("re-indexed " + std::to_string(counts.added) + " of 10 touched notes").c_str());
+            state.SkipWithError(
+                ("re-indexed " + std::to_string(counts.added) + " of 10 touched notes").c_str());
             break;
         }
         state.PauseTiming();
@@ -361,8 +371,8 @@ void BM_Search(benchmark::State& state)
     state.counters["statement_only_us"] = median(statement_times) * 1e6;
 }
 BENCHMARK(BM_Search)
-    ->ArgsProduct({{1000, 10000}, {4, 2}})
-    ->ArgNames({"notes", "chars"})
+    ->ArgsProduct({ { 1000, 10000 }, { 4, 2 } })
+    ->ArgNames({ "notes", "chars" })
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);

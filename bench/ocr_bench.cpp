@@ -179,8 +179,9 @@ int main(int argc, char** argv)
     double bare_read = 0;
     double threaded_read = 0;
     bare_tesseract(page, bare_load, bare_read, threaded_read);
-    std::printf("anchor: bare TessBaseAPI chi_sim+eng   load %.0f ms, read at 1x (median of %d) %.0f ms on one thread"
-                " (%.0f ms with Tesseract's own OpenMP threads)\n",
+    std::printf(
+        "anchor: bare TessBaseAPI chi_sim+eng   load %.0f ms, read at 1x (median of %d) %.0f ms on one thread"
+        " (%.0f ms with Tesseract's own OpenMP threads)\n",
         bare_load, RUNS, bare_read, threaded_read);
 
     for (const int level : { RECOGNITION_LEVEL_ACCURATE, RECOGNITION_LEVEL_FAST }) {

@@ -22,14 +22,14 @@ namespace {
 constexpr int WINDOWS = 30;
 constexpr int ROUNDS = 400;
 
-template <typename F>
-double median_us(F&& run)
+template <typename F> double median_us(F&& run)
 {
     std::vector<double> samples;
     for (int i = 0; i < ROUNDS; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run();
-        samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        samples.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     std::nth_element(samples.begin(), samples.begin() + ROUNDS / 2, samples.end());
     return samples[ROUNDS / 2];
@@ -42,8 +42,8 @@ std::size_t stacking_length(Display* display, Atom stacking)
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(display, DefaultRootWindow(display), stacking, 0, 4096, False, XA_WINDOW, &type, &format,
-        &count, &after, &data);
+    XGetWindowProperty(display, DefaultRootWindow(display), stacking, 0, 4096, False, XA_WINDOW, &type,
+        &format, &count, &after, &data);
     if (data != nullptr)
         XFree(data);
     return count;
@@ -85,9 +85,10 @@ int main(int argc, char** argv)
     const double poll = median_us([&] { target.window_bounds(); });
     XCloseDisplay(display);
 
-    std::printf("snap poll with %zu windows: median %.0f us (budget 2000 us)\n", desktop.on_screen_windows().size(),
-        poll);
-    std::printf("anchor, _NET_CLIENT_LIST_STACKING read alone: median %.0f us; ratio %.1f\n", anchor, poll / anchor);
+    std::printf("snap poll with %zu windows: median %.0f us (budget 2000 us)\n",
+        desktop.on_screen_windows().size(), poll);
+    std::printf(
+        "anchor, _NET_CLIENT_LIST_STACKING read alone: median %.0f us; ratio %.1f\n", anchor, poll / anchor);
     // The desktop's connection goes before the X server that the session ends.
     quillet::platform::install(nullptr);
     return 0;

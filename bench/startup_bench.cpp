@@ -90,7 +90,8 @@ private:
             return found;
         for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable)
+            if (XGetWindowAttributes(display_, children[i], &attributes)
+                && attributes.map_state == IsViewable)
                 found.push_back(children[i]);
         }
         if (children != nullptr)

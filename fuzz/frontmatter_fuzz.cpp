@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const kb::FrontMatter parsed = kb::parse_frontmatter(text);
     const bool inside = parsed.body.empty()
-        || (parsed.body.data() >= text.data() && parsed.body.data() + parsed.body.size() <= text.data() + text.size());
+        || (parsed.body.data() >= text.data()
+            && parsed.body.data() + parsed.body.size() <= text.data() + text.size());
     fuzz::require(inside, "the body lies within the note");
     if (!text.starts_with("---"))
         fuzz::require(parsed.meta.empty() && parsed.body == text, "a note without front matter is all body");

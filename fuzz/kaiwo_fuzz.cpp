@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         texts.push_back(input.ConsumeRandomLengthString(200));
     const auto messages = im::parse_kaiwo_messages(texts, max_messages);
     fuzz::require(messages.size() <= static_cast<std::size_t>(std::max(max_messages, 0)),
-                  "no more messages than asked for");
+        "no more messages than asked for");
     for (const ChatMessage& message : messages) {
         fuzz::require(text::has_non_space(message.content), "a message has content");
         fuzz::require(message.sender.has_value() && !message.sender->empty(), "a message has a sender");

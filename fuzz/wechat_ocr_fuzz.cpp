@@ -21,11 +21,12 @@ std::optional<ObservationRecord> record(const std::string& line)
 {
     ObservationRecord r;
     int used = 0;
-    if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %n", &r.x, &r.y_top, &r.width, &r.height, &r.confidence,
-                    &used) != 5)
+    if (std::sscanf(
+            line.c_str(), "%lf %lf %lf %lf %lf %n", &r.x, &r.y_top, &r.width, &r.height, &r.confidence, &used)
+        != 5)
         return std::nullopt;
     // A recogniser reports finite boxes; infinities and NaN are no input it can give.
-    for (const double v : {r.x, r.y_top, r.width, r.height, r.confidence}) {
+    for (const double v : { r.x, r.y_top, r.width, r.height, r.confidence }) {
         if (!std::isfinite(v))
             return std::nullopt;
     }

@@ -30,10 +30,11 @@ kb::VellKBResult ask_cloud(const std::string& query, const runner::AIReplyConfig
 {
     try {
         // The caller keeps its default, the panel's own name.
-        return kb::query_cloud(query, {.scope = config.kb_scope,
-                                       .timeout = config.timeout,
-                                       .ai_command = config.command,
-                                       .ai_args = config.args});
+        return kb::query_cloud(query,
+            { .scope = config.kb_scope,
+                .timeout = config.timeout,
+                .ai_command = config.command,
+                .ai_args = config.args });
     } catch (const kb::VellKBTimeoutError& e) {
         throw runner::AICommandTimeoutError(e.what());
     } catch (const kb::VellKBError& e) {
@@ -57,7 +58,8 @@ std::string generate_reply_stream(const std::vector<ChatMessage>& messages,
     require_useful(messages);
     const std::string mode = _effective_kb_mode(config);
     if (mode != KB_MODE_CLOUD) {
-        runner::ArgumentVector command = _build_local_reply_cmd(messages, config, mode, cancel, grounding_notes);
+        runner::ArgumentVector command
+            = _build_local_reply_cmd(messages, config, mode, cancel, grounding_notes);
         // A cancel during the knowledge search starts no tool.
         throw_if_cancelled(cancel);
         return runner::run_ai_stream(command, config, on_chunk, cancel);
@@ -88,7 +90,7 @@ std::string generate_reply(const std::vector<ChatMessage>& messages, const runne
 }
 
 std::string refine_reply(const std::vector<ChatMessage>& messages, const std::string& current_draft,
-                         const std::string& instruction, const runner::AIReplyConfig& config)
+    const std::string& instruction, const runner::AIReplyConfig& config)
 {
     const std::string draft = text::trim(current_draft);
     if (draft.empty())

@@ -35,6 +35,6 @@ std::string generate_reply(const std::vector<ChatMessage>& messages, const runne
 // The draft rewritten by `instruction` (both trimmed first), through the plain vector in every
 // knowledge mode. Blocking and not cancellable.
 std::string refine_reply(const std::vector<ChatMessage>& messages, const std::string& current_draft,
-                         const std::string& instruction, const runner::AIReplyConfig& config = {});
+    const std::string& instruction, const runner::AIReplyConfig& config = {});
 
 }  // namespace quillet::ai

@@ -57,8 +57,8 @@ void append_line(const std::filesystem::path& file, const std::string& line)
 
 // The record's line without its line feed: keys in fixed order, ", " and ": " separators,
 // non-ASCII as itself.
-std::string draft_record(std::string_view ts, std::string_view original, std::string_view sent,
-                         const DraftLogContext& context)
+std::string draft_record(
+    std::string_view ts, std::string_view original, std::string_view sent, const DraftLogContext& context)
 {
     const DraftDiff diff = compute_diff(original, sent);
     std::string line = "{";

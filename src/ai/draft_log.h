@@ -9,7 +9,7 @@
 namespace quillet::ai {
 
 struct DraftDiff {
-    bool edited = false;      // the texts differ once each is trimmed
+    bool edited = false;  // the texts differ once each is trimmed
     double similarity = 1.0;  // ratio of the untrimmed texts, rounded to 4 places
     std::int64_t orig_len = 0;  // code points
     std::int64_t sent_len = 0;
@@ -18,7 +18,7 @@ struct DraftDiff {
 
 // What a record says besides the two texts; pass by name: {.client_id = "wechat_work"}.
 struct DraftLogContext {
-    std::string client_id{};
+    std::string client_id {};
     std::int64_t context_msgs = 0;
     std::string source = "ai_reply";
 };

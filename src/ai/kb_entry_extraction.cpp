@@ -30,8 +30,8 @@ std::string unfence(const std::string& output)
 
 }  // namespace
 
-std::optional<Json> extract_kb_entry(const std::vector<ChatMessage>& messages, const std::string& reply,
-                                     const runner::AIReplyConfig& config)
+std::optional<Json> extract_kb_entry(
+    const std::vector<ChatMessage>& messages, const std::string& reply, const runner::AIReplyConfig& config)
 {
     std::string output;
     try {

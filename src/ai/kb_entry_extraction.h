@@ -15,7 +15,7 @@ namespace quillet::ai {
 // The JSON object the AI tool wrote (a fenced code block is unwrapped), unchanged, or nothing
 // when the run fails in any way or its output is not one JSON object. Never throws for a run.
 std::optional<Json> extract_kb_entry(const std::vector<ChatMessage>& messages, const std::string& reply,
-                                     const runner::AIReplyConfig& config = {});
+    const runner::AIReplyConfig& config = {});
 
 // The AI tool's answer read as one JSON object, a fenced code block unwrapped; nothing otherwise.
 std::optional<Json> parse_kb_entry(const std::string& output);

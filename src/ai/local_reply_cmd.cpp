@@ -25,8 +25,8 @@ void require_vault(const std::string& vault_path)
 
 // Chat messages seldom hold a note's exact wording, so the literal search alone rarely finds
 // enough; the chat retrieval's confident notes follow its hits.
-std::vector<kb::SearchResult> grounding_notes_for(const std::string& query, const std::string& vault,
-                                                  const runner::CancelToken* cancel)
+std::vector<kb::SearchResult> grounding_notes_for(
+    const std::string& query, const std::string& vault, const runner::CancelToken* cancel)
 {
     std::vector<kb::SearchResult> hits = kb::search(query, vault, LOCAL_KB_TOP_K, {}, cancel);
     if (hits.size() >= static_cast<std::size_t>(LOCAL_KB_WANTED_HITS))
@@ -43,8 +43,8 @@ std::vector<kb::SearchResult> grounding_notes_for(const std::string& query, cons
 }  // namespace
 
 runner::ArgumentVector _build_local_reply_cmd(const std::vector<ChatMessage>& messages,
-    const runner::AIReplyConfig& config, std::string_view effective_kb_mode, const runner::CancelToken* cancel,
-    int* grounding_notes)
+    const runner::AIReplyConfig& config, std::string_view effective_kb_mode,
+    const runner::CancelToken* cancel, int* grounding_notes)
 {
     if (grounding_notes)
         *grounding_notes = 0;

@@ -10,8 +10,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr const char* TRANSCRIPT_HEADING =
-    "最近聊天记录（格式：发送者 [时间]: 内容；发送者=我 表示你自己发的消息）：";
+constexpr const char* TRANSCRIPT_HEADING
+    = "最近聊天记录（格式：发送者 [时间]: 内容；发送者=我 表示你自己发的消息）：";
 
 // The last `n` useful messages, in list order.
 std::vector<const ChatMessage*> last_useful(const std::vector<ChatMessage>& messages, int n)
@@ -33,20 +33,22 @@ void append(Lines& lines, std::initializer_list<std::string> more)
 
 void append_candidates(Lines& lines, const std::vector<kb::SearchResult>& results)
 {
-    append(lines, {
-        "以下是从知识库中预检索到的候选文档（按相关度排序），请从中选择 3~5 "
-        "个你认为最相关的文件精读后再生成回复。如果这些文档都不相关，可以不参考。",
-        "",
-        "【候选文档】",
-    });
+    append(lines,
+        {
+            "以下是从知识库中预检索到的候选文档（按相关度排序），请从中选择 3~5 "
+            "个你认为最相关的文件精读后再生成回复。如果这些文档都不相关，可以不参考。",
+            "",
+            "【候选文档】",
+        });
     for (std::size_t i = 0; i < results.size(); ++i) {
         const kb::SearchResult& doc = results[i];
-        append(lines, {
-            std::to_string(i + 1) + ". " + doc.title,
-            "   场景：" + doc.scenario,
-            "   标签：" + text::join(doc.tags, " "),
-            "   摘要：" + doc.snippet,
-        });
+        append(lines,
+            {
+                std::to_string(i + 1) + ". " + doc.title,
+                "   场景：" + doc.scenario,
+                "   标签：" + text::join(doc.tags, " "),
+                "   摘要：" + doc.snippet,
+            });
     }
     lines.emplace_back();
 }
@@ -86,59 +88,63 @@ std::string extract_query(const std::vector<ChatMessage>& messages, int n)
 }
 
 std::string build_reply_prompt(const std::vector<ChatMessage>& messages, int max_messages, bool kb_enabled,
-                               const std::vector<kb::SearchResult>& search_results)
+    const std::vector<kb::SearchResult>& search_results)
 {
     Lines lines;
     if (!search_results.empty()) {
         append_candidates(lines, search_results);
     } else if (kb_enabled) {
-        append(lines, {
-            "你可以访问本地知识库目录中的文档。请先根据聊天内容在知识库中检索相关文档，"
-            "结合检索结果和聊天上下文，生成一段可以直接发送的中文回复。",
-            "",
-        });
+        append(lines,
+            {
+                "你可以访问本地知识库目录中的文档。请先根据聊天内容在知识库中检索相关文档，"
+                "结合检索结果和聊天上下文，生成一段可以直接发送的中文回复。",
+                "",
+            });
     }
-    append(lines, {
-        "你是 IM 聊天回复助手。请根据下面最近的聊天记录，生成一段可以直接发送的中文回复。",
-        "",
-        "要求：",
-        "1. 只输出最终回复正文，不要标题、解释、Markdown 或代码块。",
-        "2. 语气礼貌、简洁、专业。",
-        "3. 不要承诺无法从聊天记录确认的事实。",
-        "4. 如果信息不足，先表达已收到，并说明需要进一步确认。",
-        "",
-        TRANSCRIPT_HEADING,
-        format_transcript(messages, max_messages),
-        "",
-        "请输出回复：",
-    });
+    append(lines,
+        {
+            "你是 IM 聊天回复助手。请根据下面最近的聊天记录，生成一段可以直接发送的中文回复。",
+            "",
+            "要求：",
+            "1. 只输出最终回复正文，不要标题、解释、Markdown 或代码块。",
+            "2. 语气礼貌、简洁、专业。",
+            "3. 不要承诺无法从聊天记录确认的事实。",
+            "4. 如果信息不足，先表达已收到，并说明需要进一步确认。",
+            "",
+            TRANSCRIPT_HEADING,
+            format_transcript(messages, max_messages),
+            "",
+            "请输出回复：",
+        });
     return text::join(lines, "\n");
 }
 
-std::string build_extraction_prompt(const std::vector<ChatMessage>& messages, const std::string& reply,
-                                    int max_messages)
+std::string build_extraction_prompt(
+    const std::vector<ChatMessage>& messages, const std::string& reply, int max_messages)
 {
-    return text::join({
-        "你是知识库整理助手。请根据下面的聊天记录和候选回复，提炼出结构化的知识库条目。",
-        "",
-        "严格只输出一个 JSON 对象，不输出任何其他文字，格式：",
-        R"({"title": "简短标题（10字以内）", "scenario": "适用场景描述（20字以内）", )"
-        R"("tags": ["标签1", "标签2"]})",
-        "",
-        "聊天记录：",
-        format_transcript(messages, max_messages),
-        "",
-        "候选回复：",
-        reply,
-        "",
-        "输出 JSON：",
-    }, "\n");
+    return text::join(
+        {
+            "你是知识库整理助手。请根据下面的聊天记录和候选回复，提炼出结构化的知识库条目。",
+            "",
+            "严格只输出一个 JSON 对象，不输出任何其他文字，格式：",
+            R"({"title": "简短标题（10字以内）", "scenario": "适用场景描述（20字以内）", )"
+            R"("tags": ["标签1", "标签2"]})",
+            "",
+            "聊天记录：",
+            format_transcript(messages, max_messages),
+            "",
+            "候选回复：",
+            reply,
+            "",
+            "输出 JSON：",
+        },
+        "\n");
 }
 
 std::string build_refine_prompt(const std::vector<ChatMessage>& messages, const std::string& current_draft,
-                                const std::string& instruction, int max_messages)
+    const std::string& instruction, int max_messages)
 {
-    Lines lines{
+    Lines lines {
         "你是 IM 聊天回复助手。下面有一段「当前草稿回复」和一条「修改要求」，请按修改要求改写这段草稿。",
         "",
         "要求：",
@@ -149,15 +155,16 @@ std::string build_refine_prompt(const std::vector<ChatMessage>& messages, const 
     };
     const std::string transcript = format_transcript(messages, max_messages);
     if (!transcript.empty())
-        append(lines, {TRANSCRIPT_HEADING, transcript, ""});
-    append(lines, {
-        "当前草稿回复：",
-        current_draft,
-        "",
-        "修改要求：" + instruction,
-        "",
-        "请输出改写后的回复：",
-    });
+        append(lines, { TRANSCRIPT_HEADING, transcript, "" });
+    append(lines,
+        {
+            "当前草稿回复：",
+            current_draft,
+            "",
+            "修改要求：" + instruction,
+            "",
+            "请输出改写后的回复：",
+        });
     return text::join(lines, "\n");
 }
 

@@ -74,7 +74,9 @@ private:
 
 class Matcher {
 public:
-    Matcher(std::u32string_view a, std::u32string_view b) : _a(a), _b(b)
+    Matcher(std::u32string_view a, std::u32string_view b)
+        : _a(a)
+        , _b(b)
     {
         index_b();
         for (int k = 0; k < 2; ++k) {
@@ -88,7 +90,7 @@ public:
         struct Range {
             std::size_t alo, ahi, blo, bhi;
         };
-        std::vector<Range> todo{{0, _a.size(), 0, _b.size()}};
+        std::vector<Range> todo { { 0, _a.size(), 0, _b.size() } };
         std::size_t total = 0;
         while (!todo.empty()) {
             const Range r = todo.back();
@@ -98,9 +100,9 @@ public:
                 continue;
             total += m.size;
             if (r.alo < m.i && r.blo < m.j)
-                todo.push_back({r.alo, m.i, r.blo, m.j});
+                todo.push_back({ r.alo, m.i, r.blo, m.j });
             if (m.i + m.size < r.ahi && m.j + m.size < r.bhi)
-                todo.push_back({m.i + m.size, r.ahi, m.j + m.size, r.bhi});
+                todo.push_back({ m.i + m.size, r.ahi, m.j + m.size, r.bhi });
         }
         return total;
     }
@@ -133,7 +135,7 @@ private:
             const std::uint32_t id = table.find(_a[i]);
             if (id == table.size())
                 continue;
-            const Positions found{starts[id], starts[id + 1]};
+            const Positions found { starts[id], starts[id + 1] };
             if (!drop_popular || found.end - found.begin <= limit)
                 _where[i] = found;
         }
@@ -143,7 +145,7 @@ private:
     // b among equals, found from non-popular characters and then widened by any equal ones.
     Match longest_match(std::size_t alo, std::size_t ahi, std::size_t blo, std::size_t bhi)
     {
-        Match best{alo, blo, 0};
+        Match best { alo, blo, 0 };
         // Run lengths of the previous row are those stamped with tick - 1; the extra tick here
         // keeps rows of an earlier call from counting.
         ++_tick;
@@ -155,7 +157,8 @@ private:
             const std::uint32_t* prev_len = _len[(row - 1) & 1].data();
             const std::uint32_t* prev_stamp = _stamp[(row - 1) & 1].data();
             const std::uint32_t* end = positions + _where[i].end;
-            for (const std::uint32_t* it = std::lower_bound(positions + _where[i].begin, end, blo); it != end; ++it) {
+            for (const std::uint32_t* it = std::lower_bound(positions + _where[i].begin, end, blo); it != end;
+                 ++it) {
                 const std::size_t j = *it;
                 if (j >= bhi)
                     break;
@@ -164,7 +167,7 @@ private:
                 len[j + 1] = k;
                 stamp[j + 1] = row;
                 if (k > best.size)
-                    best = {i + 1 - k, j + 1 - k, k};
+                    best = { i + 1 - k, j + 1 - k, k };
             }
         }
         while (best.i > alo && best.j > blo && _a[best.i - 1] == _b[best.j - 1]) {
@@ -173,7 +176,7 @@ private:
             ++best.size;
         }
         while (best.i + best.size < ahi && best.j + best.size < bhi
-               && _a[best.i + best.size] == _b[best.j + best.size])
+            && _a[best.i + best.size] == _b[best.j + best.size])
             ++best.size;
         return best;
     }
@@ -181,7 +184,7 @@ private:
     std::u32string_view _a;
     std::u32string_view _b;
     std::vector<std::uint32_t> _positions;  // b's positions, grouped by character, ascending in each
-    std::vector<Positions> _where;          // the group of each a[i], empty for none
+    std::vector<Positions> _where;  // the group of each a[i], empty for none
     std::vector<std::uint32_t> _len[2];
     std::vector<std::uint32_t> _stamp[2];
     std::uint32_t _tick = 0;

@@ -38,15 +38,16 @@ void on_stop_signals(std::function<void()> on_stop)
     }
     signal_socket = sockets[0];
     auto* notifier = new QSocketNotifier(sockets[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, on_stop = std::move(on_stop)] {
-        char byte = 0;
-        if (::read(static_cast<int>(notifier->socket()), &byte, 1) != 1)
-            return;
-        notifier->setEnabled(false);  // one close sequence, whatever else arrives
-        on_stop();
-    });
+    QObject::connect(
+        notifier, &QSocketNotifier::activated, notifier, [notifier, on_stop = std::move(on_stop)] {
+            char byte = 0;
+            if (::read(static_cast<int>(notifier->socket()), &byte, 1) != 1)
+                return;
+            notifier->setEnabled(false);  // one close sequence, whatever else arrives
+            on_stop();
+        });
 
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = write_signal_byte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

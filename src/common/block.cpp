@@ -43,12 +43,12 @@ std::string block_path(const Block& block)
 
 Block make_text_block(const std::string& content)
 {
-    return Block{{"type", BLOCK_TEXT}, {"content", content}};
+    return Block { { "type", BLOCK_TEXT }, { "content", content } };
 }
 
 Block make_image_block(const std::string& path)
 {
-    return Block{{"type", BLOCK_IMAGE}, {"path", path}};
+    return Block { { "type", BLOCK_IMAGE }, { "path", path } };
 }
 
 std::string expand_user(const std::string& path)

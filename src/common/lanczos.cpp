@@ -81,7 +81,7 @@ QImage resize_lanczos(const QImage& source, QSize target)
         float* out = mid.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out_w) * 4;
         for (int x = 0; x < out_w; ++x) {
             const Taps& t = htaps[static_cast<std::size_t>(x)];
-            float acc[4] = {0, 0, 0, 0};
+            float acc[4] = { 0, 0, 0, 0 };
             const uchar* px = row + static_cast<std::size_t>(t.first) * 4;
             for (float w : t.weights) {
                 for (int c = 0; c < 4; ++c)
@@ -101,7 +101,7 @@ QImage resize_lanczos(const QImage& source, QSize target)
         const Taps& t = vtaps[static_cast<std::size_t>(y)];
         uchar* dst = result.scanLine(y);
         for (std::size_t i = 0; i < stride; i += 4) {
-            float acc[4] = {0, 0, 0, 0};
+            float acc[4] = { 0, 0, 0, 0 };
             const float* col = mid.data() + static_cast<std::size_t>(t.first) * stride + i;
             for (float w : t.weights) {
                 for (int c = 0; c < 4; ++c)
@@ -133,11 +133,10 @@ QSize fit_within(QSize size, QSize box)
     if (static_cast<double>(x) / y >= aspect) {
         x = closest(y * aspect, [&](int n) { return std::abs(aspect - static_cast<double>(n) / y); });
     } else {
-        y = closest(x / aspect, [&](int n) {
-            return n == 0 ? 0.0 : std::abs(aspect - static_cast<double>(x) / n);
-        });
+        y = closest(
+            x / aspect, [&](int n) { return n == 0 ? 0.0 : std::abs(aspect - static_cast<double>(x) / n); });
     }
-    return {x, y};
+    return { x, y };
 }
 
 QImage shrink_to_fit(const QImage& source, QSize box)

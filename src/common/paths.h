@@ -10,8 +10,8 @@ namespace quillet::paths {
 
 struct Locations {
     bool packaged = false;
-    std::filesystem::path program_dir;      // the program's own files; seed phrase file
-    std::filesystem::path resource_dir;     // root of app_resource_path
+    std::filesystem::path program_dir;  // the program's own files; seed phrase file
+    std::filesystem::path resource_dir;  // root of app_resource_path
     std::filesystem::path app_support_dir;  // user data in packaged mode
 };
 
@@ -29,10 +29,10 @@ Locations current();
 // Replaces the locations in force (start-up, tests).
 void set_current(const Locations& locations);
 
-std::filesystem::path data_file();          // phrases.json
+std::filesystem::path data_file();  // phrases.json
 std::filesystem::path default_data_file();  // the seed phrases.json shipped with the program
-std::filesystem::path config_file();        // config.json
-std::filesystem::path draft_diff_file();    // draft_diffs.jsonl
+std::filesystem::path config_file();  // config.json
+std::filesystem::path draft_diff_file();  // draft_diffs.jsonl
 std::filesystem::path client_profiles_file();  // client_profiles.json, the user's chat programs
 std::filesystem::path app_resource_path(std::string_view relative_path);
 

@@ -5,10 +5,24 @@ namespace quillet::text {
 bool is_space(char32_t cp)
 {
     switch (cp) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D:
-    case 0x1C: case 0x1D: case 0x1E: case 0x1F:
-    case 0x20: case 0x85: case 0xA0: case 0x1680:
-    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x1F:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
         return true;
     default:
         return cp >= 0x2000 && cp <= 0x200A;
@@ -27,11 +41,17 @@ char32_t decode_at(std::string_view s, std::size_t& pos)
     char32_t cp = 0;
     char32_t min = 0;
     if ((lead & 0xE0) == 0xC0) {
-        extra = 1; cp = lead & 0x1F; min = 0x80;
+        extra = 1;
+        cp = lead & 0x1F;
+        min = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2; cp = lead & 0x0F; min = 0x800;
+        extra = 2;
+        cp = lead & 0x0F;
+        min = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3; cp = lead & 0x07; min = 0x10000;
+        extra = 3;
+        cp = lead & 0x07;
+        min = 0x10000;
     } else {
         ++pos;
         return 0xFFFD;

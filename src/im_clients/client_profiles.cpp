@@ -192,7 +192,8 @@ ProfileTable load_client_profiles(const std::filesystem::path& user_file)
         }
     } catch (const ProfileError& error) {
         table.programs = default_client_profiles();
-        table.problem = "聊天程序配置 " + user_file.filename().string() + " 无效（" + error.what() + "），已使用默认配置";
+        table.problem = "聊天程序配置 " + user_file.filename().string() + " 无效（" + error.what()
+            + "），已使用默认配置";
     }
     return table;
 }

@@ -59,9 +59,8 @@ bool ProfileAdapter::send_blocks(const BlockList& blocks)
     // Whatever the agent clicked meanwhile, the paste goes only into this program.
     if (!_wait_in_front(app->process_identifier))
         throw UnsupportedClientAction(display_name() + " 的窗口不在前台，已停止发送");
-    const std::string process = app->localized_name.value_or(profile_.process_names.empty()
-            ? profile_.name
-            : profile_.process_names.front());
+    const std::string process = app->localized_name.value_or(
+        profile_.process_names.empty() ? profile_.name : profile_.process_names.front());
     // An input found through accessibility must show the pasted text before Return goes.
     std::optional<PasteCheck> check;
     if (input)
@@ -85,7 +84,8 @@ std::vector<ChatMessage> ProfileAdapter::read_chat_messages(int max_messages)
     request.recognition_languages = { "zh-Hans", "en-US" };
     const platform::TextRecognitionResult result = desktop.recognize_text(image, request);
     return last_messages(
-        chat_lines_to_messages(result.observations, profile_.read_region, profile_.line_pattern), max_messages);
+        chat_lines_to_messages(result.observations, profile_.read_region, profile_.line_pattern),
+        max_messages);
 }
 
 bool ProfileAdapter::_wait_in_front(std::int64_t pid) const
@@ -123,8 +123,8 @@ std::optional<platform::AXElement> ProfileAdapter::_focus_input(const platform::
     if (profile_.input_focus == InputFocus::Accessibility) {
         const platform::AXElement root = desktop.create_application_element(app.process_identifier);
         input = lowest_input(root, profile_.input_role);
-        if (!input || desktop.set_attribute_value(*input, platform::AX_FOCUSED, true)
-                != platform::AX_ERROR_SUCCESS)
+        if (!input
+            || desktop.set_attribute_value(*input, platform::AX_FOCUSED, true) != platform::AX_ERROR_SUCCESS)
             throw UnsupportedClientAction(display_name() + " 未找到可输入的聊天框（请确认已开启辅助功能）");
     } else {
         const auto window = _main_window(app.process_identifier);

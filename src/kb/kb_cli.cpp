@@ -14,11 +14,10 @@ namespace quillet::kb {
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: quillet-kb rebuild VAULT [--db PATH]\n"
-    "       quillet-kb update VAULT [--db PATH]\n"
-    "       quillet-kb search --vault VAULT [--top-k N] [--db PATH] [--] QUERY\n"
-    "       quillet-kb ask --vault VAULT [--top-k N] [--db PATH] [--] CHAT_TEXT\n";
+constexpr const char* USAGE = "usage: quillet-kb rebuild VAULT [--db PATH]\n"
+                              "       quillet-kb update VAULT [--db PATH]\n"
+                              "       quillet-kb search --vault VAULT [--top-k N] [--db PATH] [--] QUERY\n"
+                              "       quillet-kb ask --vault VAULT [--top-k N] [--db PATH] [--] CHAT_TEXT\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -35,7 +34,7 @@ struct Command {
 // is, so that a query may begin with "--".
 Command parse(const std::vector<std::string>& args, const std::vector<std::string>& allowed)
 {
-    Command command{args.at(0), {}, {}};
+    Command command { args.at(0), {}, {} };
     bool have_operand = false;
     bool options_ended = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -56,9 +55,10 @@ Command parse(const std::vector<std::string>& args, const std::vector<std::strin
         }
     }
     if (!have_operand)
-        throw UsageError(command.name + " needs " + (command.name == "search" ? "a query"
-                                                   : command.name == "ask" ? "the chat text"
-                                                                           : "a vault folder"));
+        throw UsageError(command.name + " needs "
+            + (command.name == "search"     ? "a query"
+                    : command.name == "ask" ? "the chat text"
+                                            : "a vault folder"));
     return command;
 }
 
@@ -85,20 +85,21 @@ void print(std::ostream& out, const Json& line)
 
 Json hit_json(const SearchResult& hit)
 {
-    return Json{{"path", hit.path}, {"title", hit.title}, {"scenario", hit.scenario},
-                {"tags", hit.tags}, {"snippet", hit.snippet}, {"score", hit.score}};
+    return Json { { "path", hit.path }, { "title", hit.title }, { "scenario", hit.scenario },
+        { "tags", hit.tags }, { "snippet", hit.snippet }, { "score", hit.score } };
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out)
 {
     const std::string& name = args.at(0);
     if (name == "rebuild" || name == "update") {
-        const Command command = parse(args, {"--db"});
+        const Command command = parse(args, { "--db" });
         if (name == "rebuild") {
-            print(out, Json{{"visited", rebuild_index(command.operand, option(command, "--db"))}});
+            print(out, Json { { "visited", rebuild_index(command.operand, option(command, "--db")) } });
         } else {
             const UpdateCounts counts = update_index(command.operand, option(command, "--db"));
-            Json line{{"added", counts.added}, {"deleted", counts.deleted}, {"skipped", counts.skipped}};
+            Json line { { "added", counts.added }, { "deleted", counts.deleted },
+                { "skipped", counts.skipped } };
             if (!counts.set_aside.empty())
                 line["set_aside"] = counts.set_aside;
             print(out, line);
@@ -106,15 +107,15 @@ int run(const std::vector<std::string>& args, std::ostream& out)
         return 0;
     }
     if (name == "search" || name == "ask") {
-        const Command command = parse(args, {"--vault", "--top-k", "--db"});
+        const Command command = parse(args, { "--vault", "--top-k", "--db" });
         const std::string vault = option(command, "--vault");
         if (vault.empty())
             throw UsageError(name + " needs --vault VAULT");
         const std::string top_k_text = option(command, "--top-k");
         const int top_k = top_k_text.empty() ? (name == "search" ? 15 : 5) : parse_top_k(top_k_text);
         const std::string db = option(command, "--db");
-        for (const SearchResult& hit :
-             name == "search" ? search(command.operand, vault, top_k, db) : ask(command.operand, vault, top_k, db))
+        for (const SearchResult& hit : name == "search" ? search(command.operand, vault, top_k, db)
+                                                        : ask(command.operand, vault, top_k, db))
             print(out, hit_json(hit));
         return 0;
     }

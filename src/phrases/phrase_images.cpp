@@ -47,13 +47,13 @@ void paste_copy(QImage& canvas, const QImage& image, QPoint at)
     const int height = std::min(image.height(), canvas.height() - at.y());
     for (int y = 0; y < height; ++y) {
         std::memcpy(canvas.scanLine(at.y() + y) + static_cast<std::ptrdiff_t>(at.x()) * 4,
-                    image.constScanLine(y), static_cast<std::size_t>(width) * 4);
+            image.constScanLine(y), static_cast<std::size_t>(width) * 4);
     }
 }
 
 QPoint centred(QSize canvas, QSize image)
 {
-    return {(canvas.width() - image.width()) / 2, (canvas.height() - image.height()) / 2};
+    return { (canvas.width() - image.width()) / 2, (canvas.height() - image.height()) / 2 };
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ QImage make_thumbnail(const std::string& path, QSize size)
     const int w = size.width();
     const int h = size.height();
     const QRect middle(std::max(0, (shrunk.width() - w) / 2), std::max(0, (shrunk.height() - h) / 2),
-                       std::min(shrunk.width(), w), std::min(shrunk.height(), h));
+        std::min(shrunk.width(), w), std::min(shrunk.height(), h));
     const QImage cut = shrunk.copy(middle);
     QImage canvas = filled_canvas(size, QColor(240, 244, 255, 255));
     paste_copy(canvas, cut, centred(size, cut.size()));

@@ -9,8 +9,8 @@
 
 namespace quillet::phrases {
 
-inline constexpr QSize THUMBNAIL_SIZE{72, 54};
-inline constexpr QSize CONTAINED_SIZE{260, 354};
+inline constexpr QSize THUMBNAIL_SIZE { 72, 54 };
+inline constexpr QSize CONTAINED_SIZE { 260, 354 };
 
 // The middle of the picture, shrunk to fit 3w x 3h, on a #F0F4FF w x h canvas. A null image
 // when the path is empty or missing or the file is no readable image.

@@ -45,7 +45,7 @@ std::optional<Library> read_library(const fs::path& file)
 fs::path back_up_damaged(const fs::path& file)
 {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
+        std::chrono::system_clock::now().time_since_epoch())
                              .count();
     fs::path backup = file;
     backup += ".corrupt." + std::to_string(seconds);
@@ -70,12 +70,12 @@ bool same_file(const fs::path& a, const fs::path& b)
 Library default_phrases()
 {
     Library lib = Library::object();
-    lib["问候语"] = {"您好，我是您的专属客服，请问有什么可以帮您？", "您好，感谢您的耐心等待，现在为您处理。",
-                  "早上好！有什么需要帮助的吗？"};
-    lib["常用回复"] = {"好的，我这边帮您查一下，请稍等。", "已收到您的反馈，我们会尽快处理。",
-                   "非常抱歉给您带来不便，我们马上为您解决。", "感谢您的理解与支持！"};
-    lib["结束语"] = {"还有其他问题吗？如果没有的话，祝您生活愉快！", "问题已解决，如有其他需要随时联系我们。",
-                  "感谢咨询，再见！"};
+    lib["问候语"] = { "您好，我是您的专属客服，请问有什么可以帮您？",
+        "您好，感谢您的耐心等待，现在为您处理。", "早上好！有什么需要帮助的吗？" };
+    lib["常用回复"] = { "好的，我这边帮您查一下，请稍等。", "已收到您的反馈，我们会尽快处理。",
+        "非常抱歉给您带来不便，我们马上为您解决。", "感谢您的理解与支持！" };
+    lib["结束语"] = { "还有其他问题吗？如果没有的话，祝您生活愉快！",
+        "问题已解决，如有其他需要随时联系我们。", "感谢咨询，再见！" };
     return lib;
 }
 

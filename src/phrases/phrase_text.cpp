@@ -9,7 +9,7 @@ namespace quillet::phrases {
 BlockList normalize_phrase(const Json& phrase)
 {
     if (phrase.is_string())
-        return {make_text_block(phrase.get<std::string>())};
+        return { make_text_block(phrase.get<std::string>()) };
     BlockList blocks;
     if (phrase.is_array()) {
         for (const Json& item : phrase) {

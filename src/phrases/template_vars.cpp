@@ -12,8 +12,8 @@ namespace {
 
 const QRegularExpression& variable_regex()
 {
-    static const QRegularExpression re(QString::fromLatin1(VARIABLE_PATTERN),
-                                       QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression re(
+        QString::fromLatin1(VARIABLE_PATTERN), QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 
@@ -35,7 +35,7 @@ std::optional<QString> system_value(const QString& name)
 
 const std::vector<std::string>& system_variable_names()
 {
-    static const std::vector<std::string> names{"日期", "时间", "星期"};
+    static const std::vector<std::string> names { "日期", "时间", "星期" };
     return names;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 bool is_executable_file(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
@@ -32,7 +32,7 @@ std::string search_path()
 
 const std::vector<std::string>& default_ai_args()
 {
-    static const std::vector<std::string> args{"--code", "-p", "--tools", "", "--no-session-persistence"};
+    static const std::vector<std::string> args { "--code", "-p", "--tools", "", "--no-session-persistence" };
     return args;
 }
 
@@ -66,25 +66,25 @@ std::string resolve_ai_command()
     return AI_COMMAND_NAME;
 }
 
-ArgumentVector plain_vector(const std::string& command, const std::vector<std::string>& args,
-                            const std::string& prompt)
+ArgumentVector plain_vector(
+    const std::string& command, const std::vector<std::string>& args, const std::string& prompt)
 {
-    ArgumentVector argv{command};
+    ArgumentVector argv { command };
     argv.insert(argv.end(), args.begin(), args.end());
     argv.push_back(prompt);
     return argv;
 }
 
-ArgumentVector directory_vector(const std::string& command, const std::string& vault_path,
-                                const std::string& prompt)
+ArgumentVector directory_vector(
+    const std::string& command, const std::string& vault_path, const std::string& prompt)
 {
-    return {command, "--code", "-p", "--add-dir", vault_path, "--no-session-persistence", prompt};
+    return { command, "--code", "-p", "--add-dir", vault_path, "--no-session-persistence", prompt };
 }
 
-ArgumentVector file_vector(const std::string& command, const std::vector<std::string>& paths,
-                           const std::string& prompt)
+ArgumentVector file_vector(
+    const std::string& command, const std::vector<std::string>& paths, const std::string& prompt)
 {
-    ArgumentVector argv{command, "--code", "-p", "--no-session-persistence"};
+    ArgumentVector argv { command, "--code", "-p", "--no-session-persistence" };
     for (const std::string& path : paths) {
         argv.push_back("--add-file");
         argv.push_back(path);

@@ -13,7 +13,7 @@ using ArgumentVector = std::vector<std::string>;
 
 // The tool's default name, and where it is looked for when it is not on the search path.
 inline constexpr const char* AI_COMMAND_NAME = "tolk";
-inline constexpr const char* AI_COMMAND_FALLBACKS[] = {"/usr/local/bin/tolk", "/opt/homebrew/bin/tolk"};
+inline constexpr const char* AI_COMMAND_FALLBACKS[] = { "/usr/local/bin/tolk", "/opt/homebrew/bin/tolk" };
 
 // The settings' default argument list of the plain vector; the fourth element is empty.
 const std::vector<std::string>& default_ai_args();
@@ -26,14 +26,14 @@ std::optional<std::string> find_on_path(std::string_view name);
 std::string resolve_ai_command();
 
 // command, args..., prompt
-ArgumentVector plain_vector(const std::string& command, const std::vector<std::string>& args,
-                            const std::string& prompt);
+ArgumentVector plain_vector(
+    const std::string& command, const std::vector<std::string>& args, const std::string& prompt);
 // command, --code, -p, --add-dir, vault, --no-session-persistence, prompt
-ArgumentVector directory_vector(const std::string& command, const std::string& vault_path,
-                                const std::string& prompt);
+ArgumentVector directory_vector(
+    const std::string& command, const std::string& vault_path, const std::string& prompt);
 // command, --code, -p, --no-session-persistence, (--add-file, path)..., prompt
-ArgumentVector file_vector(const std::string& command, const std::vector<std::string>& paths,
-                           const std::string& prompt);
+ArgumentVector file_vector(
+    const std::string& command, const std::vector<std::string>& paths, const std::string& prompt);
 // command, --code, -p, --tools, "", --no-session-persistence, prompt; fixed, whatever the settings
 ArgumentVector extraction_vector(const std::string& command, const std::string& prompt);
 

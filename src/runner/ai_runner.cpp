@@ -34,7 +34,7 @@ std::string first_six(const ArgumentVector& cmd)
 
 std::string invoke_ai(const ArgumentVector& cmd, const AIReplyConfig& config)
 {
-    const ChildRun run = run_child(cmd, {.timeout = std::chrono::seconds(config.timeout)});
+    const ChildRun run = run_child(cmd, { .timeout = std::chrono::seconds(config.timeout) });
     if (run.not_found)
         throw AICommandNotFoundError(message(NOT_FOUND_PREFIX, config.command));
     if (run.timed_out)
@@ -51,7 +51,7 @@ std::string invoke_ai(const ArgumentVector& cmd, const AIReplyConfig& config)
 }
 
 std::string run_ai_stream(const ArgumentVector& cmd, const AIReplyConfig& config,
-                          const ChunkCallback& on_chunk, const CancelToken* cancel)
+    const ChunkCallback& on_chunk, const CancelToken* cancel)
 {
     Utf8StreamDecoder decoder;
     std::string answer;
@@ -68,10 +68,11 @@ std::string run_ai_stream(const ArgumentVector& cmd, const AIReplyConfig& config
         }
     };
     const auto on_output = [&](std::string_view bytes) { deliver(decoder.decode(bytes)); };
-    const ChildRun run = run_child(cmd, {.timeout = std::chrono::seconds(config.timeout),
-                                         .cancel = cancel,
-                                         .on_output = on_output,
-                                         .until_output_end = true});
+    const ChildRun run = run_child(cmd,
+        { .timeout = std::chrono::seconds(config.timeout),
+            .cancel = cancel,
+            .on_output = on_output,
+            .until_output_end = true });
     if (run.not_found)
         throw AICommandNotFoundError(message(NOT_FOUND_PREFIX, config.command));
     if (run.timed_out)

@@ -23,6 +23,6 @@ std::string invoke_ai(const ArgumentVector& cmd, const AIReplyConfig& config);
 // whole answer trimmed and non-empty. Stops within WAIT_SLICE of `cancel` being set or of the
 // deadline. Throws the AIReplyError kinds, or std::system_error when the tool cannot start.
 std::string run_ai_stream(const ArgumentVector& cmd, const AIReplyConfig& config,
-                          const ChunkCallback& on_chunk = {}, const CancelToken* cancel = nullptr);
+    const ChunkCallback& on_chunk = {}, const CancelToken* cancel = nullptr);
 
 }  // namespace quillet::runner

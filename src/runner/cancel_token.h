@@ -13,7 +13,7 @@ public:
     bool cancelled() const;
 
 private:
-    std::atomic<bool> _flag{false};
+    std::atomic<bool> _flag { false };
 };
 
 }  // namespace quillet::runner

@@ -28,7 +28,7 @@ constexpr std::size_t ERROR_READ_SIZE = 65536;
 
 // A pipe whose ends close themselves unless taken.
 struct Pipe {
-    int fd[2] = {-1, -1};
+    int fd[2] = { -1, -1 };
     Pipe()
     {
         if (::pipe2(fd, O_CLOEXEC) != 0)
@@ -135,9 +135,9 @@ bool ChildProcess::wait_output(std::chrono::milliseconds limit)
 {
     pollfd fds[3];
     nfds_t count = 0;
-    for (int fd : {_out, _err, _reaped ? -1 : _pidfd}) {
+    for (int fd : { _out, _err, _reaped ? -1 : _pidfd }) {
         if (fd >= 0)
-            fds[count++] = pollfd{fd, POLLIN, 0};
+            fds[count++] = pollfd { fd, POLLIN, 0 };
     }
     if (::poll(fds, count, poll_ms(limit)) <= 0)
         return false;
@@ -203,7 +203,7 @@ bool ChildProcess::reap(std::chrono::milliseconds limit)
         if (left.count() <= 0)
             return false;
         if (_pidfd >= 0) {
-            pollfd fd{_pidfd, POLLIN, 0};
+            pollfd fd { _pidfd, POLLIN, 0 };
             ::poll(&fd, 1, poll_ms(left));
         } else {
             std::this_thread::sleep_for(std::min(step, left));

@@ -53,7 +53,7 @@ public:
     // All of standard error: what was drained, plus what can be read now without waiting.
     std::string take_error();
 
-    static constexpr std::chrono::seconds REAP_LIMIT{5};
+    static constexpr std::chrono::seconds REAP_LIMIT { 5 };
 
 private:
     void drain_error();

@@ -14,26 +14,26 @@
 namespace quillet::runner {
 
 struct RunOptions {
-    std::chrono::milliseconds timeout{0};  // the child is killed when it passes
-    const CancelToken* cancel = nullptr;   // the child is killed soon after it is set
+    std::chrono::milliseconds timeout { 0 };  // the child is killed when it passes
+    const CancelToken* cancel = nullptr;  // the child is killed soon after it is set
     // Receives each piece of standard output (at most 4096 bytes) instead of ChildRun::out.
-    std::function<void(std::string_view)> on_output{};
+    std::function<void(std::string_view)> on_output {};
     // Stop at the end of standard output and kill a child still running then (streaming), rather
     // than wait for the child to end.
     bool until_output_end = false;
 };
 
 struct ChildRun {
-    bool not_found = false;     // the executable could not be found; nothing ran
-    bool timed_out = false;     // killed because the time limit passed
+    bool not_found = false;  // the executable could not be found; nothing ran
+    bool timed_out = false;  // killed because the time limit passed
     std::optional<int> status;  // exit status, negated signal number; empty when not reaped
-    std::string out;            // standard output bytes, unless on_output took them
-    std::string err;            // all of standard error, bytes
+    std::string out;  // standard output bytes, unless on_output took them
+    std::string err;  // all of standard error, bytes
 };
 
 // Longest single sleep of the wait loop: the cancel flag and the deadline are checked at least
 // this often.
-inline constexpr std::chrono::milliseconds WAIT_SLICE{200};
+inline constexpr std::chrono::milliseconds WAIT_SLICE { 200 };
 
 // Runs argv. Once the child has ended, output still held open by a grandchild is read as far
 // as it is there and not waited for. Throws std::system_error when the child cannot be started

@@ -20,7 +20,7 @@ Scan scan(std::string_view bytes, std::size_t pos)
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = at(pos);
     if (lead < 0x80)
-        return {Step::valid, 1};
+        return { Step::valid, 1 };
     std::size_t need = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
@@ -39,18 +39,18 @@ Scan scan(std::string_view bytes, std::size_t pos)
         else if (lead == 0xF4)
             high = 0x8F;
     } else {
-        return {Step::invalid, 1};
+        return { Step::invalid, 1 };
     }
     for (std::size_t k = 1; k <= need; ++k) {
         if (pos + k >= bytes.size())
-            return {Step::incomplete, k};
+            return { Step::incomplete, k };
         const unsigned char c = at(pos + k);
         if (c < low || c > high)
-            return {Step::invalid, k};
+            return { Step::invalid, k };
         low = 0x80;
         high = 0xBF;
     }
-    return {Step::valid, need + 1};
+    return { Step::valid, need + 1 };
 }
 
 // Decodes `bytes`, copying valid runs whole; returns the offset where an unfinished character

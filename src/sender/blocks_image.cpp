@@ -56,9 +56,9 @@ QImage load_fitted_image(const QString& path, int content_width)
         throw ImageLoadError(path.toStdString());
     image = image.convertToFormat(QImage::Format_RGBA8888);
     if (image.width() > content_width) {
-        const int height = std::max(1, static_cast<int>(static_cast<long long>(image.height()) * content_width /
-                                                         image.width()));
-        image = imaging::resize_lanczos(image, {content_width, height});
+        const int height = std::max(
+            1, static_cast<int>(static_cast<long long>(image.height()) * content_width / image.width()));
+        image = imaging::resize_lanczos(image, { content_width, height });
     }
     return image;
 }
@@ -94,7 +94,10 @@ std::string temporary_png_path()
 
 }  // namespace
 
-NothingToRenderError::NothingToRenderError() : std::invalid_argument("没有可渲染的图文内容") {}
+NothingToRenderError::NothingToRenderError()
+    : std::invalid_argument("没有可渲染的图文内容")
+{
+}
 
 ImageNotFoundError::ImageNotFoundError(const std::string& expanded_path)
     : std::runtime_error("图片不存在: " + expanded_path)
@@ -106,8 +109,8 @@ ImageLoadError::ImageLoadError(const std::string& expanded_path)
 {
 }
 
-std::string render_blocks_to_image(const BlockList& blocks, const std::optional<std::string>& output_path,
-                                   int max_width)
+std::string render_blocks_to_image(
+    const BlockList& blocks, const std::optional<std::string>& output_path, int max_width)
 {
     const BlockList useful = useful_blocks(blocks);
     const int content_width = max_width - 2 * MARGIN;
@@ -118,11 +121,12 @@ std::string render_blocks_to_image(const BlockList& blocks, const std::optional<
     int running = MARGIN;
     for (const Block& block : useful) {
         if (is_image_block(block)) {
-            pieces.emplace_back(load_fitted_image(QString::fromStdString(expand_user(block_path(block))), content_width));
+            pieces.emplace_back(
+                load_fitted_image(QString::fromStdString(expand_user(block_path(block))), content_width));
         } else {
             TextPiece piece;
-            piece.lines = wrap_text_by_width(metrics, QString::fromStdString(text::trim(block_content(block))),
-                                             content_width);
+            piece.lines = wrap_text_by_width(
+                metrics, QString::fromStdString(text::trim(block_content(block))), content_width);
             for (const QString& line : piece.lines)
                 piece.heights.push_back(line_height(metrics, line));
             pieces.emplace_back(std::move(piece));

@@ -39,7 +39,7 @@ public:
 
 // Draws the blocks on a white canvas `max_width` wide and writes it as PNG to `output_path`, or to
 // a new temporary file "wechat_mixed_*.png" when none is given; returns the path written.
-std::string render_blocks_to_image(const BlockList& blocks, const std::optional<std::string>& output_path = {},
-                                   int max_width = DEFAULT_MAX_WIDTH);
+std::string render_blocks_to_image(const BlockList& blocks,
+    const std::optional<std::string>& output_path = {}, int max_width = DEFAULT_MAX_WIDTH);
 
 }  // namespace quillet::sender

@@ -11,8 +11,8 @@ namespace quillet::sender {
 namespace {
 
 // Family names asked for when none of the candidate files is present; fontconfig resolves them.
-const QStringList FALLBACK_FAMILIES{QStringLiteral("PingFang SC"), QStringLiteral("Noto Sans CJK SC"),
-                                    QStringLiteral("Noto Sans CJK"), QStringLiteral("WenQuanYi Micro Hei")};
+const QStringList FALLBACK_FAMILIES { QStringLiteral("PingFang SC"), QStringLiteral("Noto Sans CJK SC"),
+    QStringLiteral("Noto Sans CJK"), QStringLiteral("WenQuanYi Micro Hei") };
 // Asked for last, for the glyphs the text faces lack: emoji in colour rather than as empty boxes.
 const QString EMOJI_FAMILY = QStringLiteral("Noto Color Emoji");
 // A line of Chinese text, whose height a line without ink is given.
@@ -42,8 +42,16 @@ QString candidate_family()
 bool is_line_boundary(char32_t c)
 {
     switch (c) {
-    case U'\n': case U'\r': case U'\v': case U'\f':
-    case 0x1C: case 0x1D: case 0x1E: case 0x85: case 0x2028: case 0x2029:
+    case U'\n':
+    case U'\r':
+    case U'\v':
+    case U'\f':
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
         return true;
     default:
         return false;
@@ -78,7 +86,7 @@ QFont load_ui_font(int pixel_size)
 {
     QFont font;
     const QString family = candidate_family();
-    QStringList families = family.isEmpty() ? FALLBACK_FAMILIES : QStringList{family};
+    QStringList families = family.isEmpty() ? FALLBACK_FAMILIES : QStringList { family };
     families << EMOJI_FAMILY;
     font.setFamilies(families);
     font.setPixelSize(pixel_size);

@@ -29,11 +29,12 @@ constexpr const char* INSTALL_MESSAGE = "vell-kb CLI 未安装，请运行: npm 
 
 ChatMessage msg(std::string content, std::optional<std::string> sender = std::nullopt)
 {
-    return {std::move(content), std::nullopt, std::move(sender)};
+    return { std::move(content), std::nullopt, std::move(sender) };
 }
 
 // Its query is 在吗 在的 退款多久到账: the long word finds notes, the short ones find none.
-const std::vector<ChatMessage> CHAT = {msg("在吗"), msg(" \u3000 "), msg("在的", "我"), msg("退款多久到账")};
+const std::vector<ChatMessage> CHAT
+    = { msg("在吗"), msg(" \u3000 "), msg("在的", "我"), msg("退款多久到账") };
 
 // A reply generation's outcome with every piece handed to on_chunk.
 struct Generated {
@@ -42,7 +43,7 @@ struct Generated {
 };
 
 Generated generate(const std::vector<ChatMessage>& messages, const runner::AIReplyConfig& config,
-                   const runner::CancelToken* cancel = nullptr)
+    const runner::CancelToken* cancel = nullptr)
 {
     Generated g;
     const runner::ChunkCallback on_chunk = [&](const std::string& piece) { g.chunks.push_back(piece); };
@@ -88,8 +89,12 @@ TEST(EffectiveKbMode, TheLegacySwitchTurnsNoneIntoLocal)
         const char* effective;
     };
     const Case cases[] = {
-        {"none", false, "none"}, {"none", true, "local"},   {"local", false, "local"},
-        {"cloud", true, "cloud"}, {"cloud", false, "cloud"}, {"other", true, "other"},
+        { "none", false, "none" },
+        { "none", true, "local" },
+        { "local", false, "local" },
+        { "cloud", true, "cloud" },
+        { "cloud", false, "cloud" },
+        { "other", true, "other" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.kb_enabled ? " enabled" : ""));
@@ -101,30 +106,31 @@ TEST(GenerateReply, BlankMessagesFailBeforeAnythingRunsInEveryMode)
 {
     CloudEnv env;
     env.remove("vell-kb");
-    const std::vector<ChatMessage> blank = {msg("  "), msg("\n\u3000")};
+    const std::vector<ChatMessage> blank = { msg("  "), msg("\n\u3000") };
     const runner::AIReplyConfig configs[]
         = { config_for("none"), config_for("local"), config_for("none", "", true), config_for("cloud") };
     for (const runner::AIReplyConfig& config : configs) {
         SCOPED_TRACE(config.kb_mode);
         const Generated g = generate(blank, config);
-        EXPECT_EQ(g.outcome, (Outcome{"empty", NO_CHAT}));
+        EXPECT_EQ(g.outcome, (Outcome { "empty", NO_CHAT }));
         EXPECT_TRUE(g.chunks.empty());
     }
-    EXPECT_EQ(outcome_of([&] { return generate_reply({}, config_for("cloud")); }), (Outcome{"empty", NO_CHAT}));
+    EXPECT_EQ(
+        outcome_of([&] { return generate_reply({}, config_for("cloud")); }), (Outcome { "empty", NO_CHAT }));
     EXPECT_FALSE(env.tolk_ran());
 }
 
 TEST(GenerateReply, WithoutAKnowledgeBaseStreamsThePlainVector)
 {
     CloudEnv env;
-    const ScopedEnv answer({{"TOLK_ANSWER", " 您好，退款三个工作日内到账。\n"}, {"TOLK_PIECE", "4"}});
-    for (const char* mode : {"none", "other", ""}) {
+    const ScopedEnv answer({ { "TOLK_ANSWER", " 您好，退款三个工作日内到账。\n" }, { "TOLK_PIECE", "4" } });
+    for (const char* mode : { "none", "other", "" }) {
         SCOPED_TRACE(mode);
         runner::AIReplyConfig config = config_for(mode);
-        config.args = {"--code", "-p"};
+        config.args = { "--code", "-p" };
         config.max_messages = 2;
         const Generated g = generate(CHAT, config);
-        EXPECT_EQ(g.outcome, (Outcome{"ok", "您好，退款三个工作日内到账。"}));
+        EXPECT_EQ(g.outcome, (Outcome { "ok", "您好，退款三个工作日内到账。" }));
         EXPECT_EQ(text::join(g.chunks, ""), " 您好，退款三个工作日内到账。\n");
         EXPECT_EQ(
             env.tolk_argv(), runner::plain_vector(config.command, config.args, build_reply_prompt(CHAT, 2)));
@@ -140,14 +146,14 @@ TEST(GenerateReply, LocalModeChecksTheVaultFolderFirst)
         std::string message;
     };
     const Case cases[] = {
-        {config_for("local"), "知识库已启用但未配置路径，请在设置中选择 Obsidian vault 文件夹"},
-        {config_for("none", "", true), "知识库已启用但未配置路径，请在设置中选择 Obsidian vault 文件夹"},
-        {config_for("local", "/no/such/vault"), "知识库路径不存在或不是目录：/no/such/vault"},
-        {config_for("local", file.string()), "知识库路径不存在或不是目录：" + file.string()},
+        { config_for("local"), "知识库已启用但未配置路径，请在设置中选择 Obsidian vault 文件夹" },
+        { config_for("none", "", true), "知识库已启用但未配置路径，请在设置中选择 Obsidian vault 文件夹" },
+        { config_for("local", "/no/such/vault"), "知识库路径不存在或不是目录：/no/such/vault" },
+        { config_for("local", file.string()), "知识库路径不存在或不是目录：" + file.string() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(generate(CHAT, c.config).outcome, (Outcome{"failed", c.message}));
+        EXPECT_EQ(generate(CHAT, c.config).outcome, (Outcome { "failed", c.message }));
     }
     EXPECT_FALSE(env.tolk_ran());
 }
@@ -155,10 +161,10 @@ TEST(GenerateReply, LocalModeChecksTheVaultFolderFirst)
 TEST(GenerateReply, LocalModeHandsTheSearchHitsToTheToolAsFilesInRankOrder)
 {
     CloudEnv env;
-    const Vault vault(env, {{"a.md", note("退款多久到账", "退款多久到账？三个工作日。退款多久到账要看银行。")},
-                            {"b.md", note("到账说明", "退款多久到账：原路退回。")},
-                            {"c.md", note("退款多久到账 FAQ", "见说明。")},
-                            {"d.md", note("发票", "发票请联系财务。")}});
+    const Vault vault(env,
+        { { "a.md", note("退款多久到账", "退款多久到账？三个工作日。退款多久到账要看银行。") },
+            { "b.md", note("到账说明", "退款多久到账：原路退回。") },
+            { "c.md", note("退款多久到账 FAQ", "见说明。") }, { "d.md", note("发票", "发票请联系财务。") } });
     kb::rebuild_index(vault.path);
     const std::vector<kb::SearchResult> hits = kb::search(extract_query(CHAT), vault.path);
     ASSERT_EQ(hits.size(), 3u);
@@ -175,29 +181,31 @@ TEST(GenerateReply, LocalModeHandsTheSearchHitsToTheToolAsFilesInRankOrder)
 TEST(GenerateReply, LocalModeGroundsAChatTheLiteralSearchMissesWithTheConfidentNotesOfTheChatRetrieval)
 {
     CloudEnv env;
-    const Vault vault(env, {{"buds.md", note("耳机右边没有声音", "放回充电盒，长按按键十秒后重新配对。")},
-                            {"invoice.md", note("发票", "发票请联系财务。")}});
+    const Vault vault(env,
+        { { "buds.md", note("耳机右边没有声音", "放回充电盒，长按按键十秒后重新配对。") },
+            { "invoice.md", note("发票", "发票请联系财务。") } });
     kb::rebuild_index(vault.path);
-    const std::vector<ChatMessage> chat = {msg("你好 在吗"), msg("我的耳机没有声音了，订单号 2024051109345")};
+    const std::vector<ChatMessage> chat
+        = { msg("你好 在吗"), msg("我的耳机没有声音了，订单号 2024051109345") };
     ASSERT_TRUE(kb::search(extract_query(chat), vault.path).empty());
 
     const runner::AIReplyConfig config = config_for("local", vault.path);
     int grounding_notes = -1;
-    const Outcome outcome = outcome_of([&] {
-        return generate_reply_stream(chat, config, {}, nullptr, &grounding_notes);
-    });
+    const Outcome outcome
+        = outcome_of([&] { return generate_reply_stream(chat, config, {}, nullptr, &grounding_notes); });
     EXPECT_EQ(outcome.kind, "ok");
     EXPECT_EQ(grounding_notes, 1);
     const std::vector<kb::SearchResult> asked = kb::ask(extract_query(chat), vault.path, LOCAL_KB_ASK_TOP_K);
     ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(env.tolk_argv(), runner::file_vector(config.command, {asked.front().path},
-                                                   build_reply_prompt(chat, 20, true, {asked.front()})));
+    EXPECT_EQ(env.tolk_argv(),
+        runner::file_vector(
+            config.command, { asked.front().path }, build_reply_prompt(chat, 20, true, { asked.front() })));
 }
 
 TEST(GenerateReply, LocalModeCancelledDuringTheSearchStartsNoTool)
 {
     CloudEnv env;
-    const Vault vault(env, {{"d.md", note("发票", "发票请联系财务。")}});
+    const Vault vault(env, { { "d.md", note("发票", "发票请联系财务。") } });
     kb::rebuild_index(vault.path);
     runner::CancelToken cancel;
     cancel.cancel();
@@ -208,7 +216,7 @@ TEST(GenerateReply, LocalModeCancelledDuringTheSearchStartsNoTool)
 TEST(GenerateReply, LocalModeWithoutHitsHandsTheToolTheVaultFolder)
 {
     CloudEnv env;
-    const Vault vault(env, {{"d.md", note("发票", "发票请联系财务。")}});
+    const Vault vault(env, { { "d.md", note("发票", "发票请联系财务。") } });
     kb::rebuild_index(vault.path);
     struct Case {
         const char* name;
@@ -216,10 +224,10 @@ TEST(GenerateReply, LocalModeWithoutHitsHandsTheToolTheVaultFolder)
         std::map<std::string, std::string> env;
     };
     const Case cases[] = {
-        {"nothing found", config_for("local", vault.path), {}},
-        {"legacy switch", config_for("none", vault.path, true), {}},
-        {"the search fails: no index can be opened", config_for("local", vault.path),
-         {{"XDG_CACHE_HOME", env.temp.write("cache-is-a-file", "x").string()}}},
+        { "nothing found", config_for("local", vault.path), {} },
+        { "legacy switch", config_for("none", vault.path, true), {} },
+        { "the search fails: no index can be opened", config_for("local", vault.path),
+            { { "XDG_CACHE_HOME", env.temp.write("cache-is-a-file", "x").string() } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +242,7 @@ TEST(GenerateReply, LocalModeWithoutHitsHandsTheToolTheVaultFolder)
 TEST(GenerateReply, LocalModeBringsTheIndexUpToDateInTheBackground)
 {
     CloudEnv env;
-    const Vault vault(env, {{"a.md", note("退款多久到账", "三个工作日。")}});
+    const Vault vault(env, { { "a.md", note("退款多久到账", "三个工作日。") } });
     const runner::AIReplyConfig config = config_for("local", vault.path);
 
     // No index yet: this request's search may or may not see the note, the next one does.
@@ -258,8 +266,8 @@ TEST(GenerateReply, CloudModeAnswersFromTheCloudKnowledgeBaseInOnePiece)
     const Generated g = generate(CHAT, config);
 
     const std::string answer = "退款审核通过后三个工作日内原路退回。\n\n来源：processed-data/退款政策.md";
-    EXPECT_EQ(g.outcome, (Outcome{"ok", answer}));
-    EXPECT_EQ(g.chunks, std::vector<std::string>{answer});
+    EXPECT_EQ(g.outcome, (Outcome { "ok", answer }));
+    EXPECT_EQ(g.chunks, std::vector<std::string> { answer });
     const std::vector<std::string> argv = env.tolk_argv();
     ASSERT_EQ(argv.size(), 7u);
     EXPECT_EQ(argv, runner::plain_vector(config.command, config.args, argv[6]));
@@ -272,7 +280,7 @@ TEST(GenerateReply, CloudModeWithoutVellKbNeverRunsTheAI)
     CloudEnv env;
     env.remove("vell-kb");
     const Generated g = generate(CHAT, config_for("cloud"));
-    EXPECT_EQ(g.outcome, (Outcome{"failed", INSTALL_MESSAGE}));
+    EXPECT_EQ(g.outcome, (Outcome { "failed", INSTALL_MESSAGE }));
     EXPECT_FALSE(env.tolk_ran());
 }
 
@@ -287,13 +295,12 @@ TEST(GenerateReply, CloudModeMapsTheClientsErrorsKeepingTheirMessages)
         std::string command = runner::tests::standin_path();
     };
     const Case cases[] = {
-        {"time limit", {{"TOLK_FAULT", "hang"}}, 21, {"timeout", "知识库问答超时（1s）"}},
-        {"non-zero exit",
-         {{"TOLK_FAULT", "exit"}, {"TOLK_STATUS", "3"}, {"TOLK_MESSAGE", "boom"}},
-         60,
-         {"failed", "AI 命令返回错误（exitcode=3）: boom"}},
-        {"missing AI command", {}, 60, {"failed", "AI 命令未找到（no-such-ai-tool），请确认已安装"}, "no-such-ai-tool"},
-        {"empty answer", {{"TOLK_FAULT", "blank"}}, 60, {"empty", "云端知识库未返回有效回答"}},
+        { "time limit", { { "TOLK_FAULT", "hang" } }, 21, { "timeout", "知识库问答超时（1s）" } },
+        { "non-zero exit", { { "TOLK_FAULT", "exit" }, { "TOLK_STATUS", "3" }, { "TOLK_MESSAGE", "boom" } },
+            60, { "failed", "AI 命令返回错误（exitcode=3）: boom" } },
+        { "missing AI command", {}, 60, { "failed", "AI 命令未找到（no-such-ai-tool），请确认已安装" },
+            "no-such-ai-tool" },
+        { "empty answer", { { "TOLK_FAULT", "blank" } }, 60, { "empty", "云端知识库未返回有效回答" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,7 +320,7 @@ TEST(GenerateReply, CloudModeCancelledBeforeTheCallRunsNothing)
     runner::CancelToken cancel;
     cancel.cancel();
     const Generated g = generate(CHAT, config_for("cloud"), &cancel);
-    EXPECT_EQ(g.outcome, (Outcome{"cancelled", "已取消生成"}));
+    EXPECT_EQ(g.outcome, (Outcome { "cancelled", "已取消生成" }));
     EXPECT_TRUE(g.chunks.empty());
     EXPECT_FALSE(env.tolk_ran());
 }
@@ -325,9 +332,13 @@ TEST(GenerateReply, CloudModeCancelledDuringTheCallDiscardsTheAnswer)
     const fs::path started = env.temp.root() / "started";
     const fs::path go = env.temp.root() / "go";
     runner::AIReplyConfig config = config_for("cloud");
-    config.command = env.script("slow-ai", ": > '" + started.string() + "'\n"
-                                           "while [ ! -e '" + go.string() + "' ]; do /bin/sleep 0.02; done\n"
-                                           "echo '来晚了的回答'")
+    config.command = env.script("slow-ai",
+                            ": > '" + started.string()
+                                + "'\n"
+                                  "while [ ! -e '"
+                                + go.string()
+                                + "' ]; do /bin/sleep 0.02; done\n"
+                                  "echo '来晚了的回答'")
                          .string();
     runner::CancelToken cancel;
     std::thread agent([&] {
@@ -341,7 +352,7 @@ TEST(GenerateReply, CloudModeCancelledDuringTheCallDiscardsTheAnswer)
     agent.join();
 
     EXPECT_TRUE(fs::exists(started));
-    EXPECT_EQ(g.outcome, (Outcome{"cancelled", "已取消生成"}));
+    EXPECT_EQ(g.outcome, (Outcome { "cancelled", "已取消生成" }));
     EXPECT_TRUE(g.chunks.empty());
 }
 
@@ -349,15 +360,15 @@ TEST(RefineReply, RunsThePlainVectorWithoutTheKnowledgeBaseInEveryMode)
 {
     CloudEnv env;
     env.script("vell-kb", "touch \"$HOME/vell-kb-ran\"");
-    const Vault vault(env, {{"a.md", note("退款多久到账", "三个工作日。")}});
-    const ScopedEnv answer({{"TOLK_ANSWER", "  改好的草稿 \n"}});
-    for (const runner::AIReplyConfig& config :
-         {config_for("none"), config_for("local", vault.path), config_for("cloud"), config_for("none", vault.path, true)}) {
+    const Vault vault(env, { { "a.md", note("退款多久到账", "三个工作日。") } });
+    const ScopedEnv answer({ { "TOLK_ANSWER", "  改好的草稿 \n" } });
+    for (const runner::AIReplyConfig& config : { config_for("none"), config_for("local", vault.path),
+             config_for("cloud"), config_for("none", vault.path, true) }) {
         SCOPED_TRACE(config.kb_mode);
         EXPECT_EQ(outcome_of([&] { return refine_reply(CHAT, "  草稿\n", " 更短一些 ", config); }),
-                  (Outcome{"ok", "改好的草稿"}));
-        EXPECT_EQ(env.tolk_argv(), runner::plain_vector(config.command, config.args,
-                                                build_refine_prompt(CHAT, "草稿", "更短一些")));
+            (Outcome { "ok", "改好的草稿" }));
+        EXPECT_EQ(env.tolk_argv(),
+            runner::plain_vector(config.command, config.args, build_refine_prompt(CHAT, "草稿", "更短一些")));
     }
     kb::wait_for_background_updates();
     EXPECT_FALSE(fs::exists(env.home / "vell-kb-ran"));
@@ -373,14 +384,14 @@ TEST(RefineReply, NeedsADraftAndAnInstruction)
         Outcome outcome;
     };
     const Case cases[] = {
-        {" \u3000\n", "更正式", {"empty", "没有可改写的草稿内容"}},
-        {" ", " ", {"empty", "没有可改写的草稿内容"}},
-        {"草稿", " \n", {"failed", "请提供修改要求"}},
+        { " \u3000\n", "更正式", { "empty", "没有可改写的草稿内容" } },
+        { " ", " ", { "empty", "没有可改写的草稿内容" } },
+        { "草稿", " \n", { "failed", "请提供修改要求" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.outcome.text);
         EXPECT_EQ(outcome_of([&] { return refine_reply(CHAT, c.draft, c.instruction, config_for("none")); }),
-                  c.outcome);
+            c.outcome);
     }
     EXPECT_FALSE(env.tolk_ran());
 }

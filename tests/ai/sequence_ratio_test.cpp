@@ -26,7 +26,7 @@ std::size_t reference_matches(const std::u32string& a, const std::u32string& b)
             it = it->second.size() > b.size() / 100 + 1 ? b2j.erase(it) : std::next(it);
     }
     std::size_t total = 0;
-    std::vector<std::array<std::size_t, 4>> queue{{0, a.size(), 0, b.size()}};
+    std::vector<std::array<std::size_t, 4>> queue { { 0, a.size(), 0, b.size() } };
     while (!queue.empty()) {
         const auto [alo, ahi, blo, bhi] = queue.back();
         queue.pop_back();
@@ -63,9 +63,9 @@ std::size_t reference_matches(const std::u32string& a, const std::u32string& b)
             continue;
         total += bestsize;
         if (alo < besti && blo < bestj)
-            queue.push_back({alo, besti, blo, bestj});
+            queue.push_back({ alo, besti, blo, bestj });
         if (besti + bestsize < ahi && bestj + bestsize < bhi)
-            queue.push_back({besti + bestsize, ahi, bestj + bestsize, bhi});
+            queue.push_back({ besti + bestsize, ahi, bestj + bestsize, bhi });
     }
     return total;
 }
@@ -89,13 +89,16 @@ std::string utf8(const std::u32string& s)
 // an edited copy of the first, so that long matches and popular characters both occur.
 class TextPairs {
 public:
-    explicit TextPairs(unsigned seed) : _rng(seed) {}
+    explicit TextPairs(unsigned seed)
+        : _rng(seed)
+    {
+    }
 
     std::pair<std::u32string, std::u32string> next()
     {
         std::u32string a = random_text(pick(0, 2000));
         std::u32string b = pick(0, 3) == 0 ? random_text(pick(0, 2000)) : edited(a);
-        return {std::move(a), std::move(b)};
+        return { std::move(a), std::move(b) };
     }
 
 private:
@@ -106,7 +109,8 @@ private:
 
     char32_t random_char()
     {
-        static const std::u32string chinese = U"的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动您好谢请稍候";
+        static const std::u32string chinese
+            = U"的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动您好谢请稍候";
         static const std::u32string white = U" \n\u3000\t";
         switch (pick(0, 9)) {
         case 0:
@@ -165,18 +169,18 @@ TEST(SequenceRatio, KnownPairs)
         double ratio;
     };
     const Case cases[] = {
-        {"both empty", U"", U"", 1.0},
-        {"one empty", U"好的", U"", 0.0},
-        {"identical", U"您好，已为您查询", U"您好，已为您查询", 1.0},
-        {"one mark added", U"好的", U"好的！", 0.8},
-        {"surrounding white space", U" 好的\n", U"好的", 4.0 / 6.0},
-        {"emoji count as one character", U"😀a", U"😀b", 0.5},
+        { "both empty", U"", U"", 1.0 },
+        { "one empty", U"好的", U"", 0.0 },
+        { "identical", U"您好，已为您查询", U"您好，已为您查询", 1.0 },
+        { "one mark added", U"好的", U"好的！", 0.8 },
+        { "surrounding white space", U" 好的\n", U"好的", 4.0 / 6.0 },
+        { "emoji count as one character", U"😀a", U"😀b", 0.5 },
         // b has 300 characters and 的 five times: 的 is popular and cannot start a match...
-        {"popular character cannot start", U"的的的的的",
-         filler.substr(0, 150) + U"的的的的的" + filler.substr(150, 145), 0.0},
+        { "popular character cannot start", U"的的的的的",
+            filler.substr(0, 150) + U"的的的的的" + filler.substr(150, 145), 0.0 },
         // ...but extends one that 好 starts.
-        {"popular character extends", U"好的的的的的",
-         filler.substr(0, 150) + U"好的的的的的" + filler.substr(150, 144), 12.0 / 306.0},
+        { "popular character extends", U"好的的的的的",
+            filler.substr(0, 150) + U"好的的的的的" + filler.substr(150, 144), 12.0 / 306.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +194,7 @@ TEST(SequenceRatio, MatchesAPlainImplementationOnGeneratedTexts)
     for (int n = 0; n < 200; ++n) {
         const auto [a, b] = pairs.next();
         SCOPED_TRACE("pair " + std::to_string(n) + ": lengths " + std::to_string(a.size()) + ", "
-                     + std::to_string(b.size()));
+            + std::to_string(b.size()));
         const std::size_t expected = reference_matches(a, b);
         ASSERT_EQ(matching_characters(a, b), expected);
         const std::size_t total = a.size() + b.size();

@@ -12,14 +12,14 @@ namespace quillet::ai {
 namespace {
 
 const std::vector<ChatMessage> CHAT = {
-    {"在吗", "10:01", std::nullopt},
-    {"在的，请讲", "10:02", "我"},
-    {"我的快递三天了还没到，能帮忙查一下吗", "10:03", std::nullopt},
+    { "在吗", "10:01", std::nullopt },
+    { "在的，请讲", "10:02", "我" },
+    { "我的快递三天了还没到，能帮忙查一下吗", "10:03", std::nullopt },
 };
 
 std::string run(const runner::ArgumentVector& cmd)
 {
-    const runner::tests::ScopedEnv env({{"TOLK_PAUSE_MS", "0"}});
+    const runner::tests::ScopedEnv env({ { "TOLK_PAUSE_MS", "0" } });
     return runner::invoke_ai(cmd, runner::tests::standin_config());
 }
 

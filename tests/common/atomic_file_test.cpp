@@ -21,10 +21,11 @@ TEST(AtomicFile, WritesJsonWithIndentTwoAndReadableChinese)
     const auto file = home.root() / "nested" / "folder" / "out.json";
     Json value = Json::object();
     value["名字"] = "张三";
-    value["list"] = Json::array({1, "二"});
+    value["list"] = Json::array({ 1, "二" });
     value["empty"] = Json::array();
     write_json_atomic(file, value);
-    EXPECT_EQ(slurp(file), "{\n  \"名字\": \"张三\",\n  \"list\": [\n    1,\n    \"二\"\n  ],\n  \"empty\": []\n}");
+    EXPECT_EQ(
+        slurp(file), "{\n  \"名字\": \"张三\",\n  \"list\": [\n    1,\n    \"二\"\n  ],\n  \"empty\": []\n}");
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 }
 
@@ -34,7 +35,7 @@ TEST(AtomicFile, FailureBeforeRenameLeavesOldFileAndReachesCaller)
     TempHome home;
     const auto file = home.write("data.json", "old");
     const std::string bytes(4096, 'n');
-    rlimit saved{};
+    rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;

@@ -29,7 +29,7 @@ const std::string OLD = "{\n  \"density\": \"compact\"\n}";
 std::string save_error(const fs::path& file)
 {
     try {
-        save_config({{"draft_text", "新的草稿"}}, file);
+        save_config({ { "draft_text", "新的草稿" } }, file);
     } catch (const IoError& error) {
         return error.what();
     }
@@ -38,7 +38,8 @@ std::string save_error(const fs::path& file)
 
 bool names(const std::string& error, const fs::path& file, int err)
 {
-    return error.find(file.string()) != std::string::npos && error.find(std::strerror(err)) != std::string::npos;
+    return error.find(file.string()) != std::string::npos
+        && error.find(std::strerror(err)) != std::string::npos;
 }
 
 // Runs `body` in a child process that has no right to write where permissions forbid it, not
@@ -47,7 +48,8 @@ int status_without_privileges(const std::function<bool()>& body)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(2);
         ::_exit(body() ? 0 : 1);
     }

@@ -20,8 +20,8 @@ std::vector<std::string> keys_of(const Json& object)
     return keys;
 }
 
-const std::vector<std::string> DEFAULT_KEYS{"kb_enabled", "kb_vault_path", "kb_mode", "kb_scope",
-                                            "density", "donation_send_count", "donation_profile"};
+const std::vector<std::string> DEFAULT_KEYS { "kb_enabled", "kb_vault_path", "kb_mode", "kb_scope", "density",
+    "donation_send_count", "donation_profile" };
 
 TEST(ConfigStore, MissingFileGivesTheSevenDefaultsAndFirstSaveCreatesIt)
 {
@@ -32,7 +32,7 @@ TEST(ConfigStore, MissingFileGivesTheSevenDefaultsAndFirstSaveCreatesIt)
     EXPECT_EQ(loaded, defaults());
     EXPECT_FALSE(std::filesystem::exists(file));
 
-    save_config({{"draft_text", "您好，稍等"}}, file);
+    save_config({ { "draft_text", "您好，稍等" } }, file);
     EXPECT_EQ(slurp(file), slurp(fixture("config/defaults_then_draft.json")));
 }
 
@@ -44,7 +44,7 @@ TEST(ConfigStore, StoredKeysWinAndUnknownKeysFollowTheDefaultsInFileOrder)
     EXPECT_EQ(loaded["density"], "compact");
     EXPECT_EQ(loaded["kb_scope"], "售后");
     auto expected_keys = DEFAULT_KEYS;
-    expected_keys.insert(expected_keys.end(), {"theme", "draft_text"});
+    expected_keys.insert(expected_keys.end(), { "theme", "draft_text" });
     EXPECT_EQ(keys_of(loaded), expected_keys);
 }
 
@@ -52,7 +52,7 @@ TEST(ConfigStore, SavingOneKeyKeepsEveryStoredKeyInOrder)
 {
     TempHome home;
     const auto file = home.write("config.json", slurp(fixture("config/compact_with_unknown_key.json")));
-    save_config({{"donation_send_count", 3}}, file);
+    save_config({ { "donation_send_count", 3 } }, file);
     EXPECT_EQ(slurp(file), slurp(fixture("config/compact_with_unknown_key.saved.json")));
     EXPECT_EQ(load_config(file)["draft_text"], "未发送的草稿");
 }
@@ -62,8 +62,8 @@ TEST(ConfigStore, DamagedFilesGiveDefaultsAndStayUntouchedUntilSaved)
     const std::string cases[] = {
         "",
         "[1, 2, 3]",
-        "{\"density\": \"compact\"",          // truncated
-        "{\"density\": \"\xFF\xFE\"}",        // not UTF-8
+        "{\"density\": \"compact\"",  // truncated
+        "{\"density\": \"\xFF\xFE\"}",  // not UTF-8
         "\"just a string\"",
         std::string("{\"a\":\0}", 7),
         // nested past the bound, and deep enough to crash a recursive walk
@@ -76,7 +76,7 @@ TEST(ConfigStore, DamagedFilesGiveDefaultsAndStayUntouchedUntilSaved)
         const auto file = home.write("config.json", bytes);
         EXPECT_EQ(load_config(file), defaults());
         EXPECT_EQ(slurp(file), bytes);
-        save_config({{"density", "compact"}}, file);
+        save_config({ { "density", "compact" } }, file);
         EXPECT_EQ(load_config(file)["density"], "compact");
     }
 }
@@ -86,7 +86,7 @@ TEST(ConfigStore, UnreadableFileGivesDefaults)
     TempHome home;
     std::filesystem::create_directory(home.root() / "config.json");  // a folder cannot be read as a file
     EXPECT_EQ(load_config(home.root() / "config.json"), defaults());
-    EXPECT_THROW(save_config({{"density", "compact"}}, home.root() / "config.json"), IoError);
+    EXPECT_THROW(save_config({ { "density", "compact" } }, home.root() / "config.json"), IoError);
 }
 
 TEST(ConfigStore, LargeFileLoadsWhole)
@@ -100,7 +100,7 @@ TEST(ConfigStore, LargeFileLoadsWhole)
 TEST(ConfigStore, DefaultLocationFollowsThePaths)
 {
     TempHome home;
-    save_config({{"kb_scope", "全部"}});
+    save_config({ { "kb_scope", "全部" } });
     EXPECT_TRUE(std::filesystem::exists(home.root() / "config.json"));
     EXPECT_EQ(load_config()["kb_scope"], "全部");
 }

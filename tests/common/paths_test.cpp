@@ -14,7 +14,8 @@ using quillet::testing::TempHome;
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
+    ScopedEnv(const char* name, const char* value)
+        : name_(name)
     {
         if (const char* old = std::getenv(name))
             old_ = old;
@@ -57,7 +58,8 @@ TEST(Paths, InstallPrefixIsPackagedModeWithDataInXdgDataHome)
     EXPECT_EQ(data_file(), home.root() / "xdg" / "Quilldesk" / "phrases.json");
     EXPECT_EQ(config_file(), home.root() / "xdg" / "Quilldesk" / "config.json");
     EXPECT_EQ(default_data_file(), home.root() / "prefix" / "share" / "quillet" / "phrases.json");
-    EXPECT_EQ(app_resource_path("assets/x.jpg"), home.root() / "prefix" / "share" / "quillet" / "assets" / "x.jpg");
+    EXPECT_EQ(
+        app_resource_path("assets/x.jpg"), home.root() / "prefix" / "share" / "quillet" / "assets" / "x.jpg");
 }
 
 TEST(Paths, DataHomeDefaultsUnderHomeAndProgramFolderCanBePinned)

@@ -13,12 +13,9 @@ TEST(TextTrim, RemovesUnicodeWhiteSpaceOnlyAtTheEnds)
         const char* trimmed_end;
     };
     const Case cases[] = {
-        {"", "", ""},
-        {"  \t\n", "", ""},
-        {"\u3000您好\u00A0", "您好", "\u3000您好"},
-        {" a b ", "a b", " a b"},
-        {"\u2003第一行\n第二行  ", "第一行\n第二行", "\u2003第一行\n第二行"},
-        {"\u200B零宽", "\u200B零宽", "\u200B零宽"},  // zero-width space is not white space
+        { "", "", "" }, { "  \t\n", "", "" }, { "\u3000您好\u00A0", "您好", "\u3000您好" },
+        { " a b ", "a b", " a b" }, { "\u2003第一行\n第二行  ", "第一行\n第二行", "\u2003第一行\n第二行" },
+        { "\u200B零宽", "\u200B零宽", "\u200B零宽" },  // zero-width space is not white space
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -39,7 +36,8 @@ TEST(TextCodePoints, CountAndCutByCodePointNotByte)
 
 TEST(TextCodePoints, InvalidBytesCountOneEachAndDecodeAsReplacement)
 {
-    const std::string bad = "a\xE4\xBD" "b\xFF";  // truncated 你, then a stray byte
+    const std::string bad = "a\xE4\xBD"
+                            "b\xFF";  // truncated 你, then a stray byte
     EXPECT_EQ(length(bad), 5u);
     std::size_t pos = 1;
     EXPECT_EQ(decode_at(bad, pos), U'\uFFFD');
@@ -50,7 +48,7 @@ TEST(TextCodePoints, InvalidBytesCountOneEachAndDecodeAsReplacement)
 
 TEST(TextHelpers, JoinAndReplace)
 {
-    EXPECT_EQ(join({"a", "b", "c"}, "  "), "a  b  c");
+    EXPECT_EQ(join({ "a", "b", "c" }, "  "), "a  b  c");
     EXPECT_EQ(join({}, ","), "");
     EXPECT_EQ(replace_all("一\n二\n", "\n", " "), "一 二 ");
 }

@@ -38,7 +38,8 @@ TEST(ClientProfiles, TheUsersFileReplacesByIdAndAddsNewPrograms)
     ]})");
     const ProfileTable table = load_client_profiles(file);
     EXPECT_FALSE(table.problem);
-    EXPECT_EQ(ids(table.programs), (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat", "irssi" }));
+    EXPECT_EQ(ids(table.programs),
+        (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat", "irssi" }));
     EXPECT_EQ(table.programs[1].name, "微信 Linux");
     EXPECT_EQ(table.programs[1].process_names, std::vector<std::string> { "wechat-uos" });
     EXPECT_EQ(table.programs[4].click_bottom, 12);
@@ -69,19 +70,25 @@ TEST(ClientProfiles, ABadFileKeepsTheDefaultsAndSaysWhy)
         { "no way to find it", R"({"programs": [{"id": "x"}]})", "“x” 需要 process_names 或 window_classes" },
         { "names not strings", R"({"programs": [{"id": "x", "process_names": [3]}]})",
             "“x” 的 process_names 应为非空字符串列表" },
-        { "unknown focus", R"({"programs": [{"id": "x", "process_names": ["x"], "input": {"focus": "voice"}}]})",
+        { "unknown focus",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "input": {"focus": "voice"}}]})",
             "“x” 的 input.focus 只能是 \"click\" 或 \"accessibility\"" },
-        { "unknown role", R"({"programs": [{"id": "x", "process_names": ["x"], "input": {"role": "AXButton"}}]})",
+        { "unknown role",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "input": {"role": "AXButton"}}]})",
             "“x” 的 input.role 只能是 \"AXTextArea\" 或 \"AXTextField\"" },
         { "click outside", R"({"programs": [{"id": "x", "process_names": ["x"], "input": {"x": 1.5}}]})",
             "“x” 的点击位置超出窗口" },
-        { "region outside", R"({"programs": [{"id": "x", "process_names": ["x"], "read": {"region": [0.5, 0, 0.6, 1]}}]})",
+        { "region outside",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "read": {"region": [0.5, 0, 0.6, 1]}}]})",
             "“x” 的 read.region 超出窗口" },
-        { "bad pattern", R"({"programs": [{"id": "x", "process_names": ["x"], "read": {"line": "(?<text>"}}]})",
+        { "bad pattern",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "read": {"line": "(?<text>"}}]})",
             "“x” 的 read.line 不是有效的正则表达式" },
-        { "pattern without text", R"({"programs": [{"id": "x", "process_names": ["x"], "read": {"line": ".+"}}]})",
+        { "pattern without text",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "read": {"line": ".+"}}]})",
             "“x” 的 read.line 需要命名分组 text" },
-        { "repeated id", R"({"programs": [{"id": "x", "process_names": ["x"]}, {"id": "x", "process_names": ["y"]}]})",
+        { "repeated id",
+            R"({"programs": [{"id": "x", "process_names": ["x"]}, {"id": "x", "process_names": ["y"]}]})",
             "id “x” 重复" },
     };
     for (const auto& c : cases) {
@@ -89,7 +96,8 @@ TEST(ClientProfiles, ABadFileKeepsTheDefaultsAndSaysWhy)
         TempHome home;
         const ProfileTable table = load_client_profiles(home.write("client_profiles.json", c.text));
         EXPECT_EQ(table.programs, default_client_profiles());
-        EXPECT_EQ(table.problem, std::string("聊天程序配置 client_profiles.json 无效（") + c.cause + "），已使用默认配置");
+        EXPECT_EQ(table.problem,
+            std::string("聊天程序配置 client_profiles.json 无效（") + c.cause + "），已使用默认配置");
     }
 }
 

@@ -26,10 +26,8 @@ TEST(ProfileChatLines, LinesInsideTheRegionBecomeMessagesTopToBottom)
     const std::vector<platform::TextObservation> observations = {
         line_at("customer | 耳机没有声音", 0.25, 0.40),
         line_at("#support", 0.02, 0.10),  // the channel list, left of the region
-        line_at("12:01 <agent> 您好，请问有什么可以帮您", 0.25, 0.20),
-        line_at("只有一行文字", 0.25, 0.60),
-        line_at("   ", 0.25, 0.70),
-        line_at("输入框里的草稿", 0.25, 0.95),  // the input, below the region
+        line_at("12:01 <agent> 您好，请问有什么可以帮您", 0.25, 0.20), line_at("只有一行文字", 0.25, 0.60),
+        line_at("   ", 0.25, 0.70), line_at("输入框里的草稿", 0.25, 0.95),  // the input, below the region
     };
     const platform::RectF region { 0.18, 0.06, 0.64, 0.82 };
     const std::vector<ChatMessage> expected = {
@@ -39,8 +37,10 @@ TEST(ProfileChatLines, LinesInsideTheRegionBecomeMessagesTopToBottom)
     };
     EXPECT_EQ(chat_lines_to_messages(observations, region, IRC_LINE), expected);
 
-    const std::vector<ChatMessage> plain = { { "12:01 <agent> 您好，请问有什么可以帮您", std::nullopt, std::nullopt },
-        { "customer | 耳机没有声音", std::nullopt, std::nullopt }, { "只有一行文字", std::nullopt, std::nullopt } };
+    const std::vector<ChatMessage> plain
+        = { { "12:01 <agent> 您好，请问有什么可以帮您", std::nullopt, std::nullopt },
+              { "customer | 耳机没有声音", std::nullopt, std::nullopt },
+              { "只有一行文字", std::nullopt, std::nullopt } };
     EXPECT_EQ(chat_lines_to_messages(observations, region, ""), plain);
 }
 
@@ -111,7 +111,8 @@ TEST(ProfileAdapter, TheInputMustTakeTypingAndShowThePasteBeforeReturn)
         const auto desktop = install_with_clipboard(kaiwo_with_text_area_before_the_input(c.first));
         ProfileAdapter adapter(profile);
         bool sent = false;
-        EXPECT_EQ(unsupported_message([&] { sent = adapter.send_blocks({ make_text_block("在吗") }); }), c.error);
+        EXPECT_EQ(
+            unsupported_message([&] { sent = adapter.send_blocks({ make_text_block("在吗") }); }), c.error);
         EXPECT_EQ(sent, c.sent);
         EXPECT_EQ(count_kind(desktop->journal(), "deliver"), c.sent ? 1u : 0u);
         EXPECT_EQ(desktop->pasteboard_string(platform::PASTEBOARD_TYPE_STRING), PREVIOUS_CLIPBOARD);

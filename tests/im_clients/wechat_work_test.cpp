@@ -38,7 +38,8 @@ TEST_F(WechatWorkAdapterTest, TextBlocksGoOutAsOneMessageEachAndReadBack)
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(adapter.send_blocks(
         { make_text_block("您好"), make_text_block("  "), make_text_block("订单已发出 ") }));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "[成功] 消息已发送: 您好\n[成功] 消息已发送: 订单已发出\n");
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStdout(), "[成功] 消息已发送: 您好\n[成功] 消息已发送: 订单已发出\n");
 
     const auto journal = desktop->journal();
     EXPECT_EQ(count_kind(journal, "activate"), 1u);

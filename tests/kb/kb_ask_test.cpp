@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kb/search/chat_terms.h"
 #include "kb/index/index_db.h"
+#include "kb/search/chat_terms.h"
 #include "kb/search/kb_search.h"
 #include "kb_test_support.h"
 

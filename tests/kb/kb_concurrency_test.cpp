@@ -92,13 +92,13 @@ TEST(KbConcurrency, SearchesDuringARebuildSeeTheOldIndexUntilTheNewOneIsComplete
     std::thread rebuild([&] { rebuild_index(v.vault, v.db); });
     pause.wait_until_paused();
     EXPECT_TRUE(fs::exists(v.db + ".rebuilding"));
-    EXPECT_EQ(titles_of(search("共同内容", v.vault, 15, v.db)), std::vector<std::string>{"old"});
-    EXPECT_EQ(titles_of(search("共同", v.vault, 15, v.db)), std::vector<std::string>{"old"});
+    EXPECT_EQ(titles_of(search("共同内容", v.vault, 15, v.db)), std::vector<std::string> { "old" });
+    EXPECT_EQ(titles_of(search("共同", v.vault, 15, v.db)), std::vector<std::string> { "old" });
     EXPECT_EQ(count_indexed_notes(v.vault, v.db), 1);
     pause.release();
     rebuild.join();
 
-    EXPECT_EQ(titles_of(search("共同内容", v.vault, 15, v.db)), std::vector<std::string>{"new"});
+    EXPECT_EQ(titles_of(search("共同内容", v.vault, 15, v.db)), std::vector<std::string> { "new" });
     EXPECT_FALSE(fs::exists(v.db + ".rebuilding"));
 }
 
@@ -113,8 +113,8 @@ TEST(KbConcurrency, WritersTakeTurnsAndSearchesSeeOnlyCommittedStates)
         files.push_back(v.note("n" + std::to_string(i) + ".md", "共同关键词，笔记 " + std::to_string(i)));
     rebuild_index(v.vault, v.db);
 
-    std::atomic<bool> writers_done{false};
-    std::atomic<int> failures{0};
+    std::atomic<bool> writers_done { false };
+    std::atomic<int> failures { 0 };
     std::vector<std::thread> writers;
     for (int t = 0; t < 2; ++t) {
         writers.emplace_back([&] {

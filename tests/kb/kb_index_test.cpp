@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "kb/search/kb_search.h"
 #include "kb/index/sqlite_db.h"
 #include "kb/index/vault_walk.h"
-#include "runner/child_process.h"
+#include "kb/search/kb_search.h"
 #include "kb_test_support.h"
+#include "runner/child_process.h"
 
 namespace quillet::kb {
 namespace {
@@ -54,7 +54,7 @@ TEST(KbIndex, WalkFindsExactLowerCaseMdFilesIncludingHiddenFoldersAndNoLinksLead
     v.note("deep/er/still.md", "三");
     v.note("folder.md/inner.md", "四");
     v.note(".md", "五");
-    for (const char* ignored : {"b.MD", "c.markdown", "d.md.txt", "e.mdx", "f.Md"})
+    for (const char* ignored : { "b.MD", "c.markdown", "d.md.txt", "e.mdx", "f.Md" })
         v.note(ignored, "不该被索引");
     const auto outside = v.home.write("outside/linked.md", "外部");
     fs::create_directory_symlink(outside.parent_path(), fs::path(v.vault) / "linked_folder");
@@ -67,7 +67,7 @@ TEST(KbIndex, WalkFindsExactLowerCaseMdFilesIncludingHiddenFoldersAndNoLinksLead
 
     EXPECT_EQ(rebuild_index(v.vault, v.db), 7);
     EXPECT_EQ(sorted_titles(everything(v)),
-              (std::vector<std::string>{".md", "a", "hidden", "inner", "inside_link", "still", "through_loop"}));
+        (std::vector<std::string> { ".md", "a", "hidden", "inner", "inside_link", "still", "through_loop" }));
     EXPECT_EQ(count_indexed_notes(v.vault, v.db), 7);
     EXPECT_TRUE(search("root", v.vault, 15, v.db).empty());
 }
@@ -77,9 +77,8 @@ TEST(KbIndex, WalkVisitsNotesInTheByteOrderOfTheirPathsSoThatAnUpdateKeepsThemAl
     TempVault v;
     // In path order: "-" and "." sort before "/", "0" after it; capitals before small letters;
     // the bytes of Chinese and of names that are not UTF-8 after both.
-    const std::vector<std::string> in_path_order = {
-        "B.md",   "a-b/c.md", "a.md",     "a/.hidden/x.md", "a/b.md",  "a/z/y.md", "a/zz.md",
-        "a0.md",  "b/c.md",   "b/c/d.md", "b/c/d/e.md",     "中文.md", "\xff.md"};
+    const std::vector<std::string> in_path_order = { "B.md", "a-b/c.md", "a.md", "a/.hidden/x.md", "a/b.md",
+        "a/z/y.md", "a/zz.md", "a0.md", "b/c.md", "b/c/d.md", "b/c/d/e.md", "中文.md", "\xff.md" };
     for (auto name = in_path_order.rbegin(); name != in_path_order.rend(); ++name)
         v.note(*name, "内容");
     const std::string real = fs::canonical(v.vault).string();
@@ -88,7 +87,7 @@ TEST(KbIndex, WalkVisitsNotesInTheByteOrderOfTheirPathsSoThatAnUpdateKeepsThemAl
     EXPECT_EQ(walked, in_path_order);
 
     EXPECT_EQ(rebuild_index(v.vault, v.db), 13);
-    EXPECT_EQ(update_index(v.vault, v.db), UpdateCounts{}) << "every stored note is found where the walk is";
+    EXPECT_EQ(update_index(v.vault, v.db), UpdateCounts {}) << "every stored note is found where the walk is";
     fs::remove(fs::path(v.vault) / "a/b.md");
     v.note("a/b0.md", "内容");
     EXPECT_EQ(update_index(v.vault, v.db), counts(1, 1));
@@ -103,16 +102,17 @@ TEST(KbIndex, StoredPathIsTheRealPathOfTheVaultHoweverItIsGiven)
     fs::create_directory_symlink(v.vault, link);
     const std::string real = fs::canonical(v.vault).string();
     const std::string relative = fs::relative(v.vault, fs::current_path()).string();
-    for (const std::string& given : {v.vault, v.vault + "/", relative, link.string(), v.vault + "/sub/.."}) {
+    for (const std::string& given :
+        { v.vault, v.vault + "/", relative, link.string(), v.vault + "/sub/.." }) {
         SCOPED_TRACE(given);
         rebuild_index(given, v.db);
-        for (const std::string& asked : {v.vault, relative, link.string()}) {
+        for (const std::string& asked : { v.vault, relative, link.string() }) {
             const auto hits = search("内容", asked, 15, v.db);
             ASSERT_EQ(hits.size(), 1u) << asked;
             EXPECT_EQ(hits[0].path, real + "/sub/a.md");
             EXPECT_EQ(count_indexed_notes(asked, v.db), 1) << asked;
         }
-        EXPECT_EQ(update_index(given, v.db), UpdateCounts{});
+        EXPECT_EQ(update_index(given, v.db), UpdateCounts {});
     }
 }
 
@@ -130,7 +130,7 @@ TEST(KbIndex, IndexWrittenWithTheVaultPathAsTypedIsStillSearched)
         db.prepare("INSERT INTO kb_meta VALUES (?, 1)").bind(1, path).run();
         db.prepare("INSERT INTO kb_fts VALUES (?, 'a', '', '', '旧索引的内容')").bind(1, path).run();
     }
-    EXPECT_EQ(titles_of(search("旧索引", link.string(), 15, v.db)), std::vector<std::string>{"a"});
+    EXPECT_EQ(titles_of(search("旧索引", link.string(), 15, v.db)), std::vector<std::string> { "a" });
     EXPECT_EQ(count_indexed_notes(link.string(), v.db), 1);
 }
 
@@ -138,7 +138,7 @@ TEST(KbIndex, VaultThatIsNoFolderIsRejectedByRebuildAndUpdate)
 {
     TempVault v;
     const std::string file = v.note("a.md", "x").string();
-    for (const std::string& bad : {v.vault + "/missing", file}) {
+    for (const std::string& bad : { v.vault + "/missing", file }) {
         SCOPED_TRACE(bad);
         try {
             rebuild_index(bad, v.db);
@@ -169,7 +169,7 @@ TEST(KbIndex, UpdateCountsChangedNewAndDeletedNotes)
     fs::remove(b);
     v.note("c.md", "丙");
     EXPECT_EQ(update_index(v.vault, v.db), counts(1, 1));
-    EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string> { "a", "c" }));
 }
 
 TEST(KbIndex, AnIndexOfAnOlderFormatIsMigratedAndItsNotesReplacedNotDoubled)
@@ -177,10 +177,12 @@ TEST(KbIndex, AnIndexOfAnOlderFormatIsMigratedAndItsNotesReplacedNotDoubled)
     // kb_meta as older writers made it: before it kept each note's full-text row, and with its
     // own rowid beside the path.
     const std::vector<std::pair<const char*, const char*>> older_forms = {
-        {"without fts_rowid", "CREATE TABLE kb_meta (path TEXT PRIMARY KEY, mtime REAL);"
-                              "INSERT INTO kb_meta SELECT path, mtime FROM old"},
-        {"with a rowid", "CREATE TABLE kb_meta (path TEXT PRIMARY KEY, mtime REAL, fts_rowid INTEGER);"
-                         "INSERT INTO kb_meta SELECT * FROM old"},
+        { "without fts_rowid",
+            "CREATE TABLE kb_meta (path TEXT PRIMARY KEY, mtime REAL);"
+            "INSERT INTO kb_meta SELECT path, mtime FROM old" },
+        { "with a rowid",
+            "CREATE TABLE kb_meta (path TEXT PRIMARY KEY, mtime REAL, fts_rowid INTEGER);"
+            "INSERT INTO kb_meta SELECT * FROM old" },
     };
     for (const auto& [form, make_table] : older_forms) {
         SCOPED_TRACE(form);
@@ -198,7 +200,7 @@ TEST(KbIndex, AnIndexOfAnOlderFormatIsMigratedAndItsNotesReplacedNotDoubled)
         v.note("a.md", "新内容甲");
         set_mtime(a, 1600000000, 0);
         EXPECT_EQ(update_index(v.vault, v.db), counts(1, 0)) << "the unchanged notes are kept as they are";
-        EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string> { "a", "b", "c" }));
         EXPECT_TRUE(search("旧内容甲", v.vault, 15, v.db).empty());
 
         // A row stored by an older writer into the new table has no full-text rowid.
@@ -209,7 +211,7 @@ TEST(KbIndex, AnIndexOfAnOlderFormatIsMigratedAndItsNotesReplacedNotDoubled)
         EXPECT_TRUE(search("旧内容乙", v.vault, 15, v.db).empty());
         fs::remove(a);
         EXPECT_EQ(update_index(v.vault, v.db), counts(0, 1));
-        EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"b", "c"}));
+        EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string> { "b", "c" }));
         EXPECT_EQ(search("新内容乙", v.vault, 15, v.db).size(), 1u);
     }
 }
@@ -246,7 +248,7 @@ TEST(KbIndex, InterruptedRebuildLeavesTheSentinelAndTheNextUpdateRebuildsInFull)
     // Started by posix_spawn, which ThreadSanitizer follows: QProcess starts its child with
     // clone(CLONE_VM | CLONE_VFORK) from a library it cannot see into, which muddles its record
     // of this thread for the walk's threads of the update below.
-    runner::ChildProcess child({QUILLET_KB_TOOL, "rebuild", v.vault, "--db", v.db});
+    runner::ChildProcess child({ QUILLET_KB_TOOL, "rebuild", v.vault, "--db", v.db });
     while (!fs::exists(sentinel) && !child.ended())
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     child.kill();
@@ -254,7 +256,7 @@ TEST(KbIndex, InterruptedRebuildLeavesTheSentinelAndTheNextUpdateRebuildsInFull)
     ASSERT_EQ(child.status(), -SIGKILL) << "the rebuild ended before it could be interrupted";
 
     EXPECT_TRUE(fs::exists(sentinel));
-    EXPECT_EQ(titles_of(search("旧索引的内容", old_vault, 15, v.db)), std::vector<std::string>{"旧笔记"})
+    EXPECT_EQ(titles_of(search("旧索引的内容", old_vault, 15, v.db)), std::vector<std::string> { "旧笔记" })
         << "the old index is intact";
     EXPECT_EQ(update_index(v.vault, v.db), counts(NOTES, 0));
     EXPECT_FALSE(fs::exists(sentinel));
@@ -267,7 +269,7 @@ TEST(KbIndex, UnreadableNotesAreVisitedButSkippedAndUpdateTriesThemAgain)
     v.note("a.md", "可读");
     ASSERT_EQ(::mkfifo((fs::path(v.vault) / "pipe.md").c_str(), 0644), 0);  // would block a plain read
     EXPECT_EQ(rebuild_index(v.vault, v.db), 2);
-    EXPECT_EQ(titles_of(everything(v)), std::vector<std::string>{"a"});
+    EXPECT_EQ(titles_of(everything(v)), std::vector<std::string> { "a" });
     EXPECT_EQ(update_index(v.vault, v.db), counts(0, 0, 1));
     EXPECT_EQ(update_index(v.vault, v.db), counts(0, 0, 1));
     fs::remove(fs::path(v.vault) / "pipe.md");
@@ -281,7 +283,7 @@ TEST(KbIndex, NulBytesInANoteDoNotCutWhatIsIndexed)
     using namespace std::string_literals;
     v.note("nul.md", "---\ntitle: 标\0题\ntags: [甲\0乙]\n---\n前面\0后面的内容 after the byte"s);
     rebuild_index(v.vault, v.db);
-    for (const std::string query : {"后面的内容", "after", "乙"}) {
+    for (const std::string query : { "后面的内容", "after", "乙" }) {
         SCOPED_TRACE(query);
         const auto hits = search(query, v.vault, 15, v.db);
         ASSERT_EQ(hits.size(), 1u);
@@ -302,7 +304,7 @@ TEST(KbIndex, EntriesThatCannotBeStatedAreSkippedByUpdateAndRebuildAlike)
     fs::create_symlink("loop.md", fs::path(v.vault) / "loop.md");
 
     EXPECT_EQ(update_index(v.vault, v.db), counts(2, 0, 2));
-    EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string>{"a", "captured"}));
+    EXPECT_EQ(sorted_titles(everything(v)), (std::vector<std::string> { "a", "captured" }));
     EXPECT_EQ(search("新内容", v.vault, 15, v.db).size(), 1u);
     EXPECT_EQ(update_index(v.vault, v.db), counts(0, 0, 2));
 
@@ -310,9 +312,9 @@ TEST(KbIndex, EntriesThatCannotBeStatedAreSkippedByUpdateAndRebuildAlike)
     fs::remove(a);
     fs::create_symlink("nowhere", a);
     EXPECT_EQ(update_index(v.vault, v.db), counts(0, 1, 3));
-    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"captured"});
+    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string> { "captured" });
     EXPECT_EQ(rebuild_index(v.vault, v.db), 4);
-    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string>{"captured"});
+    EXPECT_EQ(sorted_titles(everything(v)), std::vector<std::string> { "captured" });
 }
 
 TEST(KbIndex, NameThatIsNotUtf8IsIndexedUnderItsOwnBytes)
@@ -359,35 +361,35 @@ TEST(KbIndex, DamagedDatabaseIsMovedAsideAndRebuilt)
         const char* name;
         std::function<void(const TempVault&)> damage;
     } damages[] = {
-        {"garbage", [](const TempVault& v) { v.home.write("kb_index.db", std::string(8192, 'G')); }},
-        {"truncated",
-         [](const TempVault& v) {
-             rebuild_index(v.vault, v.db);
-             fs::resize_file(v.db, fs::file_size(v.db) / 2);
-         }},
-        {"pages overwritten",
-         [](const TempVault& v) {
-             rebuild_index(v.vault, v.db);
-             std::string bytes = read_file(v.db);
-             std::fill(bytes.begin() + 4096, bytes.end(), '\x5a');
-             v.home.write("kb_index.db", bytes);
-         }},
+        { "garbage", [](const TempVault& v) { v.home.write("kb_index.db", std::string(8192, 'G')); } },
+        { "truncated",
+            [](const TempVault& v) {
+                rebuild_index(v.vault, v.db);
+                fs::resize_file(v.db, fs::file_size(v.db) / 2);
+            } },
+        { "pages overwritten",
+            [](const TempVault& v) {
+                rebuild_index(v.vault, v.db);
+                std::string bytes = read_file(v.db);
+                std::fill(bytes.begin() + 4096, bytes.end(), '\x5a');
+                v.home.write("kb_index.db", bytes);
+            } },
     };
     const struct {
         const char* name;
         std::function<std::string(const TempVault&)> write;  // gives what it reports set aside
     } writes[] = {
-        {"rebuild",
-         [](const TempVault& v) {
-             EXPECT_EQ(rebuild_index(v.vault, v.db), 200);
-             return std::string();
-         }},
-        {"update",
-         [](const TempVault& v) {
-             const UpdateCounts counts = update_index(v.vault, v.db);
-             EXPECT_EQ(counts.added, 200);
-             return counts.set_aside;
-         }},
+        { "rebuild",
+            [](const TempVault& v) {
+                EXPECT_EQ(rebuild_index(v.vault, v.db), 200);
+                return std::string();
+            } },
+        { "update",
+            [](const TempVault& v) {
+                const UpdateCounts counts = update_index(v.vault, v.db);
+                EXPECT_EQ(counts.added, 200);
+                return counts.set_aside;
+            } },
     };
     for (const auto& damage : damages) {
         for (const auto& write : writes) {
@@ -409,7 +411,7 @@ TEST(KbIndex, DamagedDatabaseIsMovedAsideAndRebuilt)
             EXPECT_EQ(count_indexed_notes(v.vault, v.db), 200);
             EXPECT_EQ(search("第7条内容", v.vault, 15, v.db).size(), 1u);
             EXPECT_FALSE(fs::exists(v.db + ".rebuilding"));
-            EXPECT_EQ(update_index(v.vault, v.db), UpdateCounts{});
+            EXPECT_EQ(update_index(v.vault, v.db), UpdateCounts {});
         }
     }
 }

@@ -18,8 +18,9 @@ using testing::titles_of;
 struct IndexedVault : TempVault {
     IndexedVault()
     {
-        note("退款流程.md", "---\ntitle: \"退款流程\"\ntags: [\"七天 无理由\", \"售后\"]\nscenario: 客户要求退款\n---\n\n"
-                            "客户申请退款时，先核对订单号，再说明七天无理由退货的条件。Refund within 7 days.");
+        note("退款流程.md",
+            "---\ntitle: \"退款流程\"\ntags: [\"七天 无理由\", \"售后\"]\nscenario: 客户要求退款\n---\n\n"
+            "客户申请退款时，先核对订单号，再说明七天无理由退货的条件。Refund within 7 days.");
         note("发货.md", "没有前言的笔记：工作日 16 点前付款当天发货。");
         note("积分.md", "---\ntitle:\n---\n积分可以抵扣现金，退款时积分一并扣回。");
         note("nearby.md", "The warehouse is nearby and a title:refund column filter is just text here.");
@@ -30,7 +31,7 @@ struct IndexedVault : TempVault {
 TEST(KbSearch, EmptyQueriesAndMissingDatabaseGiveNothingAndCreateNothing)
 {
     IndexedVault v;
-    for (const std::string query : {"", "   ", "\"'\"  ' \u3000"}) {
+    for (const std::string query : { "", "   ", "\"'\"  ' \u3000" }) {
         SCOPED_TRACE(query);
         EXPECT_TRUE(search(query, v.vault, 15, v.db).empty());
     }
@@ -45,11 +46,11 @@ TEST(KbSearch, FullTextHitsComeFirstThenSubstringHitsEachNoteOnce)
     IndexedVault v;
     // "无理由退货" runs the full-text level, "积分" the substring level; "退款流程" has both.
     const auto hits = search("积分 无理由退货 售后", v.vault, 15, v.db);
-    EXPECT_EQ(titles_of(hits), (std::vector<std::string>{"退款流程", "积分"}));
+    EXPECT_EQ(titles_of(hits), (std::vector<std::string> { "退款流程", "积分" }));
     EXPECT_GT(hits[0].score, 0.0);
     EXPECT_EQ(hits[0].snippet, "...明七天[无理由退货]的条件。...");
     EXPECT_EQ(hits[0].scenario, "客户要求退款");
-    EXPECT_EQ(hits[0].tags, (std::vector<std::string>{"七天", "无理由", "售后"}));
+    EXPECT_EQ(hits[0].tags, (std::vector<std::string> { "七天", "无理由", "售后" }));
     EXPECT_EQ(hits[1].score, 1.0);
     EXPECT_EQ(hits[1].title, "积分") << "an empty title falls back to the file name";
 }
@@ -58,7 +59,7 @@ TEST(KbSearch, ShortWordsGiveSubstringHitsInTermOrderWithTheBodyStart)
 {
     IndexedVault v;
     const auto hits = search("发货 退款", v.vault, 15, v.db);
-    EXPECT_EQ(titles_of(hits), (std::vector<std::string>{"发货", "积分", "退款流程"}));
+    EXPECT_EQ(titles_of(hits), (std::vector<std::string> { "发货", "积分", "退款流程" }));
     for (const SearchResult& hit : hits)
         EXPECT_EQ(hit.score, 1.0);
     EXPECT_EQ(hits[0].snippet, "没有前言的笔记：工作日 16 点前付款当天发货。");
@@ -73,18 +74,20 @@ TEST(KbSearch, ShortWordsGiveSubstringHitsInTermOrderWithTheBodyStart)
 TEST(KbSearch, FullTextIgnoresLetterCaseAndNeedsEveryTerm)
 {
     IndexedVault v;
-    EXPECT_EQ(titles_of(search("REFUND", v.vault, 15, v.db)), (std::vector<std::string>{"退款流程", "nearby"}));
-    EXPECT_EQ(titles_of(search("refund within", v.vault, 15, v.db)), std::vector<std::string>{"退款流程"});
+    EXPECT_EQ(
+        titles_of(search("REFUND", v.vault, 15, v.db)), (std::vector<std::string> { "退款流程", "nearby" }));
+    EXPECT_EQ(titles_of(search("refund within", v.vault, 15, v.db)), std::vector<std::string> { "退款流程" });
 }
 
 TEST(KbSearch, FullTextHitsAreRankedBestFirst)
 {
     TempVault v;
-    v.note("a_once.md", "发票问题只提到一次，后面是很长的其他内容：物流、售后、积分、会员、退换货、优惠券、预售。");
+    v.note("a_once.md",
+        "发票问题只提到一次，后面是很长的其他内容：物流、售后、积分、会员、退换货、优惠券、预售。");
     v.note("b_often.md", "发票问题 发票问题 发票问题");
     rebuild_index(v.vault, v.db);
     const auto hits = search("发票问题", v.vault, 15, v.db);
-    EXPECT_EQ(titles_of(hits), (std::vector<std::string>{"b_often", "a_once"}));
+    EXPECT_EQ(titles_of(hits), (std::vector<std::string> { "b_often", "a_once" }));
     EXPECT_GT(hits[0].score, hits[1].score);
 }
 
@@ -103,10 +106,10 @@ TEST(KbSearch, VaultPrefixKeepsSiblingFoldersOutWithOrWithoutTrailingSlash)
     v.note("kb_x/c.md", "共同的内容");
     rebuild_index(v.vault, v.db);
     const std::string kb = v.vault + "/kb";
-    for (const std::string& vault : {kb, kb + "/", kb + "//"}) {
+    for (const std::string& vault : { kb, kb + "/", kb + "//" }) {
         SCOPED_TRACE(vault);
-        EXPECT_EQ(titles_of(search("共同的内容", vault, 15, v.db)), std::vector<std::string>{"a"});
-        EXPECT_EQ(titles_of(search("共同", vault, 15, v.db)), std::vector<std::string>{"a"});
+        EXPECT_EQ(titles_of(search("共同的内容", vault, 15, v.db)), std::vector<std::string> { "a" });
+        EXPECT_EQ(titles_of(search("共同", vault, 15, v.db)), std::vector<std::string> { "a" });
     }
     EXPECT_EQ(count_indexed_notes(v.vault + "/kb_", v.db), 0) << "no wildcard in the vault path";
     EXPECT_EQ(count_indexed_notes(v.vault + "/kb_x/", v.db), 1);
@@ -126,12 +129,12 @@ TEST(KbSearch, OnlyTheFirstEightDistinctShortWordsAreLookedUp)
         std::string query;
         std::vector<std::string> titles;
     } cases[] = {
-        {seven_absent + "发货", {"发货"}},                   // the eighth distinct word is looked up
-        {seven_absent + "辛 发货", {}},                       // the ninth is not
-        {repeated + "发货", {"发货"}},                        // repeats do not count
-        {seven_absent + "辛 当天发货", {"发货"}},             // full-text words are not capped
-        {"发货" + many_distinct, {"发货"}},                  // the words a query leads with win
-        {many_distinct + " 发货", {}},
+        { seven_absent + "发货", { "发货" } },  // the eighth distinct word is looked up
+        { seven_absent + "辛 发货", {} },  // the ninth is not
+        { repeated + "发货", { "发货" } },  // repeats do not count
+        { seven_absent + "辛 当天发货", { "发货" } },  // full-text words are not capped
+        { "发货" + many_distinct, { "发货" } },  // the words a query leads with win
+        { many_distinct + " 发货", {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query.substr(0, 60));
@@ -152,17 +155,17 @@ TEST(KbSearch, HostileQueriesRunOnlyTheIntendedQuery)
         std::string query;
         std::vector<std::string> titles;
     } cases[] = {
-        {"title:refund", {"nearby"}},                       // a column filter is plain text
-        {"NEAR", {"nearby"}},                                // an operator is plain text
-        {"nearby AND warehouse", {"nearby"}},                // "AND" is a word that must occur
-        {"退款 OR 1=1", {"积分", "退款流程"}},                // no row holds "1=1" or "or"
-        {"\"退款流程\" OR \"积分\"", {"退款流程", "积分"}},  // quotes become spaces
-        {"refun*", {}},                                      // no prefix operator
-        {"^Refund", {}},                                     // no initial-token operator
-        {"'); DROP TABLE kb_fts; --", {}},
-        {"%", {"nearby", "发货", "积分", "退款流程"}},         // LIKE wildcards act as typed, in table order
-        {many_words, {"积分", "退款流程"}},
-        {one_word, {}},
+        { "title:refund", { "nearby" } },  // a column filter is plain text
+        { "NEAR", { "nearby" } },  // an operator is plain text
+        { "nearby AND warehouse", { "nearby" } },  // "AND" is a word that must occur
+        { "退款 OR 1=1", { "积分", "退款流程" } },  // no row holds "1=1" or "or"
+        { "\"退款流程\" OR \"积分\"", { "退款流程", "积分" } },  // quotes become spaces
+        { "refun*", {} },  // no prefix operator
+        { "^Refund", {} },  // no initial-token operator
+        { "'); DROP TABLE kb_fts; --", {} },
+        { "%", { "nearby", "发货", "积分", "退款流程" } },  // LIKE wildcards act as typed, in table order
+        { many_words, { "积分", "退款流程" } },
+        { one_word, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query.substr(0, 60));

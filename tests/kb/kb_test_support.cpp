@@ -47,7 +47,7 @@ std::filesystem::path TempVault::note(const std::string& relative, const std::st
 
 void set_mtime(const std::filesystem::path& file, long seconds, long nanoseconds)
 {
-    const struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    const struct timespec times[2] = { { seconds, nanoseconds }, { seconds, nanoseconds } };
     ::utimensat(AT_FDCWD, file.c_str(), times, 0);
 }
 
@@ -59,14 +59,15 @@ std::vector<std::string> titles_of(const std::vector<SearchResult>& hits)
     return titles;
 }
 
-ToolRun run_tool(const std::string& program, const std::vector<std::string>& args,
-                 const std::vector<std::string>& env)
+ToolRun run_tool(
+    const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const std::string& entry : env) {
         const auto eq = entry.find('=');
-        environment.insert(QString::fromStdString(entry.substr(0, eq)), QString::fromStdString(entry.substr(eq + 1)));
+        environment.insert(
+            QString::fromStdString(entry.substr(0, eq)), QString::fromStdString(entry.substr(eq + 1)));
     }
     process.setProcessEnvironment(environment);
     QStringList arguments;

@@ -47,6 +47,6 @@ struct ToolRun {
 
 // Runs a program to its end with extra environment variables ("NAME=value").
 ToolRun run_tool(const std::string& program, const std::vector<std::string>& args,
-                 const std::vector<std::string>& env = {});
+    const std::vector<std::string>& env = {});
 
 }  // namespace quillet::kb::testing

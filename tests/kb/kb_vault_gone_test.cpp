@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kb/search/kb_search.h"
 #include "kb/index/sqlite_db.h"
+#include "kb/search/kb_search.h"
 #include "kb_test_support.h"
 
 namespace quillet::kb {
@@ -72,15 +72,15 @@ TEST(KbVaultGone, DeletingTheVaultDuringAWalkGivesAnErrorNamingItOrAFinishedRun)
         std::function<void(const TempVault&)> index;
     };
     const Case cases[] = {
-        {"rebuild", [](const TempVault&) {}, [](const TempVault& v) { rebuild_index(v.vault, v.db); }},
-        {"update",
-         [](const TempVault& v) {
-             rebuild_index(v.vault, v.db);
-             // The connections keep the emptied log; without it, its return marks the update's start.
-             fs::remove(v.db + "-wal");
-             fs::remove(v.db + "-shm");
-         },
-         [](const TempVault& v) { update_index(v.vault, v.db); }},
+        { "rebuild", [](const TempVault&) {}, [](const TempVault& v) { rebuild_index(v.vault, v.db); } },
+        { "update",
+            [](const TempVault& v) {
+                rebuild_index(v.vault, v.db);
+                // The connections keep the emptied log; without it, its return marks the update's start.
+                fs::remove(v.db + "-wal");
+                fs::remove(v.db + "-shm");
+            },
+            [](const TempVault& v) { update_index(v.vault, v.db); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +88,7 @@ TEST(KbVaultGone, DeletingTheVaultDuringAWalkGivesAnErrorNamingItOrAFinishedRun)
         c.prepare(v);
         for (int i = 0; i < 3000; ++i)
             v.note("n" + std::to_string(i % 30) + "/" + std::to_string(i) + ".md",
-                   "---\ntitle: 笔记" + std::to_string(i) + "\n---\n第" + std::to_string(i) + "条内容。");
+                "---\ntitle: 笔记" + std::to_string(i) + "\n---\n第" + std::to_string(i) + "条内容。");
         std::atomic<bool> indexing_ended = false;
         std::thread deleter([&] {
             // Starts once the indexer is under way: the sentinel of a rebuild, the write-ahead

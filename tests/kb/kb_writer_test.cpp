@@ -6,8 +6,8 @@
 
 #include "common/atomic_file.h"
 #include "common/clock.h"
-#include "kb/notes/frontmatter.h"
 #include "kb/index/index_refresh.h"
+#include "kb/notes/frontmatter.h"
 #include "kb/search/kb_search.h"
 #include "kb_test_support.h"
 
@@ -28,9 +28,10 @@ public:
     ~FixedClock() { clock::set_now_function({}); }
 };
 
-KBEntry entry(const std::string& title, std::vector<std::string> tags = {"退款", "售后"})
+KBEntry entry(const std::string& title, std::vector<std::string> tags = { "退款", "售后" })
 {
-    return {title, "客户问怎么退款\n第二行", std::move(tags), "您好，签收七天内可申请退款。", "企业微信", "2024-05-01"};
+    return { title, "客户问怎么退款\n第二行", std::move(tags), "您好，签收七天内可申请退款。", "企业微信",
+        "2024-05-01" };
 }
 
 // Saves into the vault against the test's own index and waits for the background update.
@@ -44,18 +45,18 @@ std::string save(const TempVault& v, const KBEntry& e)
 TEST(KbWriter, SanitizeFilenameDropsPathAndShellCharacters)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"退款/换货: 怎么办?", "退款换货 怎么办"},
-        {"a\\b*c\"d<e>f|g", "abcdefg"},
-        {"  第一行\n第二行\r  ", "第一行第二行"},
-        {" /:*? ", "untitled"},
-        {"\u3000", "untitled"},
-        {"", "untitled"},
-        {std::string("退款\0说明", 13), "退款说明"},
-        {"a\tb\x1f\x7f c", "ab c"},
-        {"C1\u0085\u009f控制", "C1控制"},
-        {"行\u2028段\u2029落", "行段落"},
-        {"坏\xff字节", "坏字节"},
-        {std::string("\0\0", 2), "untitled"},
+        { "退款/换货: 怎么办?", "退款换货 怎么办" },
+        { "a\\b*c\"d<e>f|g", "abcdefg" },
+        { "  第一行\n第二行\r  ", "第一行第二行" },
+        { " /:*? ", "untitled" },
+        { "\u3000", "untitled" },
+        { "", "untitled" },
+        { std::string("退款\0说明", 13), "退款说明" },
+        { "a\tb\x1f\x7f c", "ab c" },
+        { "C1\u0085\u009f控制", "C1控制" },
+        { "行\u2028段\u2029落", "行段落" },
+        { "坏\xff字节", "坏字节" },
+        { std::string("\0\0", 2), "untitled" },
     };
     for (const auto& [title, cleaned] : cases) {
         SCOPED_TRACE(title);
@@ -112,18 +113,18 @@ TEST(KbWriter, NoteHasTheFrontMatterAndBothSectionsLineByLine)
     const std::string path = save(v, entry("退款/换货: 怎么办?"));
     EXPECT_EQ(path, v.vault + "/IM回复记录/2024-05-01-退款换货 怎么办.md");
     EXPECT_EQ(slurp(path),
-              "---\n"
-              "title: \"退款/换货: 怎么办?\"\n"
-              "date: 2024-05-01\n"
-              "tags: [\"退款\", \"售后\"]\n"
-              "source: \"企业微信\"\n"
-              "---\n"
-              "\n"
-              "## 适用场景\n"
-              "客户问怎么退款\n第二行\n"
-              "\n"
-              "## 标准回复\n"
-              "您好，签收七天内可申请退款。\n");
+        "---\n"
+        "title: \"退款/换货: 怎么办?\"\n"
+        "date: 2024-05-01\n"
+        "tags: [\"退款\", \"售后\"]\n"
+        "source: \"企业微信\"\n"
+        "---\n"
+        "\n"
+        "## 适用场景\n"
+        "客户问怎么退款\n第二行\n"
+        "\n"
+        "## 标准回复\n"
+        "您好，签收七天内可申请退款。\n");
     save(v, entry("无标签", {}));
     EXPECT_NE(slurp(v.vault + "/IM回复记录/2024-05-01-无标签.md").find("\ntags: []\n"), std::string::npos);
 }
@@ -134,7 +135,7 @@ TEST(KbWriter, TakenNameGetsTheTimeSuffixAndNothingIsOverwritten)
     const FixedClock fixed;
     const std::string first = save(v, entry("同名"));
     const std::string original = slurp(first);
-    const std::string second = save(v, entry("同名", {"另一份"}));
+    const std::string second = save(v, entry("同名", { "另一份" }));
     EXPECT_EQ(second, v.vault + "/IM回复记录/2024-05-01-同名-140307123.md");
     EXPECT_EQ(slurp(first), original);
 
@@ -149,7 +150,8 @@ TEST(KbWriter, SameMillisecondTriesAgainUntilTheClockMoves)
 {
     TempVault v;
     int calls = 0;
-    clock::set_now_function([&calls] { return QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0, calls++ < 2 ? 5 : 6)); });
+    clock::set_now_function(
+        [&calls] { return QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0, calls++ < 2 ? 5 : 6)); });
     save(v, entry("连存"));
     save(v, entry("连存"));
     EXPECT_EQ(save(v, entry("连存")), v.vault + "/IM回复记录/2024-05-01-连存-090000006.md");
@@ -160,10 +162,10 @@ TEST(KbWriter, AwkwardTitlesSavedTwiceGiveTwoIndexedNotesInsideTheNotesFolder)
 {
     const std::string notes_folder = std::string(NOTES_FOLDER);
     const std::pair<std::string, std::string> cases[] = {
-        {std::string("空\0字符", 10), "2024-05-01-空字符"},
-        {"退款/../../外面", "2024-05-01-退款....外面"},
-        {"..", "2024-05-01-.."},
-        {"\u2028", "2024-05-01-untitled"},
+        { std::string("空\0字符", 10), "2024-05-01-空字符" },
+        { "退款/../../外面", "2024-05-01-退款....外面" },
+        { "..", "2024-05-01-.." },
+        { "\u2028", "2024-05-01-untitled" },
     };
     const FixedClock fixed;
     for (const auto& [title, stem] : cases) {
@@ -233,13 +235,13 @@ TEST(KbWriter, MissingVaultIsCreatedAndTheNoteReadsBackThroughTheIndex)
 {
     TempVault v;
     fs::remove_all(v.vault);
-    const KBEntry e = entry("退款 \"加急\" \\ 处理", {"七天 无理由", "售后"});
+    const KBEntry e = entry("退款 \"加急\" \\ 处理", { "七天 无理由", "售后" });
     save(v, e);
     const auto hits = search("加急", v.vault, 15, v.db);
     ASSERT_EQ(hits.size(), 1u) << "the background update indexed the note";
     EXPECT_EQ(hits[0].title, "退款 \\\"加急\\\" \\\\ 处理") << "escapes are read back as written";
     EXPECT_EQ(hits[0].scenario, "");
-    EXPECT_EQ(hits[0].tags, (std::vector<std::string>{"七天", "无理由", "售后"}));
+    EXPECT_EQ(hits[0].tags, (std::vector<std::string> { "七天", "无理由", "售后" }));
     EXPECT_TRUE(hits[0].snippet.starts_with("## 适用场景\n客户问怎么退款"));
 
     save(v, entry("普通标题"));

@@ -52,10 +52,10 @@ public:
         const fs::path root(v.vault);
         fs::create_directory_symlink(root / "n", root / "n/link");
         fs::create_symlink(root / "n0/n.md", root / "n/inside.md");
-        expected.push_back({"n/inside.md", expected_mtime("n0/n.md"), "n0/n.md"});
+        expected.push_back({ "n/inside.md", expected_mtime("n0/n.md"), "n0/n.md" });
         fs::create_symlink(v.home.write("outside.md", "外部"), root / "n-/outside.md");
         fs::create_symlink(root / "missing.md", root / "n0/broken.md");
-        expected.push_back({"n0/broken.md", std::nullopt, std::nullopt});
+        expected.push_back({ "n0/broken.md", std::nullopt, std::nullopt });
         std::sort(expected.begin(), expected.end(), [](const SeenNote& a, const SeenNote& b) {
             return a.path < b.path;  // std::string compares bytes as unsigned, as the paths sort
         });
@@ -67,8 +67,8 @@ public:
         std::vector<SeenNote> seen;
         walk_vault(real, [&](const VaultNote& note) {
             const std::optional<NoteFile> file = read_note(note);
-            seen.push_back({note.path.substr(real.size() + 1), note.mtime,
-                            file ? std::optional(file->bytes) : std::nullopt});
+            seen.push_back({ note.path.substr(real.size() + 1), note.mtime,
+                file ? std::optional(file->bytes) : std::nullopt });
         });
         return seen;
     }
@@ -79,11 +79,11 @@ public:
 private:
     void fill(const std::string& folder, int levels)
     {
-        for (const char* name : {"n.md", "n-.md", "n0.md", "N.md", ".md", "中.md"})
+        for (const char* name : { "n.md", "n-.md", "n0.md", "N.md", ".md", "中.md" })
             add_note(folder + name);
         if (levels == 0)
             return;
-        for (const char* name : {"n", "n-", "n0", "N", "中"})
+        for (const char* name : { "n", "n-", "n0", "N", "中" })
             fill(folder + name + "/", levels - 1);
     }
 
@@ -91,7 +91,7 @@ private:
     {
         const long seconds = 1600000000 + static_cast<long>(expected.size());
         set_mtime(v.note(path, path), seconds, 0);
-        expected.push_back({path, static_cast<double>(seconds), path});
+        expected.push_back({ path, static_cast<double>(seconds), path });
     }
 
     double expected_mtime(const std::string& path) const
@@ -122,15 +122,16 @@ TEST(VaultWalk, ExceptionFromTheCallbackStopsTheWalkAndLeavesNothingOpen)
     struct Stop { };
     const TangledVault vault;
     const std::size_t before = open_descriptors();
-    for (const std::size_t stop_at : {std::size_t{1}, vault.expected.size() / 2, vault.expected.size()}) {
+    for (const std::size_t stop_at :
+        { std::size_t { 1 }, vault.expected.size() / 2, vault.expected.size() }) {
         SCOPED_TRACE(stop_at);
         std::size_t seen = 0;
         EXPECT_THROW(walk_vault(vault.v.vault,
-                                [&](const VaultNote&) {
-                                    if (++seen == stop_at)
-                                        throw Stop {};
-                                }),
-                     Stop);
+                         [&](const VaultNote&) {
+                             if (++seen == stop_at)
+                                 throw Stop {};
+                         }),
+            Stop);
         EXPECT_EQ(seen, stop_at);
         EXPECT_EQ(open_descriptors(), before);
     }

@@ -17,9 +17,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::CloudEnv;
 
-constexpr const char* PROMPT_TAIL = "\n\n请根据上方知识库文档内容回答用户问题。\n"
-                                    "要求：只输出最终回答正文，语言简洁、条理清晰；必须在回答末尾标注来源文件路径；"
-                                    "如文档中没有相关信息，明确说明\"未找到\"，不要编造。";
+constexpr const char* PROMPT_TAIL
+    = "\n\n请根据上方知识库文档内容回答用户问题。\n"
+      "要求：只输出最终回答正文，语言简洁、条理清晰；必须在回答末尾标注来源文件路径；"
+      "如文档中没有相关信息，明确说明\"未找到\"，不要编造。";
 
 std::string repeat(const std::string& piece, int times)
 {
@@ -32,9 +33,11 @@ std::string repeat(const std::string& piece, int times)
 // A vell-kb that answers every query with `listing` and says nothing to `list`.
 void listing_tool(const CloudEnv& env, const std::string& listing)
 {
-    env.script("vell-kb", "[ \"$1\" = query ] && [ \"$2\" = --verbose ] && [ \"$3\" = -- ] || exit 0\n"
-                          "printf '%s' \"$4\" > \"$HOME/question\"\n"
-                          "cat <<'END'\n" + listing + "\nEND");
+    env.script("vell-kb",
+        "[ \"$1\" = query ] && [ \"$2\" = --verbose ] && [ \"$3\" = -- ] || exit 0\n"
+        "printf '%s' \"$4\" > \"$HOME/question\"\n"
+        "cat <<'END'\n"
+            + listing + "\nEND");
 }
 
 // A vell-kb running `body`, or none when it is empty.
@@ -68,15 +71,15 @@ void PrintTo(const Outcome& outcome, std::ostream* os)
 Outcome outcome_of(const std::function<VellKBResult()>& run)
 {
     try {
-        return {"ok", run().answer};
+        return { "ok", run().answer };
     } catch (const VellKBUnavailableError& e) {
-        return {"unavailable", e.what()};
+        return { "unavailable", e.what() };
     } catch (const VellKBTimeoutError& e) {
-        return {"timeout", e.what()};
+        return { "timeout", e.what() };
     } catch (const VellKBQueryError& e) {
-        return {"query", e.what()};
+        return { "query", e.what() };
     } catch (const runner::OutputNotUtf8Error& e) {
-        return {"not_utf8", e.what()};
+        return { "not_utf8", e.what() };
     }
 }
 
@@ -128,23 +131,24 @@ TEST(ResolveKbRoot, TakesTheRouterFilesLibraryElseAsksTheTool)
         std::string root;
     };
     const Case cases[] = {
-        {"default library, ~ expanded",
-         R"({"default_active": "b", "libraries": [{"id": "a", "root": "/lib/a"}, {"id": "b", "root": "~/kb/b"}]})",
-         (env.home / "kb/b").string()},
-        {"no default: the first library with a root",
-         R"({"libraries": [{"id": "a", "root": ""}, {"id": "b"}, {"id": "c", "root": "/lib/c"}]})", "/lib/c"},
-        {"a bare ~", R"({"libraries": [{"id": "a", "root": "~"}]})", env.home.string()},
-        {"entries that are not objects are passed over", R"({"libraries": ["x", 3, {"root": "/lib/d"}]})",
-         "/lib/d"},
-        {"the default library has an empty root",
-         R"({"default_active": "a", "libraries": [{"id": "a", "root": ""}, {"id": "b", "root": "/lib/b"}]})",
-         listed},
-        {"the default names no library", R"({"default_active": "z", "libraries": [{"id": "a", "root": "/a"}]})",
-         listed},
-        {"no libraries", R"({"default_active": "a"})", listed},
-        {"not JSON", R"({"libraries": [)", listed},
-        {"not an object", R"([{"id": "a", "root": "/lib/a"}])", listed},
-        {"no router file", "", listed},
+        { "default library, ~ expanded",
+            R"({"default_active": "b", "libraries": [{"id": "a", "root": "/lib/a"}, {"id": "b", "root": "~/kb/b"}]})",
+            (env.home / "kb/b").string() },
+        { "no default: the first library with a root",
+            R"({"libraries": [{"id": "a", "root": ""}, {"id": "b"}, {"id": "c", "root": "/lib/c"}]})",
+            "/lib/c" },
+        { "a bare ~", R"({"libraries": [{"id": "a", "root": "~"}]})", env.home.string() },
+        { "entries that are not objects are passed over", R"({"libraries": ["x", 3, {"root": "/lib/d"}]})",
+            "/lib/d" },
+        { "the default library has an empty root",
+            R"({"default_active": "a", "libraries": [{"id": "a", "root": ""}, {"id": "b", "root": "/lib/b"}]})",
+            listed },
+        { "the default names no library",
+            R"({"default_active": "z", "libraries": [{"id": "a", "root": "/a"}]})", listed },
+        { "no libraries", R"({"default_active": "a"})", listed },
+        { "not JSON", R"({"libraries": [)", listed },
+        { "not an object", R"([{"id": "a", "root": "/lib/a"}])", listed },
+        { "no router file", "", listed },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,12 +163,17 @@ TEST(ResolveKbRoot, ListGivesTheFirstExistingFolderAfterTheLastMarkWhateverTheEx
 {
     CloudEnv env;
     env.doc("note.md", "x");
-    env.script("vell-kb", "[ \"$1\" = list ] || exit 9\n"
-                          "echo '已配置的知识库：'\n"
-                          "echo '  * gone  📁 /no/such/folder'\n"
-                          "echo '  * file  📁 " + (env.library / "note.md").string() + "'\n"
-                          "echo '  * kb 📁 folder 📁   " + env.library.string() + "  '\n"
-                          "exit 3");
+    env.script("vell-kb",
+        "[ \"$1\" = list ] || exit 9\n"
+        "echo '已配置的知识库：'\n"
+        "echo '  * gone  📁 /no/such/folder'\n"
+        "echo '  * file  📁 "
+            + (env.library / "note.md").string()
+            + "'\n"
+              "echo '  * kb 📁 folder 📁   "
+            + env.library.string()
+            + "  '\n"
+              "exit 3");
     EXPECT_EQ(_resolve_kb_root(), env.library.string());
 }
 
@@ -176,9 +185,9 @@ TEST(ResolveKbRoot, EmptyWhenNothingNamesAFolder)
         std::string tool;  // script body; empty: no vell-kb at all
     };
     const Case cases[] = {
-        {"no vell-kb", ""},
-        {"list names no existing folder", "echo '📁 /no/such/folder'\necho 'no mark here'"},
-        {"list outlives its limit", "echo '📁 /'\nexec /bin/sleep 5"},
+        { "no vell-kb", "" },
+        { "list names no existing folder", "echo '📁 /no/such/folder'\necho 'no mark here'" },
+        { "list outlives its limit", "echo '📁 /'\nexec /bin/sleep 5" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,14 +204,14 @@ TEST(ParseDocPaths, TakesTheTextAfterTheLastDocumentMarkOnce)
         std::vector<std::string> paths;
     };
     const Case cases[] = {
-        {"verbose listing", "命中 2 篇文档\n  1. 相关度 3 📄 processed-data/退款.md  \n  2. 📄 faq/b.md\n",
-         {"processed-data/退款.md", "faq/b.md"}},
-        {"repeats keep their first place", "📄 a.md\n📄 b.md\n📄  a.md \n📄 c.md", {"a.md", "b.md", "c.md"}},
-        {"empty paths dropped", "📄   \n📄\n📄 c.md", {"c.md"}},
-        {"the last mark of a line counts", "📄 x 📄 y.md", {"y.md"}},
-        {"carriage returns trimmed", "📄 a.md\r\n📄 b.md\r\n", {"a.md", "b.md"}},
-        {"lines without the mark", "命中 0 篇文档\n📁 /lib\nfaq/a.md\n", {}},
-        {"nothing", "", {}},
+        { "verbose listing", "命中 2 篇文档\n  1. 相关度 3 📄 processed-data/退款.md  \n  2. 📄 faq/b.md\n",
+            { "processed-data/退款.md", "faq/b.md" } },
+        { "repeats keep their first place", "📄 a.md\n📄 b.md\n📄  a.md \n📄 c.md", { "a.md", "b.md", "c.md" } },
+        { "empty paths dropped", "📄   \n📄\n📄 c.md", { "c.md" } },
+        { "the last mark of a line counts", "📄 x 📄 y.md", { "y.md" } },
+        { "carriage returns trimmed", "📄 a.md\r\n📄 b.md\r\n", { "a.md", "b.md" } },
+        { "lines without the mark", "命中 0 篇文档\n📁 /lib\nfaq/a.md\n", {} },
+        { "nothing", "", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,16 +223,17 @@ TEST(FetchTopDocs, PutsProcessedDataFirstAndReadsTheFirstThree)
 {
     CloudEnv env;
     for (const char* path :
-         {"faq/a.md", "processed-data/_RAW_INDEX/raw.md", "processed-data/b.md", "processed-data/c.md"})
+        { "faq/a.md", "processed-data/_RAW_INDEX/raw.md", "processed-data/b.md", "processed-data/c.md" })
         env.doc(path, std::string("正文 ") + path);
-    listing_tool(env, "📄 faq/a.md\n📄 processed-data/_RAW_INDEX/raw.md\n📄 processed-data/b.md\n"
-                      "📄 faq/a.md\n📄 processed-data/c.md");
+    listing_tool(env,
+        "📄 faq/a.md\n📄 processed-data/_RAW_INDEX/raw.md\n📄 processed-data/b.md\n"
+        "📄 faq/a.md\n📄 processed-data/c.md");
 
     const std::vector<FetchedDoc> docs = _fetch_top_docs(env.library.string(), "退款 多久 \"到账\"");
     const std::vector<FetchedDoc> expected = {
-        {"processed-data/b.md", "正文 processed-data/b.md"},
-        {"processed-data/c.md", "正文 processed-data/c.md"},
-        {"faq/a.md", "正文 faq/a.md"},
+        { "processed-data/b.md", "正文 processed-data/b.md" },
+        { "processed-data/c.md", "正文 processed-data/c.md" },
+        { "faq/a.md", "正文 faq/a.md" },
     };
     EXPECT_EQ(docs, expected);
     // The question reaches the tool as one argument, quotes and all.
@@ -239,10 +249,10 @@ TEST(FetchTopDocs, CutsADocumentAt4000CodePoints)
         std::string read;
     };
     const Case cases[] = {
-        {"three-byte characters", repeat("字", 4100), repeat("字", 4000)},
-        {"four-byte characters", repeat("😀", 4001), repeat("😀", 4000)},
-        {"exactly 4000", repeat("a", 3999) + "字", repeat("a", 3999) + "字"},
-        {"shorter", "短文档\n第二行\n", "短文档\n第二行\n"},
+        { "three-byte characters", repeat("字", 4100), repeat("字", 4000) },
+        { "four-byte characters", repeat("😀", 4001), repeat("😀", 4000) },
+        { "exactly 4000", repeat("a", 3999) + "字", repeat("a", 3999) + "字" },
+        { "shorter", "短文档\n第二行\n", "短文档\n第二行\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,13 +281,13 @@ TEST(FetchTopDocs, SkipsDocumentsItCannotOrMayNotReadWithoutReplacingThem)
         std::vector<std::string> read;
     };
     const Case cases[] = {
-        {"missing and undecodable are not replaced by the fourth", "📄 missing.md\n📄 bad.md\n📄 ok.md\n📄 ok2.md",
-         {"ok.md"}},
-        {"a folder is no document", "📄 folder.md\n📄 ok2.md", {"ok2.md"}},
-        {"bad bytes after the cut do not matter", "📄 late-bad.md", {"late-bad.md"}},
-        {"an absolute path inside the library", "📄 " + inside_abs, {inside_abs}},
-        {"paths leading out of the library",
-         "📄 ../outside/secret.md\n📄 " + outside.string() + "\n📄 link.md\n📄 ok.md", {}},
+        { "missing and undecodable are not replaced by the fourth",
+            "📄 missing.md\n📄 bad.md\n📄 ok.md\n📄 ok2.md", { "ok.md" } },
+        { "a folder is no document", "📄 folder.md\n📄 ok2.md", { "ok2.md" } },
+        { "bad bytes after the cut do not matter", "📄 late-bad.md", { "late-bad.md" } },
+        { "an absolute path inside the library", "📄 " + inside_abs, { inside_abs } },
+        { "paths leading out of the library",
+            "📄 ../outside/secret.md\n📄 " + outside.string() + "\n📄 link.md\n📄 ok.md", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,11 +307,11 @@ TEST(FetchTopDocs, NothingWhenTheQueryFails)
     };
     const std::string root = env.library.string();
     const Case cases[] = {
-        {"no library folder: not even asked", "touch \"$HOME/asked\"\necho '📄 a.md'", ""},
-        {"non-zero exit", "echo '📄 a.md'\nexit 1", root},
-        {"only white space", "printf ' \\n\\t\\n'", root},
-        {"outlives its limit", "echo '📄 a.md'\nexec /bin/sleep 5", root},
-        {"no vell-kb", "", root},
+        { "no library folder: not even asked", "touch \"$HOME/asked\"\necho '📄 a.md'", "" },
+        { "non-zero exit", "echo '📄 a.md'\nexit 1", root },
+        { "only white space", "printf ' \\n\\t\\n'", root },
+        { "outlives its limit", "echo '📄 a.md'\nexec /bin/sleep 5", root },
+        { "no vell-kb", "", root },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +327,8 @@ TEST(QueryCloud, WithoutVellKbRaisesTheInstallHintAndRunsNothing)
     env.remove("vell-kb");
     const Outcome outcome
         = outcome_of([] { return query_cloud("退款", { .ai_command = runner::tests::standin_path() }); });
-    EXPECT_EQ(outcome, (Outcome{"unavailable", "vell-kb CLI 未安装，请运行: npm install -g @orvane/vell-kb-cli"}));
+    EXPECT_EQ(outcome,
+        (Outcome { "unavailable", "vell-kb CLI 未安装，请运行: npm install -g @orvane/vell-kb-cli" }));
     EXPECT_FALSE(env.tolk_ran());
 }
 
@@ -329,9 +340,9 @@ TEST(QueryCloud, AsksTheAIWithTheDocumentsAndTheQuestion)
     env.temp.write("routed/faq/a.md", "甲文档");
     env.temp.write("routed/processed-data/b.md", "乙文档\n第二行");
     listing_tool(env, "📄 faq/a.md\n📄 processed-data/b.md");
-    runner::tests::ScopedEnv answer{{"TOLK_ANSWER", "  答案\n来源：processed-data/b.md \n"}};
+    runner::tests::ScopedEnv answer { { "TOLK_ANSWER", "  答案\n来源：processed-data/b.md \n" } };
 
-    const VellKBResult result = query_cloud("退款 多久到账", {.ai_command = runner::tests::standin_path()});
+    const VellKBResult result = query_cloud("退款 多久到账", { .ai_command = runner::tests::standin_path() });
 
     EXPECT_EQ(result.answer, "答案\n来源：processed-data/b.md");
     EXPECT_EQ(result.raw_output, result.answer);
@@ -340,9 +351,9 @@ TEST(QueryCloud, AsksTheAIWithTheDocumentsAndTheQuestion)
                                "\n--- 来源：processed-data/b.md ---\n乙文档\n第二行\n"
                                "\n--- 来源：faq/a.md ---\n甲文档\n"
                                "\n\n---\n\n【用户问题】退款 多久到账"
-                               + std::string(PROMPT_TAIL);
-    const std::vector<std::string> argv = {
-        runner::tests::standin_path(), "--code", "-p", "--tools", "", "--no-session-persistence", prompt};
+        + std::string(PROMPT_TAIL);
+    const std::vector<std::string> argv = { runner::tests::standin_path(), "--code", "-p", "--tools", "",
+        "--no-session-persistence", prompt };
     EXPECT_EQ(env.tolk_argv(), argv);
 }
 
@@ -364,9 +375,10 @@ TEST(QueryCloud, RunsEndToEndWithTheStandInsAndTheRunnerOnThePath)
     env.doc("faq/会员.md", "# 会员\n\n会员积分每年清零一次。\n");
     env.link("tolk", runner::tests::standin_path());
 
-    const VellKBResult result = query_cloud("退款什么时候到账", {.scope = "售后", .timeout = 60});
+    const VellKBResult result = query_cloud("退款什么时候到账", { .scope = "售后", .timeout = 60 });
 
-    EXPECT_EQ(result.answer, "退款申请通过后，款项 3 个工作日内原路退回。\n\n来源：processed-data/退款政策.md");
+    EXPECT_EQ(
+        result.answer, "退款申请通过后，款项 3 个工作日内原路退回。\n\n来源：processed-data/退款政策.md");
     const std::vector<std::string> argv = env.tolk_argv();
     ASSERT_FALSE(argv.empty());
     EXPECT_EQ(argv[0], (env.bin / "tolk").string());
@@ -378,10 +390,10 @@ TEST(QueryCloud, SlowKnowledgeBaseToolsAreCutShortAndTheAIIsStillAsked)
     env.router(R"({"libraries": [{"id": "main", "root": ")" + env.library.string() + R"("}]})");
     env.doc("a.md", "正文");
     env.script("vell-kb", "echo '📄 a.md'\nexec /bin/sleep 5");
-    runner::tests::ScopedEnv answer{{"TOLK_ANSWER", "未找到"}};
+    runner::tests::ScopedEnv answer { { "TOLK_ANSWER", "未找到" } };
 
-    const VellKBResult result = query_cloud(
-        "q", {.ai_command = runner::tests::standin_path(), .tool_limits = {.list = 300ms, .query = 300ms}});
+    const VellKBResult result = query_cloud("q",
+        { .ai_command = runner::tests::standin_path(), .tool_limits = { .list = 300ms, .query = 300ms } });
 
     EXPECT_EQ(result.answer, "未找到");
     EXPECT_EQ(env.tolk_argv().back(), "\n\n---\n\n【用户问题】q" + std::string(PROMPT_TAIL));
@@ -424,8 +436,9 @@ TEST(QueryCloud, ReportsTheAIStepsFailuresWithTheirMessages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const runner::tests::ScopedEnv tool_env(c.tool_env);
-        EXPECT_EQ(outcome_of([&] { return query_cloud("q", {.timeout = c.timeout, .ai_command = c.command}); }),
-                  c.outcome);
+        EXPECT_EQ(
+            outcome_of([&] { return query_cloud("q", { .timeout = c.timeout, .ai_command = c.command }); }),
+            c.outcome);
     }
 }
 

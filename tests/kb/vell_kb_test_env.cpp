@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 CloudEnv::CloudEnv()
 {
-    for (const fs::path& folder : {home, bin, library})
+    for (const fs::path& folder : { home, bin, library })
         fs::create_directories(folder);
     link("vell-kb", VELL_KB_TOOL);
 }

@@ -16,13 +16,10 @@ struct CloudEnv {
     std::filesystem::path home = temp.root() / "home";
     std::filesystem::path bin = temp.root() / "bin";  // alone on PATH with the system folders
     std::filesystem::path library = temp.root() / "library";  // what the stand-in vell-kb serves
-    std::filesystem::path log = temp.root() / "tolk.log";     // the stand-in AI tool's argv log
-    runner::tests::ScopedEnv env{{"HOME", home.string()},
-                             {"PATH", bin.string() + ":/usr/bin:/bin"},
-                             {"XDG_CACHE_HOME", (temp.root() / "cache").string()},
-                             {"VELL_KB_ROOT", library.string()},
-                             {"TOLK_ARGV_LOG", log.string()},
-                             {"TOLK_PAUSE_MS", "0"}};
+    std::filesystem::path log = temp.root() / "tolk.log";  // the stand-in AI tool's argv log
+    runner::tests::ScopedEnv env { { "HOME", home.string() }, { "PATH", bin.string() + ":/usr/bin:/bin" },
+        { "XDG_CACHE_HOME", (temp.root() / "cache").string() }, { "VELL_KB_ROOT", library.string() },
+        { "TOLK_ARGV_LOG", log.string() }, { "TOLK_PAUSE_MS", "0" } };
 
     // Folders made; the stand-in vell-kb linked into bin.
     CloudEnv();

@@ -26,29 +26,30 @@ std::vector<std::string> marked(const std::string& output, const std::string& ma
 
 TEST(VellKbTool, ListNamesTheLibraryFolderAfterTheFolderMark)
 {
-    const auto run = run_tool(VELL_KB_TOOL, {"list"}, {LIBRARY});
+    const auto run = run_tool(VELL_KB_TOOL, { "list" }, { LIBRARY });
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(marked(run.out, "📁"), std::vector<std::string>{fixture("kb/cloud_library").string()});
+    EXPECT_EQ(marked(run.out, "📁"), std::vector<std::string> { fixture("kb/cloud_library").string() });
 }
 
 TEST(VellKbTool, VerboseQueryNamesMatchingDocumentsAfterTheDocumentMark)
 {
-    const auto run = run_tool(VELL_KB_TOOL, {"query", "怎么申请退款", "--verbose"}, {LIBRARY});
+    const auto run = run_tool(VELL_KB_TOOL, { "query", "怎么申请退款", "--verbose" }, { LIBRARY });
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(marked(run.out, "📄"),
-              (std::vector<std::string>{"processed-data/退款政策.md", "notes/_RAW_INDEX.txt"}));
+        (std::vector<std::string> { "processed-data/退款政策.md", "notes/_RAW_INDEX.txt" }));
 
-    const auto quiet = run_tool(VELL_KB_TOOL, {"query", "退款"}, {LIBRARY});
+    const auto quiet = run_tool(VELL_KB_TOOL, { "query", "退款" }, { LIBRARY });
     EXPECT_EQ(quiet.exit_code, 0);
     EXPECT_TRUE(marked(quiet.out, "📄").empty()) << "marks only with --verbose";
-    EXPECT_TRUE(marked(run_tool(VELL_KB_TOOL, {"query", "不相干", "--verbose"}, {LIBRARY}).out, "📄").empty());
+    EXPECT_TRUE(
+        marked(run_tool(VELL_KB_TOOL, { "query", "不相干", "--verbose" }, { LIBRARY }).out, "📄").empty());
 }
 
 TEST(VellKbTool, MissingLibraryOrBadArgumentsFail)
 {
-    EXPECT_EQ(run_tool(VELL_KB_TOOL, {"list"}, {"VELL_KB_ROOT=/nonexistent/library"}).exit_code, 1);
-    EXPECT_EQ(run_tool(VELL_KB_TOOL, {"query"}, {LIBRARY}).exit_code, 2);
-    EXPECT_EQ(run_tool(VELL_KB_TOOL, {"serve"}, {LIBRARY}).exit_code, 2);
+    EXPECT_EQ(run_tool(VELL_KB_TOOL, { "list" }, { "VELL_KB_ROOT=/nonexistent/library" }).exit_code, 1);
+    EXPECT_EQ(run_tool(VELL_KB_TOOL, { "query" }, { LIBRARY }).exit_code, 2);
+    EXPECT_EQ(run_tool(VELL_KB_TOOL, { "serve" }, { LIBRARY }).exit_code, 2);
 }
 
 }  // namespace

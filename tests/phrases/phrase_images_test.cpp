@@ -29,7 +29,10 @@ QImage halves(int w, int h)
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.setPixelColor(x, y, std::abs(y - h / 2) < h / 20 ? Qt::green : x < w / 2 ? Qt::red : Qt::blue);
+            image.setPixelColor(x, y,
+                std::abs(y - h / 2) < h / 20 ? Qt::green
+                    : x < w / 2              ? Qt::red
+                                             : Qt::blue);
     return image;
 }
 
@@ -41,7 +44,7 @@ TEST(Thumbnail, LargePictureShowsItsMiddleAtTheFitScale)
     ASSERT_EQ(thumb.size(), QSize(72, 54));
 
     // Exactly the middle 72 x 54 of the picture shrunk to 216 x 108.
-    const QImage middle = imaging::resize_lanczos(picture, {216, 108}).copy(72, 27, 72, 54);
+    const QImage middle = imaging::resize_lanczos(picture, { 216, 108 }).copy(72, 27, 72, 54);
     for (int y = 0; y < 54; ++y)
         for (int x = 0; x < 72; ++x)
             ASSERT_EQ(thumb.pixelColor(x, y), middle.pixelColor(x, y)) << x << "," << y;
@@ -89,7 +92,7 @@ TEST(Thumbnail, HomeRelativePathIsExpanded)
 std::string png_chunk(const char* type, const std::string& data)
 {
     static const auto table = [] {
-        std::array<quint32, 256> t{};
+        std::array<quint32, 256> t {};
         for (quint32 n = 0; n < 256; ++n) {
             quint32 c = n;
             for (int k = 0; k < 8; ++k)
@@ -104,7 +107,7 @@ std::string png_chunk(const char* type, const std::string& data)
         crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
     crc ^= 0xFFFFFFFFu;
     const auto be32 = [](quint32 v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return std::string { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
     };
     return be32(static_cast<quint32>(data.size())) + body + be32(crc);
 }
@@ -119,20 +122,19 @@ TEST(Thumbnail, BadFilesGiveNoThumbnail)
 
     // 30000 x 30000 RGBA in a file of a few dozen bytes.
     const std::string header("\x00\x00\x75\x30\x00\x00\x75\x30\x08\x06\x00\x00\x00", 13);
-    const std::string bomb = std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) +
-                             png_chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
-                             png_chunk("IEND", "");
+    const std::string bomb = std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header)
+        + png_chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + png_chunk("IEND", "");
 
     const struct {
         const char* name;
         std::string path;
     } cases[] = {
-        {"empty path", ""},
-        {"missing", (home.root() / "missing.png").string()},
-        {"folder", home.root().string()},
-        {"truncated", home.write("cut.png", png.left(png.size() / 2).toStdString()).string()},
-        {"not an image", home.write("text.png", "这不是图片").string()},
-        {"decompression bomb", home.write("bomb.png", bomb).string()},
+        { "empty path", "" },
+        { "missing", (home.root() / "missing.png").string() },
+        { "folder", home.root().string() },
+        { "truncated", home.write("cut.png", png.left(png.size() / 2).toStdString()).string() },
+        { "not an image", home.write("text.png", "这不是图片").string() },
+        { "decompression bomb", home.write("bomb.png", bomb).string() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +148,7 @@ TEST(ContainedImage, WholePictureCentredOnWhite)
     TempHome home;
     QImage square(100, 100, QImage::Format_RGB32);
     square.fill(Qt::red);
-    const QImage small = make_contained_image(save_png(home, square, "square.png"), {240, 328});
+    const QImage small = make_contained_image(save_png(home, square, "square.png"), { 240, 328 });
     ASSERT_EQ(small.size(), QSize(240, 328));
     EXPECT_EQ(small.pixelColor(69, 113), QColor(Qt::white));
     EXPECT_EQ(small.pixelColor(70, 114), QColor(Qt::red));

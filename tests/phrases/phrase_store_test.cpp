@@ -58,9 +58,9 @@ TEST(PhraseStore, DamagedFileIsBackedUpByteForByteAndLeftInPlace)
 {
     const std::string cases[] = {
         "",
-        "{\"问候语\": [\"你好\"",        // truncated
-        "[\"一\", \"二\"]",              // an array, not an object
-        "{\"a\": [\"\xC3\x28\"]}",       // not UTF-8
+        "{\"问候语\": [\"你好\"",  // truncated
+        "[\"一\", \"二\"]",  // an array, not an object
+        "{\"a\": [\"\xC3\x28\"]}",  // not UTF-8
         std::string("{\0}", 3),
         // nested past the bound: a phrase that is 64 lists deep, and one deep enough to crash
         // anything that walks it recursively
@@ -83,7 +83,8 @@ TEST(PhraseStore, DamagedFileIsBackedUpByteForByteAndLeftInPlace)
         std::smatch m;
         ASSERT_TRUE(std::regex_match(name, m, std::regex(R"(phrases\.json\.corrupt\.(\d{10}))")));
         const long long stamp = std::stoll(m[1]);
-        const long long now = std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count();
+        const long long now
+            = std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count();
         EXPECT_NEAR(static_cast<double>(stamp), static_cast<double>(now), 2.0);
         EXPECT_EQ(slurp(backups[0]), bytes);
         EXPECT_EQ(fs::last_write_time(backups[0]), fs::last_write_time(file));

@@ -14,7 +14,8 @@ inline Json crash_library(int which)
         Json& group = lib["分组" + std::to_string(which) + "-" + std::to_string(g)];
         group = Json::array();
         for (int p = 0; p < 100; ++p)
-            group.push_back("第" + std::to_string(p) + "条话术，版本 " + std::to_string(which) + "，您好，请稍等。");
+            group.push_back(
+                "第" + std::to_string(p) + "条话术，版本 " + std::to_string(which) + "，您好，请稍等。");
     }
     return lib;
 }

@@ -26,16 +26,16 @@ TEST(PhraseSaveCrash, KilledWriterLeavesOldOrNewFile)
 {
     TempHome home;
     const auto file = home.root() / "phrases.json";
-    const std::string versions[] = {dump_pretty(crash_library(0)), dump_pretty(crash_library(1))};
+    const std::string versions[] = { dump_pretty(crash_library(0)), dump_pretty(crash_library(1)) };
     save_phrases(crash_library(0), file);
 
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int> delay_us(0, 30000);
-    int saw[2] = {0, 0};
+    int saw[2] = { 0, 0 };
     for (int round = 0; round < 60; ++round) {
         const std::string child = PHRASE_SAVE_CHILD;
         const std::string target = file.string();
-        char* argv[] = {const_cast<char*>(child.c_str()), const_cast<char*>(target.c_str()), nullptr};
+        char* argv[] = { const_cast<char*>(child.c_str()), const_cast<char*>(target.c_str()), nullptr };
         pid_t pid = 0;
         ASSERT_EQ(::posix_spawn(&pid, child.c_str(), nullptr, nullptr, argv, environ), 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));

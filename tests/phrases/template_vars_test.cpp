@@ -25,19 +25,19 @@ TEST_F(TemplateVars, RenderTextTable)
         const char* expected;
     };
     const Case cases[] = {
-        {"今天是{{ 日期 }}", {}, "今天是2026-03-04"},
-        {"{{时间}}/{{时间}}", {}, "09:05/09:05"},
-        {"星期{{星期}}", {}, "星期三"},
-        {"{{{日期}}}", {}, "{2026-03-04}"},
-        {"{{客 户名}}", {}, "{{客 户名}}"},
-        {"{{}}", {}, "{{}}"},
-        {"{{  }}", {}, "{{  }}"},
-        {"您好{{客户名}}", {}, "您好{{客户名}}"},
-        {"您好{{客户名}}", {{"客户名", "张三"}}, "您好张三"},
-        {"您好{{ 客户名 }}", {{"客户名", ""}}, "您好{{ 客户名 }}"},
-        {"{{a}}", {{"a", "{{日期}}"}}, "{{日期}}"},       // replaced values are not scanned again
-        {"{{\u3000日期\u3000}}", {}, "2026-03-04"},       // ideographic spaces count as white space
-        {"无占位符", {}, "无占位符"},
+        { "今天是{{ 日期 }}", {}, "今天是2026-03-04" },
+        { "{{时间}}/{{时间}}", {}, "09:05/09:05" },
+        { "星期{{星期}}", {}, "星期三" },
+        { "{{{日期}}}", {}, "{2026-03-04}" },
+        { "{{客 户名}}", {}, "{{客 户名}}" },
+        { "{{}}", {}, "{{}}" },
+        { "{{  }}", {}, "{{  }}" },
+        { "您好{{客户名}}", {}, "您好{{客户名}}" },
+        { "您好{{客户名}}", { { "客户名", "张三" } }, "您好张三" },
+        { "您好{{ 客户名 }}", { { "客户名", "" } }, "您好{{ 客户名 }}" },
+        { "{{a}}", { { "a", "{{日期}}" } }, "{{日期}}" },  // replaced values are not scanned again
+        { "{{\u3000日期\u3000}}", {}, "2026-03-04" },  // ideographic spaces count as white space
+        { "无占位符", {}, "无占位符" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -47,7 +47,7 @@ TEST_F(TemplateVars, RenderTextTable)
 
 TEST_F(TemplateVars, WeekdaysRunFromMondayToSunday)
 {
-    const char* expected[] = {"一", "二", "三", "四", "五", "六", "日"};
+    const char* expected[] = { "一", "二", "三", "四", "五", "六", "日" };
     for (int day = 0; day < 7; ++day) {
         clock::set_now_function([day] { return QDateTime(QDate(2026, 3, 2).addDays(day), QTime(12, 0)); });
         EXPECT_EQ(render_template_text("{{星期}}", {}), expected[day]);
@@ -63,7 +63,7 @@ TEST_F(TemplateVars, EachPlaceholderReadsTheClockWhenReplaced)
 
 TEST_F(TemplateVars, BlocksAreRenderedOnADeepCopy)
 {
-    const BlockList stored{
+    const BlockList stored {
         Json::parse(R"({"type": "text", "content": "{{日期}} {{客户名}}", "keep": 1})"),
         Json::parse(R"({"type": "image", "path": "~/a.png"})"),
         Json::parse(R"({"type": "text"})"),

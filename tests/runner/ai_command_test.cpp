@@ -32,12 +32,12 @@ bool fallback_installed()
 TEST(ResolveAiCommand, TakesTheFirstExecutableToolOnTheSearchPath)
 {
     const quillet::testing::TempHome home;
-    make_file(home, "a/tolk", false);          // not executable: skipped
+    make_file(home, "a/tolk", false);  // not executable: skipped
     fs::create_directories(home.root() / "b/tolk");  // a folder: skipped
     const fs::path wanted = make_file(home, "c/tolk", true);
     make_file(home, "d/tolk", true);
     const std::string root = home.root().string();
-    const tests::ScopedEnv env({{"PATH", root + "/a:" + root + "/b:" + root + "/c:" + root + "/d"}});
+    const tests::ScopedEnv env({ { "PATH", root + "/a:" + root + "/b:" + root + "/c:" + root + "/d" } });
     EXPECT_EQ(resolve_ai_command(), wanted.string());
     EXPECT_EQ(find_on_path("tolk"), wanted.string());
     EXPECT_EQ(find_on_path("vell-kb"), std::nullopt);
@@ -48,7 +48,7 @@ TEST(ResolveAiCommand, IsLookedUpAgainForEverySettingsRecord)
     if (fallback_installed())
         GTEST_SKIP() << "a tolk is installed at a fallback location";
     const quillet::testing::TempHome home;
-    const tests::ScopedEnv env({{"PATH", home.root().string()}});
+    const tests::ScopedEnv env({ { "PATH", home.root().string() } });
     EXPECT_EQ(AIReplyConfig().command, "tolk");  // the bare name: starting it reports it missing
     const fs::path installed = make_file(home, "tolk", true);
     EXPECT_EQ(AIReplyConfig().command, installed.string());
@@ -62,18 +62,18 @@ TEST(ArgumentVectors, HoldEveryElementInOrderWithThePromptLast)
         ArgumentVector expected;
     };
     const Case cases[] = {
-        {"plain, default arguments", plain_vector("tolk", default_ai_args(), "P"),
-         {"tolk", "--code", "-p", "--tools", "", "--no-session-persistence", "P"}},
-        {"plain, own arguments", plain_vector("/opt/ai", {"-x", ""}, "P"), {"/opt/ai", "-x", "", "P"}},
-        {"directory", directory_vector("tolk", "/vault", "P"),
-         {"tolk", "--code", "-p", "--add-dir", "/vault", "--no-session-persistence", "P"}},
-        {"files", file_vector("tolk", {"/v/a.md", "/v/b c.md"}, "P"),
-         {"tolk", "--code", "-p", "--no-session-persistence", "--add-file", "/v/a.md", "--add-file", "/v/b c.md",
-          "P"}},
-        {"no files", file_vector("tolk", {}, "P"),
-         {"tolk", "--code", "-p", "--no-session-persistence", "P"}},
-        {"extraction", extraction_vector("tolk", "P"),
-         {"tolk", "--code", "-p", "--tools", "", "--no-session-persistence", "P"}},
+        { "plain, default arguments", plain_vector("tolk", default_ai_args(), "P"),
+            { "tolk", "--code", "-p", "--tools", "", "--no-session-persistence", "P" } },
+        { "plain, own arguments", plain_vector("/opt/ai", { "-x", "" }, "P"), { "/opt/ai", "-x", "", "P" } },
+        { "directory", directory_vector("tolk", "/vault", "P"),
+            { "tolk", "--code", "-p", "--add-dir", "/vault", "--no-session-persistence", "P" } },
+        { "files", file_vector("tolk", { "/v/a.md", "/v/b c.md" }, "P"),
+            { "tolk", "--code", "-p", "--no-session-persistence", "--add-file", "/v/a.md", "--add-file",
+                "/v/b c.md", "P" } },
+        { "no files", file_vector("tolk", {}, "P"),
+            { "tolk", "--code", "-p", "--no-session-persistence", "P" } },
+        { "extraction", extraction_vector("tolk", "P"),
+            { "tolk", "--code", "-p", "--tools", "", "--no-session-persistence", "P" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

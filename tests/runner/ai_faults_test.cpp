@@ -35,11 +35,11 @@ TEST(AiRunnerKilled, AToolKilledMidStreamIsAFailureForBothRunners)
     const quillet::testing::TempHome home;
     const std::filesystem::path log = home.root() / "argv.jsonl";
     // A long answer in small, slow pieces: the tool is still writing when it is killed.
-    const ScopedEnv env({{"TOLK_ANSWER", std::string(200, 'a')}, {"TOLK_PIECE", "1"}, {"TOLK_PAUSE_MS", "20"},
-                         {"TOLK_ARGV_LOG", log.string()}});
+    const ScopedEnv env({ { "TOLK_ANSWER", std::string(200, 'a') }, { "TOLK_PIECE", "1" },
+        { "TOLK_PAUSE_MS", "20" }, { "TOLK_ARGV_LOG", log.string() } });
     const AIReplyConfig config = tests::standin_config();
     const ArgumentVector cmd = plain_vector(config.command, config.args, "在吗");
-    const Outcome killed{"failed", "AI 命令退出码: -9"};
+    const Outcome killed { "failed", "AI 命令退出码: -9" };
 
     std::vector<std::string> pieces;
     const ChunkCallback kill_after_first = [&](const std::string& piece) {

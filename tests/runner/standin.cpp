@@ -78,19 +78,19 @@ void wait_for_standin_start(const std::filesystem::path& file)
 Outcome outcome_of(const std::function<std::string()>& run)
 {
     try {
-        return {"ok", run()};
+        return { "ok", run() };
     } catch (const AICommandNotFoundError& e) {
-        return {"not_found", e.what()};
+        return { "not_found", e.what() };
     } catch (const AICommandTimeoutError& e) {
-        return {"timeout", e.what()};
+        return { "timeout", e.what() };
     } catch (const AICommandFailedError& e) {
-        return {"failed", e.what()};
+        return { "failed", e.what() };
     } catch (const AIEmptyResponseError& e) {
-        return {"empty", e.what()};
+        return { "empty", e.what() };
     } catch (const AICancelledError& e) {
-        return {"cancelled", e.what()};
+        return { "cancelled", e.what() };
     } catch (const OutputNotUtf8Error& e) {
-        return {"not_utf8", e.what()};
+        return { "not_utf8", e.what() };
     }
 }
 

@@ -11,15 +11,18 @@ struct Case {
 };
 
 const Case CASES[] = {
-    {"", ""},
-    {"好的😀 ok", "好的😀 ok"},
-    {"\xE4\xBD" "b", "\uFFFD" "b"},            // a truncated 你 before an ASCII letter
-    {"a\xF0\x9F\x98", "a\uFFFD"},              // an emoji cut off at the end
-    {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},    // an encoded surrogate
-    {"\xC0\xAF", "\uFFFD\uFFFD"},              // an overlong slash
-    {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
-    {"\xFF\xFE好\xE4\xBD", "\uFFFD\uFFFD好\uFFFD"},
-    {"a\xF0\x9F\x98\x80\x80", "a😀\uFFFD"},
+    { "", "" },
+    { "好的😀 ok", "好的😀 ok" },
+    { "\xE4\xBD"
+      "b",
+        "\uFFFD"
+        "b" },  // a truncated 你 before an ASCII letter
+    { "a\xF0\x9F\x98", "a\uFFFD" },  // an emoji cut off at the end
+    { "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD" },  // an encoded surrogate
+    { "\xC0\xAF", "\uFFFD\uFFFD" },  // an overlong slash
+    { "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD" },  // beyond U+10FFFF
+    { "\xFF\xFE好\xE4\xBD", "\uFFFD\uFFFD好\uFFFD" },
+    { "a\xF0\x9F\x98\x80\x80", "a😀\uFFFD" },
 };
 
 TEST(Utf8Stream, InvalidBytesBecomeOneReplacementPerMaximalSubpart)
@@ -40,9 +43,9 @@ TEST(Utf8Stream, ASplitAnywhereGivesTheSameTextAndNeverABrokenCharacter)
                 SCOPED_TRACE(bytes + " cut at " + std::to_string(cut) + ", " + std::to_string(cut2));
                 Utf8StreamDecoder decoder;
                 std::string joined;
-                for (const std::string& piece : {decoder.decode(bytes.substr(0, cut)),
-                                                decoder.decode(bytes.substr(cut, cut2 - cut)),
-                                                decoder.decode(bytes.substr(cut2)), decoder.finish()}) {
+                for (const std::string& piece :
+                    { decoder.decode(bytes.substr(0, cut)), decoder.decode(bytes.substr(cut, cut2 - cut)),
+                        decoder.decode(bytes.substr(cut2)), decoder.finish() }) {
                     EXPECT_TRUE(is_valid_utf8(piece));
                     joined += piece;
                 }

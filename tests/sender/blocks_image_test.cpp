@@ -45,12 +45,12 @@ protected:
     }
 
     TempHome home;
-    QFontMetricsF metrics{load_ui_font(30)};
+    QFontMetricsF metrics { load_ui_font(30) };
 };
 
 TEST_F(BlocksImage, OneTextLineIsItsInkHeightPlusMargins)
 {
-    const QImage out = render({make_text_block("  您好，订单已发出 \n")});
+    const QImage out = render({ make_text_block("  您好，订单已发出 \n") });
     EXPECT_EQ(out.width(), 900);
     EXPECT_EQ(out.height(), line_height(metrics, QStringLiteral("您好，订单已发出")) + 56);
     EXPECT_EQ(out.pixelColor(0, 0), WHITE);
@@ -64,13 +64,14 @@ TEST_F(BlocksImage, ImagesAreCentredAndShrunkToTheContentWidth)
         int canvas_height;
     };
     const Case cases[] = {
-        {{400, 300}, {400, 300}, 356},
-        {{1000, 500}, {844, 422}, 478},
-        {{1700, 1}, {844, 1}, 57},
+        { { 400, 300 }, { 400, 300 }, 356 },
+        { { 1000, 500 }, { 844, 422 }, 478 },
+        { { 1700, 1 }, { 844, 1 }, 57 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source.width());
-        const QImage out = render({make_image_block(picture(c.source.width(), c.source.height(), Qt::red, "p.png"))});
+        const QImage out
+            = render({ make_image_block(picture(c.source.width(), c.source.height(), Qt::red, "p.png")) });
         ASSERT_EQ(out.size(), QSize(900, c.canvas_height));
         const int left = 28 + (844 - c.placed.width()) / 2;
         EXPECT_EQ(out.pixelColor(left, 28), QColor(Qt::red));
@@ -83,14 +84,15 @@ TEST_F(BlocksImage, ImagesAreCentredAndShrunkToTheContentWidth)
 
 TEST_F(BlocksImage, TransparentPartsOfAPictureShowTheWhiteCanvas)
 {
-    const QImage out = render({make_image_block(picture(100, 100, QColor(0, 0, 255, 0), "clear.png"))});
+    const QImage out = render({ make_image_block(picture(100, 100, QColor(0, 0, 255, 0), "clear.png")) });
     EXPECT_EQ(out.pixelColor(28 + 372, 60), WHITE);
 }
 
 TEST_F(BlocksImage, BlocksAreDrawnInOrderWithGaps)
 {
     const QString text = QStringLiteral("第一段");
-    const QImage out = render({make_text_block("第一段"), make_image_block(picture(200, 50, Qt::blue, "b.png"))});
+    const QImage out
+        = render({ make_text_block("第一段"), make_image_block(picture(200, 50, Qt::blue, "b.png")) });
     const int text_height = line_height(metrics, text);
     const int image_top = 28 + text_height + 18;
     EXPECT_EQ(out.height(), image_top + 50 + 28);
@@ -104,23 +106,24 @@ TEST_F(BlocksImage, BlocksAreDrawnInOrderWithGaps)
 
 TEST_F(BlocksImage, NothingUsefulOrMissingPictureRaiseBeforeDrawing)
 {
-    EXPECT_THROW(render_blocks_to_image({make_text_block(" \n\u3000")}), NothingToRenderError);
+    EXPECT_THROW(render_blocks_to_image({ make_text_block(" \n\u3000") }), NothingToRenderError);
     EXPECT_THROW(render_blocks_to_image({}), NothingToRenderError);
     const std::string out = (home.root() / "never.png").string();
     try {
-        render_blocks_to_image({make_text_block("看图"), make_image_block("~/no-such-picture.png")}, out);
+        render_blocks_to_image({ make_text_block("看图"), make_image_block("~/no-such-picture.png") }, out);
         FAIL() << "expected ImageNotFoundError";
     } catch (const ImageNotFoundError& e) {
-        EXPECT_EQ(std::string(e.what()), "图片不存在: " + QDir::homePath().toStdString() + "/no-such-picture.png");
+        EXPECT_EQ(
+            std::string(e.what()), "图片不存在: " + QDir::homePath().toStdString() + "/no-such-picture.png");
     }
     EXPECT_FALSE(std::filesystem::exists(out));
-    EXPECT_THROW(render_blocks_to_image({make_image_block(home.write("x.png", "不是图片").string())}, out),
-                 RenderIoError);
+    EXPECT_THROW(render_blocks_to_image({ make_image_block(home.write("x.png", "不是图片").string()) }, out),
+        RenderIoError);
 }
 
 TEST_F(BlocksImage, TemporaryFileIsNamedForTheComposer)
 {
-    const std::string path = render_blocks_to_image({make_text_block("临时")});
+    const std::string path = render_blocks_to_image({ make_text_block("临时") });
     const std::string name = std::filesystem::path(path).filename().string();
     EXPECT_EQ(name.rfind("wechat_mixed_", 0), 0u);
     EXPECT_EQ(name.substr(name.size() - 4), ".png");
@@ -131,9 +134,7 @@ TEST_F(BlocksImage, TemporaryFileIsNamedForTheComposer)
 TEST_F(BlocksImage, ChineseIsDrawnAsGlyphsNotAsMissingGlyphBoxes)
 {
     // Missing glyphs all draw the same box; real glyphs differ from each other.
-    const auto glyph = [&](const char* ch) {
-        return render({make_text_block(ch)});
-    };
+    const auto glyph = [&](const char* ch) { return render({ make_text_block(ch) }); };
     EXPECT_NE(glyph("你"), glyph("好"));
     EXPECT_NE(glyph("话"), glyph("术"));
 }
@@ -145,14 +146,15 @@ TEST_F(BlocksImage, EmojiAreDrawnInColour)
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60)
+                if (std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() })
+                    > 60)
                     return true;
             }
         return false;
     };
-    EXPECT_TRUE(has_colour(render({make_text_block("👍")})));
-    EXPECT_TRUE(has_colour(render({make_text_block("好的👍")})));
-    EXPECT_FALSE(has_colour(render({make_text_block("好的")})));
+    EXPECT_TRUE(has_colour(render({ make_text_block("👍") })));
+    EXPECT_TRUE(has_colour(render({ make_text_block("好的👍") })));
+    EXPECT_FALSE(has_colour(render({ make_text_block("好的") })));
 }
 
 TEST(TextWrap, ParagraphsAndCharacterWiseBreaks)
@@ -163,11 +165,12 @@ TEST(TextWrap, ParagraphsAndCharacterWiseBreaks)
         QStringList lines;
     };
     const Case cases[] = {
-        {"", {QString()}},
-        {"一\n\n二", {QStringLiteral("一"), QString(), QStringLiteral("二")}},
-        {"一\r\n二\r三\u2028四\x0b五", {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
-                                         QStringLiteral("四"), QStringLiteral("五")}},
-        {"末尾\n", {QStringLiteral("末尾")}},
+        { "", { QString() } },
+        { "一\n\n二", { QStringLiteral("一"), QString(), QStringLiteral("二") } },
+        { "一\r\n二\r三\u2028四\x0b五",
+            { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
+                QStringLiteral("五") } },
+        { "末尾\n", { QStringLiteral("末尾") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -180,15 +183,15 @@ TEST(TextWrap, ParagraphsAndCharacterWiseBreaks)
     for (const QString& line : lines)
         EXPECT_LE(text_width(metrics, line), 844);
     EXPECT_GT(text_width(metrics, lines.first() + QLatin1Char('W')), 844);
-    EXPECT_EQ(wrap_text_by_width(metrics, QStringLiteral("宽"), 1), QStringList{QStringLiteral("宽")});
+    EXPECT_EQ(wrap_text_by_width(metrics, QStringLiteral("宽"), 1), QStringList { QStringLiteral("宽") });
 }
 
 // A blank line inside a text keeps the room of a whole line between its neighbours.
 TEST_F(BlocksImage, BlankLinesKeepAFullLineHeight)
 {
-    for (const char* blank : {"", "  ", "\u3000"}) {
+    for (const char* blank : { "", "  ", "\u3000" }) {
         SCOPED_TRACE(blank);
-        const QImage out = render({make_text_block(std::string("第一行\n") + blank + "\n第三行")});
+        const QImage out = render({ make_text_block(std::string("第一行\n") + blank + "\n第三行") });
         const auto rows = inked_rows(out);
         ASSERT_FALSE(rows.empty());
         const auto gap = std::adjacent_find(rows.begin(), rows.end(), [](int a, int b) { return b - a > 1; });

@@ -40,7 +40,7 @@ TEST(WechatWorkSenderQuit, TheClientQuittingBeforeReturnMakesTheSendFail)
     EXPECT_EQ(im::count_kind(desktop->journal(), "deliver"), 0u);
     EXPECT_EQ(get_clipboard(), "用户自己复制的内容");
     // The next send finds the client gone before touching anything.
-    EXPECT_FALSE(send_blocks({Block{{"type", "text"}, {"content", "第二条"}}}));
+    EXPECT_FALSE(send_blocks({ Block { { "type", "text" }, { "content", "第二条" } } }));
 }
 
 }  // namespace

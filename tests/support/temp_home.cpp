@@ -5,7 +5,8 @@
 
 namespace quillet::testing {
 
-TempHome::TempHome() : previous_(paths::current())
+TempHome::TempHome()
+    : previous_(paths::current())
 {
     paths::Locations loc;
     loc.packaged = false;

@@ -9,7 +9,7 @@ namespace quillet::standin {
 
 struct Request {
     std::string prompt;
-    std::vector<std::string> files;    // --add-file, in order
+    std::vector<std::string> files;  // --add-file, in order
     std::vector<std::string> folders;  // --add-dir
 };
 

@@ -64,7 +64,7 @@ int grandchild(const std::string& answer, const StreamSettings& settings)
         sleep_seconds(env_int("TOLK_SLEEP", 30));
         ::_exit(0);
     }
-    log_line(Json{{"grandchild", pid}}.dump());
+    log_line(Json { { "grandchild", pid } }.dump());
     stream_answer(answer, settings);
     return 0;
 }
@@ -82,7 +82,7 @@ int die_by_signal()
 int stamps(const StreamSettings& settings)
 {
     for (long i = 0; i < env_int("TOLK_PIECES", 100); ++i) {
-        timespec now{};
+        timespec now {};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
         const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
         write_all(STDOUT_FILENO, std::to_string(ns) + "\n");

@@ -38,8 +38,8 @@ std::set<std::u32string> pairs_of(const std::string& s)
     return pairs;
 }
 
-std::vector<std::filesystem::path> candidate_files(const std::vector<std::string>& files,
-                                                   const std::vector<std::string>& folders)
+std::vector<std::filesystem::path> candidate_files(
+    const std::vector<std::string>& files, const std::vector<std::string>& folders)
 {
     std::vector<std::filesystem::path> out(files.begin(), files.end());
     for (const std::string& folder : folders) {
@@ -67,7 +67,7 @@ std::string note_excerpt(const std::string& markdown)
         }
     }
     std::string paragraph;
-    std::istringstream lines{std::string(body)};
+    std::istringstream lines { std::string(body) };
     for (std::string line; std::getline(lines, line);) {
         const std::string trimmed = text::trim(line);
         if (trimmed.starts_with("#"))
@@ -85,8 +85,7 @@ std::string note_excerpt(const std::string& markdown)
 }
 
 std::optional<std::string> best_note_excerpt(const std::string& question,
-                                             const std::vector<std::string>& files,
-                                             const std::vector<std::string>& folders)
+    const std::vector<std::string>& files, const std::vector<std::string>& folders)
 {
     const std::set<std::u32string> wanted = pairs_of(question);
     std::optional<std::string> best;

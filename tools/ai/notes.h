@@ -15,7 +15,6 @@ std::string note_excerpt(const std::string& markdown);
 // (tried in order, so the first wins ties) and Markdown files under `folders`; none when no
 // note shares anything.
 std::optional<std::string> best_note_excerpt(const std::string& question,
-                                             const std::vector<std::string>& files,
-                                             const std::vector<std::string>& folders);
+    const std::vector<std::string>& files, const std::vector<std::string>& folders);
 
 }  // namespace quillet::standin

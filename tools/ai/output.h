@@ -9,7 +9,7 @@
 namespace quillet::standin {
 
 struct StreamSettings {
-    int pause_ms = 35;      // TOLK_PAUSE_MS: pause after each piece
+    int pause_ms = 35;  // TOLK_PAUSE_MS: pause after each piece
     std::size_t piece = 3;  // TOLK_PIECE: characters per piece; 0 writes the answer in one go
 };
 

@@ -65,7 +65,7 @@ std::vector<TranscriptLine> transcript(std::string_view prompt)
         }
         std::string sender = line.substr(0, colon);
         sender = sender.substr(0, sender.find(" ["));
-        lines.push_back({sender, line.substr(colon + 2)});
+        lines.push_back({ sender, line.substr(colon + 2) });
     }
     return lines;
 }
@@ -94,7 +94,8 @@ std::vector<SourceDocument> cloud_documents(std::string_view prompt)
         const std::size_t next = docs.find(CLOUD_SOURCE, text_begin);
         const std::size_t text_end = next == std::string_view::npos ? docs.size() : next;
         const std::string_view text = docs.substr(text_begin, text_end - text_begin);
-        documents.push_back({std::string(docs.substr(path_begin, path_end - path_begin)), text::trim(text)});
+        documents.push_back(
+            { std::string(docs.substr(path_begin, path_end - path_begin)), text::trim(text) });
         at = next;
     }
     return documents;

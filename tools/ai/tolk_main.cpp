@@ -24,8 +24,8 @@ int main(int argc, char** argv)
 {
     using namespace quillet::standin;
     const std::vector<std::string> args(argv, argv + argc);
-    log_line(quillet::Json{{"pid", ::getpid()}, {"argv", args}}.dump(-1, ' ', false,
-                                                                    quillet::Json::error_handler_t::replace));
+    log_line(quillet::Json { { "pid", ::getpid() }, { "argv", args } }.dump(
+        -1, ' ', false, quillet::Json::error_handler_t::replace));
     if (args.size() < 2)
         return usage_error("no prompt given");
     Request request;

@@ -33,9 +33,8 @@ fs::path library_root()
 
 std::string lower_ascii(std::string s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(s.begin(), s.end(), s.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return s;
 }
 
@@ -76,8 +75,8 @@ std::vector<Match> find_documents(const fs::path& root, const std::string& quest
     const std::set<std::string> keys = search_keys(question);
     std::vector<Match> matches;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path& file = it->path();
         if (!it->is_regular_file(ec) || (file.extension() != ".md" && file.extension() != ".txt"))
             continue;
@@ -85,10 +84,10 @@ std::vector<Match> find_documents(const fs::path& root, const std::string& quest
         std::ostringstream content;
         content << in.rdbuf();
         const std::string haystack = lower_ascii(content.str());
-        const auto score = static_cast<std::size_t>(std::count_if(
-            keys.begin(), keys.end(), [&](const std::string& key) { return haystack.find(key) != std::string::npos; }));
+        const auto score = static_cast<std::size_t>(std::count_if(keys.begin(), keys.end(),
+            [&](const std::string& key) { return haystack.find(key) != std::string::npos; }));
         if (score > 0)
-            matches.push_back({score, fs::relative(file, root, ec).generic_string()});
+            matches.push_back({ score, fs::relative(file, root, ec).generic_string() });
     }
     std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
         return a.score != b.score ? a.score > b.score : a.relative_path < b.relative_path;

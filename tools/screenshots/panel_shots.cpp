@@ -113,14 +113,16 @@ void take_failed_rebuild(Shots& shots, panel::PanelApp& app)
     QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
     blocker.open(QIODevice::WriteOnly);
     blocker.close();
-    const std::optional<QByteArray> cache
-        = qEnvironmentVariableIsSet("XDG_CACHE_HOME") ? std::optional(qgetenv("XDG_CACHE_HOME")) : std::nullopt;
+    const std::optional<QByteArray> cache = qEnvironmentVariableIsSet("XDG_CACHE_HOME")
+        ? std::optional(qgetenv("XDG_CACHE_HOME"))
+        : std::nullopt;
     qputenv("XDG_CACHE_HOME", blocker.fileName().toLocal8Bit());
     panel::rebuild_with_progress(app, folder.filePath(QStringLiteral("vault")).toStdString());
     const auto progress = [&] { return app.window()->findChild<QDialog*>(QStringLiteral("kb_progress")); };
     settle_until([&] {
         QDialog* window = progress();
-        return window && window->findChild<QLabel*>(QStringLiteral("kb_progress_text"))->text().startsWith(QChar(u'✕'));
+        return window
+            && window->findChild<QLabel*>(QStringLiteral("kb_progress_text"))->text().startsWith(QChar(u'✕'));
     });
     shots.take("kb-rebuild-failed");
     if (QDialog* window = progress())

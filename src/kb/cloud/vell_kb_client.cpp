@@ -71,10 +71,10 @@ VellKBResult query_cloud(const std::string& question, const CloudQueryOptions& o
     const std::string answer = text::trim(run.out);
     if (run.status && *run.status != 0) {
         const std::string err = text::trim(runner::decode_utf8_lossy(run.err));
-        throw VellKBQueryError("AI 命令返回错误（exitcode=" + std::to_string(*run.status) + "）: "
-                               + text::prefix(err.empty() ? answer : err, ERROR_EXCERPT_CHARS));
+        throw VellKBQueryError("AI 命令返回错误（exitcode=" + std::to_string(*run.status)
+            + "）: " + text::prefix(err.empty() ? answer : err, ERROR_EXCERPT_CHARS));
     }
-    return {.answer = answer, .raw_output = answer, .error = {}};
+    return { .answer = answer, .raw_output = answer, .error = {} };
 }
 
 }  // namespace quillet::kb

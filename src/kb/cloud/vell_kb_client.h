@@ -41,7 +41,7 @@ public:
 };
 
 struct VellKBResult {
-    std::string answer;      // the AI command's standard output, trimmed; may be empty
+    std::string answer;  // the AI command's standard output, trimmed; may be empty
     std::string raw_output;  // the same text
     std::string error;
 };
@@ -49,11 +49,11 @@ struct VellKBResult {
 // Pass by name: query_cloud(q, {.scope = s, .timeout = 60}).
 struct CloudQueryOptions {
     std::string caller = "quilldesk";  // accepted for the tool's interface; changes nothing run
-    std::string scope{};               // likewise
-    int timeout = 180;                 // seconds; the AI step gets timeout - TOOL_SHARE_SECONDS
-    std::string ai_command{};          // empty: _tolk_bin()
-    std::optional<std::vector<std::string>> ai_args{};  // absent: the default argument list
-    VellKBToolLimits tool_limits{};
+    std::string scope {};  // likewise
+    int timeout = 180;  // seconds; the AI step gets timeout - TOOL_SHARE_SECONDS
+    std::string ai_command {};  // empty: _tolk_bin()
+    std::optional<std::vector<std::string>> ai_args {};  // absent: the default argument list
+    VellKBToolLimits tool_limits {};
 };
 
 // True when an executable named vell-kb is on the search path.

@@ -27,7 +27,7 @@ constexpr std::size_t DOC_BYTES = DOC_CHARS * 4;
 std::optional<runner::ChildRun> run_tool(const runner::ArgumentVector& argv, std::chrono::milliseconds limit)
 {
     try {
-        runner::ChildRun run = runner::run_child(argv, {.timeout = limit});
+        runner::ChildRun run = runner::run_child(argv, { .timeout = limit });
         if (run.not_found || run.timed_out)
             return std::nullopt;
         return run;
@@ -40,7 +40,7 @@ std::optional<runner::ChildRun> run_tool(const runner::ArgumentVector& argv, std
 std::vector<std::string> texts_after_mark(std::string_view output, std::string_view mark)
 {
     std::vector<std::string> texts;
-    std::istringstream lines{std::string(output)};
+    std::istringstream lines { std::string(output) };
     for (std::string line; std::getline(lines, line);) {
         if (const std::size_t at = line.rfind(mark); at != std::string::npos)
             texts.push_back(text::trim(std::string_view(line).substr(at + mark.size())));
@@ -65,7 +65,7 @@ std::optional<std::string> root_from_router()
 
 std::optional<std::string> root_from_list(std::chrono::milliseconds limit)
 {
-    const auto run = run_tool({_vell_kb_bin(), "list"}, limit);
+    const auto run = run_tool({ _vell_kb_bin(), "list" }, limit);
     if (!run)
         return std::nullopt;
     for (const std::string& candidate : texts_after_mark(runner::decode_utf8_lossy(run->out), FOLDER_MARK)) {
@@ -80,7 +80,8 @@ std::optional<std::string> root_from_list(std::chrono::milliseconds limit)
 void prefer_processed(std::vector<std::string>& paths)
 {
     std::stable_partition(paths.begin(), paths.end(), [](const std::string& path) {
-        return path.find("processed-data") != std::string::npos && path.find("_RAW_INDEX") == std::string::npos;
+        return path.find("processed-data") != std::string::npos
+            && path.find("_RAW_INDEX") == std::string::npos;
     });
 }
 
@@ -167,12 +168,12 @@ std::vector<std::string> _parse_doc_paths(std::string_view output)
 }
 
 std::vector<FetchedDoc> _fetch_top_docs(const std::string& kb_root, const std::string& question,
-                                        std::chrono::milliseconds query_limit, std::size_t top_n)
+    std::chrono::milliseconds query_limit, std::size_t top_n)
 {
     if (kb_root.empty())
         return {};
     // "--" keeps a question that starts with a dash from being read as an option.
-    const auto run = run_tool({_vell_kb_bin(), "query", "--verbose", "--", question}, query_limit);
+    const auto run = run_tool({ _vell_kb_bin(), "query", "--verbose", "--", question }, query_limit);
     if (!run || run->status != 0)
         return {};
     const std::string output = runner::decode_utf8_lossy(run->out);
@@ -185,7 +186,7 @@ std::vector<FetchedDoc> _fetch_top_docs(const std::string& kb_root, const std::s
     for (const std::string& path : paths) {
         if (const auto file = inside_root(kb_root, path)) {
             if (auto opening = read_opening(*file))
-                docs.push_back({path, std::move(*opening)});
+                docs.push_back({ path, std::move(*opening) });
         }
     }
     return docs;

@@ -15,15 +15,15 @@ namespace quillet::kb {
 inline constexpr const char* VELL_KB_NAME = "vell-kb";
 // Read only; written by the knowledge-base tool's own setup.
 inline constexpr const char* ROUTER_FILE = "~/.claude/skills/vell-kb-serve-entry/config/kb-router.json";
-inline constexpr std::string_view FOLDER_MARK = "\U0001F4C1";    // 📁
+inline constexpr std::string_view FOLDER_MARK = "\U0001F4C1";  // 📁
 inline constexpr std::string_view DOCUMENT_MARK = "\U0001F4C4";  // 📄
 inline constexpr std::size_t TOP_DOCS = 3;
 inline constexpr std::size_t DOC_CHARS = 4000;  // code points read from each document
 
 // How long each run of vell-kb may take.
 struct VellKBToolLimits {
-    std::chrono::milliseconds list{std::chrono::seconds(10)};
-    std::chrono::milliseconds query{std::chrono::seconds(15)};
+    std::chrono::milliseconds list { std::chrono::seconds(10) };
+    std::chrono::milliseconds query { std::chrono::seconds(15) };
 };
 
 // vell-kb's full path when it is on the search path, else the bare name.
@@ -39,7 +39,7 @@ std::optional<std::string> _router_root(std::string_view router_text);
 // The library folder: the root of the router file's default library (or of its first library
 // with a root), "~" expanded and not checked; else the first existing folder that
 // `vell-kb list` names after the folder mark; else empty. Every failure on the way is silent.
-std::string _resolve_kb_root(std::chrono::milliseconds list_limit = VellKBToolLimits{}.list);
+std::string _resolve_kb_root(std::chrono::milliseconds list_limit = VellKBToolLimits {}.list);
 
 // The paths named after the document mark in `vell-kb query --verbose` output, trimmed, in
 // order, without empty ones and repeats.
@@ -56,7 +56,6 @@ struct FetchedDoc {
 // those under "processed-data" (and not "_RAW_INDEX") first. A document outside `kb_root`, or
 // one that cannot be read as UTF-8, is skipped and not replaced. Never throws for a failed run.
 std::vector<FetchedDoc> _fetch_top_docs(const std::string& kb_root, const std::string& question,
-                                        std::chrono::milliseconds query_limit = VellKBToolLimits{}.query,
-                                        std::size_t top_n = TOP_DOCS);
+    std::chrono::milliseconds query_limit = VellKBToolLimits {}.query, std::size_t top_n = TOP_DOCS);
 
 }  // namespace quillet::kb

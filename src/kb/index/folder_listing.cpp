@@ -28,7 +28,7 @@ Kind kind_of(int folder_fd, const char* name, unsigned char d_type)
         return Kind::Folder;
     if (d_type != DT_LNK && d_type != DT_UNKNOWN)
         return Kind::File;
-    struct stat st {};
+    struct stat st { };
     if (d_type == DT_UNKNOWN) {
         if (::fstatat(folder_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return Kind::File;
@@ -59,7 +59,7 @@ bool makes_earlier_path(std::string_view a, bool a_folder, std::string_view b, b
     const auto next = [common](std::string_view name, bool folder) {
         if (name.size() > common)
             return static_cast<int>(static_cast<unsigned char>(name[common]));
-        return folder ? int{'/'} : -1;
+        return folder ? int { '/' } : -1;
     };
     return next(a, a_folder) < next(b, b_folder);
 }
@@ -72,7 +72,7 @@ struct CloseDir {
 // kernel need not walk the whole path again.
 std::optional<double> mtime_of(int folder_fd, const char* name)
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstatat(folder_fd, name, &st, 0) != 0)
         return std::nullopt;
     return mtime_seconds(st);
@@ -80,7 +80,10 @@ std::optional<double> mtime_of(int folder_fd, const char* name)
 
 }  // namespace
 
-FolderFd::FolderFd(FolderFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+FolderFd::FolderFd(FolderFd&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+{
+}
 
 FolderFd& FolderFd::operator=(FolderFd&& other) noexcept
 {
@@ -125,11 +128,11 @@ FolderListing list_folder(std::string path, const std::string& root_prefix)
         const Kind kind = kind_of(folder_fd, name, entry->d_type);
         const std::string_view view(name);
         const bool note = (kind == Kind::File || kind == Kind::LinkedFile) && view.ends_with(".md")
-                          && (kind == Kind::File || stays_inside(root_prefix, listing.path + name));
+            && (kind == Kind::File || stays_inside(root_prefix, listing.path + name));
         if (note || kind == Kind::Folder) {
             const bool folder = kind == Kind::Folder;
             const std::optional<double> mtime = folder ? std::nullopt : mtime_of(folder_fd, name);
-            listing.entries.push_back({listing.names.size(), view.size(), folder, mtime});
+            listing.entries.push_back({ listing.names.size(), view.size(), folder, mtime });
             listing.names.append(view).push_back('\0');
         }
     }

@@ -39,11 +39,11 @@ struct ListedEntry {
 };
 
 struct FolderListing {
-    std::string path;   // ends in "/"
+    std::string path;  // ends in "/"
     std::string names;  // every name followed by a NUL
     std::vector<ListedEntry> entries;
 
-    std::string_view name(const ListedEntry& entry) const { return {c_name(entry), entry.size}; }
+    std::string_view name(const ListedEntry& entry) const { return { c_name(entry), entry.size }; }
     const char* c_name(const ListedEntry& entry) const { return names.data() + entry.offset; }
 };
 

@@ -40,10 +40,11 @@ struct MetaForm {
 
 MetaForm meta_form(Database& db)
 {
-    Statement form = db.prepare("SELECT (SELECT wr FROM pragma_table_list('kb_meta') WHERE schema = 'main'),"
-                                " (SELECT count(*) FROM pragma_table_info('kb_meta') WHERE name = 'fts_rowid')");
+    Statement form
+        = db.prepare("SELECT (SELECT wr FROM pragma_table_list('kb_meta') WHERE schema = 'main'),"
+                     " (SELECT count(*) FROM pragma_table_info('kb_meta') WHERE name = 'fts_rowid')");
     form.step();
-    return {form.integer(0) == 1, form.integer(1) > 0};
+    return { form.integer(0) == 1, form.integer(1) > 0 };
 }
 
 // Brings a kb_meta that an older writer made into this program's form, its rows kept: a table
@@ -118,9 +119,10 @@ Database open_db_for_reading(const std::string& db_path)
 
 void create_tables(Database& db)
 {
-    db.exec((std::string("CREATE TABLE IF NOT EXISTS kb_meta ") + META_TABLE + ";"
-             "CREATE VIRTUAL TABLE IF NOT EXISTS kb_fts USING fts5("
-             "path UNINDEXED, title, tags, scenario, body, tokenize='trigram')")
+    db.exec((std::string("CREATE TABLE IF NOT EXISTS kb_meta ") + META_TABLE
+        + ";"
+          "CREATE VIRTUAL TABLE IF NOT EXISTS kb_fts USING fts5("
+          "path UNINDEXED, title, tags, scenario, body, tokenize='trigram')")
                 .c_str());
 }
 

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -16,10 +16,10 @@
 
 #include "common/atomic_file.h"
 #include "kb/index/index_db.h"
-#include "kb/search/kb_search.h"
 #include "kb/index/note_indexer.h"
 #include "kb/index/vault_walk.h"
 #include "kb/index/writer_lock.h"
+#include "kb/search/kb_search.h"
 
 namespace quillet::kb {
 
@@ -96,9 +96,8 @@ UpdateCounts rebuild_index_locked(const std::string& vault_path, const std::stri
     UpdateCounts counts;
     {
         NoteIndexer indexer(db, true);
-        walk_vault(real_folder(vault_path), [&](const VaultNote& note) {
-            ++(indexer.index_file(note) ? counts.added : counts.skipped);
-        });
+        walk_vault(real_folder(vault_path),
+            [&](const VaultNote& note) { ++(indexer.index_file(note) ? counts.added : counts.skipped); });
     }
     // A vault deleted before or during the walk leaves no complete index to commit.
     require_folder(vault_path);
@@ -111,7 +110,8 @@ UpdateCounts rebuild_index_locked(const std::string& vault_path, const std::stri
 // the same order: no table of every row is built.
 class StoredNotes {
 public:
-    explicit StoredNotes(Database& db) : rows_(db.prepare("SELECT path, mtime FROM kb_meta ORDER BY path"))
+    explicit StoredNotes(Database& db)
+        : rows_(db.prepare("SELECT path, mtime FROM kb_meta ORDER BY path"))
     {
         next();
     }
@@ -180,8 +180,8 @@ UpdateCounts update_index_locked(const std::string& vault_path, const std::strin
         // Read again by their whole paths, after the walk has moved on from their folders; the
         // time stored is the one read with the note.
         for (const std::string& path : changes.to_index)
-            ++(indexer.index_file(VaultNote{path, AT_FDCWD, path.c_str(), std::nullopt}) ? counts.added
-                                                                                          : counts.skipped);
+            ++(indexer.index_file(VaultNote { path, AT_FDCWD, path.c_str(), std::nullopt }) ? counts.added
+                                                                                            : counts.skipped);
     }
     require_folder(vault_path);
     db.exec("COMMIT");

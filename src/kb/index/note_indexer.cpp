@@ -34,14 +34,14 @@ NoteRow note_row(const std::string& path, std::string_view bytes)
 }
 
 NoteIndexer::NoteIndexer(Database& db, bool fresh)
-    : db_(db),
-      fresh_(fresh),
-      insert_fts_(db.prepare("INSERT INTO kb_fts (path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?)")),
-      insert_meta_(db.prepare("INSERT OR REPLACE INTO kb_meta (path, mtime, fts_rowid) VALUES (?, ?, ?)")),
-      find_fts_rowid_(db.prepare("SELECT fts_rowid FROM kb_meta WHERE path = ?")),
-      delete_fts_(db.prepare("DELETE FROM kb_fts WHERE rowid = ?")),
-      delete_fts_by_path_(db.prepare("DELETE FROM kb_fts WHERE path = ?")),
-      delete_meta_(db.prepare("DELETE FROM kb_meta WHERE path = ?"))
+    : db_(db)
+    , fresh_(fresh)
+    , insert_fts_(db.prepare("INSERT INTO kb_fts (path, title, tags, scenario, body) VALUES (?, ?, ?, ?, ?)"))
+    , insert_meta_(db.prepare("INSERT OR REPLACE INTO kb_meta (path, mtime, fts_rowid) VALUES (?, ?, ?)"))
+    , find_fts_rowid_(db.prepare("SELECT fts_rowid FROM kb_meta WHERE path = ?"))
+    , delete_fts_(db.prepare("DELETE FROM kb_fts WHERE rowid = ?"))
+    , delete_fts_by_path_(db.prepare("DELETE FROM kb_fts WHERE path = ?"))
+    , delete_meta_(db.prepare("DELETE FROM kb_meta WHERE path = ?"))
 {
 }
 
@@ -53,7 +53,11 @@ bool NoteIndexer::index_file(const VaultNote& note)
     const NoteRow row = note_row(note.path, file->bytes);
     if (!fresh_)
         drop_fts_rows(note.path);
-    insert_fts_.bind(1, note.path).bind(2, row.title).bind(3, row.tags).bind(4, row.scenario).bind(5, row.body);
+    insert_fts_.bind(1, note.path)
+        .bind(2, row.title)
+        .bind(3, row.tags)
+        .bind(4, row.scenario)
+        .bind(5, row.body);
     insert_fts_.run();
     insert_meta_.bind(1, note.path).bind(2, file->mtime).bind(3, db_.last_insert_rowid()).run();
     return true;

@@ -32,7 +32,8 @@ bool DatabaseError::damaged() const
     return code_ == SQLITE_NOTADB || code_ == SQLITE_CORRUPT;
 }
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db)
+Statement::Statement(sqlite3* db, std::string_view sql)
+    : db_(db)
 {
     const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK)
@@ -87,8 +88,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
     reset();
 }
 
@@ -139,7 +139,8 @@ Database::Database(const std::string& path, bool create)
     sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
 }
 
-Database::Database(Database&& other) noexcept : db_(std::exchange(other.db_, nullptr))
+Database::Database(Database&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr))
 {
 }
 
@@ -169,7 +170,8 @@ void Database::exec(const char* sql)
 void Database::stop_when_cancelled(const runner::CancelToken* cancel)
 {
     if (cancel)
-        sqlite3_progress_handler(db_, CANCEL_CHECK_STEPS, cancelled, const_cast<runner::CancelToken*>(cancel));
+        sqlite3_progress_handler(
+            db_, CANCEL_CHECK_STEPS, cancelled, const_cast<runner::CancelToken*>(cancel));
 }
 
 }  // namespace quillet::kb

@@ -20,7 +20,11 @@ namespace quillet::kb {
 // A failure reported by SQLite; what() holds its message and the database file.
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const std::string& message, int code = 0) : std::runtime_error(message), code_(code) {}
+    explicit DatabaseError(const std::string& message, int code = 0)
+        : std::runtime_error(message)
+        , code_(code)
+    {
+    }
 
     // The file is no database or a damaged one (SQLITE_NOTADB, SQLITE_CORRUPT).
     bool damaged() const;

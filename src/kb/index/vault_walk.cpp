@@ -28,7 +28,8 @@ struct PendingFolder {
 // listed go on top of a stack, the first one last.
 class FolderLister {
 public:
-    FolderLister(const std::string& root_prefix, PendingFolder& root) : root_prefix_(root_prefix)
+    FolderLister(const std::string& root_prefix, PendingFolder& root)
+        : root_prefix_(root_prefix)
     {
         to_list_.push_back(&root);
         // The walk's own thread lists as well, so one core is left to it.
@@ -104,7 +105,7 @@ private:
     const std::string& root_prefix_;
     std::mutex mutex_;
     std::condition_variable_any queued_;  // for the workers
-    std::condition_variable listed_;      // for the walk
+    std::condition_variable listed_;  // for the walk
     std::vector<PendingFolder*> to_list_;
     std::exception_ptr failure_;
     // Last, so that they are stopped and joined first, on every way out of the walk and of this
@@ -115,7 +116,10 @@ private:
 // A folder the walk is in: the next of its entries, and its descriptor, open while its notes
 // are visited and closed while a subfolder is walked, so that depth costs no descriptors.
 struct Visit {
-    explicit Visit(PendingFolder& pending) : folder(&pending) {}
+    explicit Visit(PendingFolder& pending)
+        : folder(&pending)
+    {
+    }
 
     PendingFolder* folder;
     std::size_t next_entry = 0;
@@ -166,7 +170,7 @@ void walk_vault(const std::string& vault, const std::function<void(const VaultNo
         if (visit.fd.get() < 0 && !visit.fd.open(listing.path))
             continue;
         path.assign(listing.path).append(listing.name(entry));
-        on_note(VaultNote{path, visit.fd.get(), listing.c_name(entry), entry.mtime});
+        on_note(VaultNote { path, visit.fd.get(), listing.c_name(entry), entry.mtime });
     }
 }
 

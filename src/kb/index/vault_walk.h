@@ -12,7 +12,7 @@ namespace quillet::kb {
 // One note found by the walk, valid during the callback only.
 struct VaultNote {
     const std::string& path;  // the vault path as given to the walk joined with the note's path inside it
-    int folder_fd;            // the open folder that holds the note
+    int folder_fd;  // the open folder that holds the note
     const char* name;
     // The modification time as stored in the index, read when the walk listed the note's folder,
     // or nullopt when it cannot be read: a broken link, a loop of links, an entry the folder's

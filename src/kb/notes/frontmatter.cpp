@@ -81,7 +81,7 @@ std::vector<std::string> comma_items(std::string_view s)
 
 MetaValue parse_value(std::string_view raw)
 {
-    MetaValue value{trim_value(raw), std::nullopt};
+    MetaValue value { trim_value(raw), std::nullopt };
     if (value.text.starts_with('[')) {
         auto items = quoted_items(value.text);
         value.items = items.empty() ? comma_items(value.text) : std::move(items);
@@ -110,11 +110,11 @@ std::map<std::string, MetaValue> parse_meta(std::string_view block)
 FrontMatter parse_frontmatter(std::string_view text)
 {
     if (!text.starts_with("---"))
-        return {{}, text};
+        return { {}, text };
     const std::size_t close = text.find("\n---", 3);
     if (close == std::string_view::npos)
-        return {{}, text};
-    return {parse_meta(trim_view(text.substr(3, close - 3))), trim_view(text.substr(close + 4))};
+        return { {}, text };
+    return { parse_meta(trim_view(text.substr(3, close - 3))), trim_view(text.substr(close + 4)) };
 }
 
 }  // namespace quillet::kb

@@ -11,7 +11,7 @@
 namespace quillet::kb {
 
 struct MetaValue {
-    std::string text;                               // the value as written, quotes trimmed
+    std::string text;  // the value as written, quotes trimmed
     std::optional<std::vector<std::string>> items;  // set when the value begins with "["
 };
 

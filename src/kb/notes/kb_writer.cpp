@@ -62,15 +62,26 @@ std::string tags_list(const std::vector<std::string>& tags)
 std::string note_text(const KBEntry& entry)
 {
     return "---\n"
-           "title: " + yaml_str(entry.title) + "\n"
-           "date: " + entry.date + "\n"
-           "tags: " + tags_list(entry.tags) + "\n"
-           "source: " + yaml_str(entry.source) + "\n"
-           "---\n"
-           "\n"
-           "## 适用场景\n" + entry.scenario + "\n"
-           "\n"
-           "## 标准回复\n" + entry.reply + "\n";
+           "title: "
+        + yaml_str(entry.title)
+        + "\n"
+          "date: "
+        + entry.date
+        + "\n"
+          "tags: "
+        + tags_list(entry.tags)
+        + "\n"
+          "source: "
+        + yaml_str(entry.source)
+        + "\n"
+          "---\n"
+          "\n"
+          "## 适用场景\n"
+        + entry.scenario
+        + "\n"
+          "\n"
+          "## 标准回复\n"
+        + entry.reply + "\n";
 }
 
 // Hours, minutes, seconds and milliseconds of the local time: "HHMMSSmmm".
@@ -99,7 +110,7 @@ int create_new(int folder_fd, const std::string& folder, const std::string& base
         name = base + "-" + time_suffix() + ".md";
     }
     throw std::runtime_error("找不到可用的文件名：" + join_path(folder, base) + "-*.md 已试 "
-                             + std::to_string(MAX_NAME_TRIES) + " 次");
+        + std::to_string(MAX_NAME_TRIES) + " 次");
 }
 
 bool same_file(const struct stat& a, const struct stat& b)
@@ -120,14 +131,14 @@ int open_notes_folder(const std::string& vault_path, const std::string& folder)
     std::error_code ec;
     const std::string vault = fs::canonical(vault_path, ec).string();
     const std::string real = ec ? std::string() : fs::canonical(folder, ec).string();
-    struct stat opened {};
-    struct stat named {};
+    struct stat opened { };
+    struct stat named { };
     const bool inside = !ec && real.starts_with(join_path(vault, "")) && ::fstat(fd, &opened) == 0
         && ::stat(real.c_str(), &named) == 0 && same_file(opened, named);
     if (!inside) {
         ::close(fd);
         throw IoError("文件夹“" + std::string(NOTES_FOLDER) + "”指向知识库目录之外（"
-                      + (real.empty() ? folder : real) + "），已拒绝写入");
+            + (real.empty() ? folder : real) + "），已拒绝写入");
     }
     return fd;
 }

@@ -14,7 +14,7 @@ struct KBEntry {
     std::vector<std::string> tags;
     std::string reply;
     std::string source;  // the IM client's display name
-    std::string date;    // as the caller formats it, e.g. "2024-05-01"
+    std::string date;  // as the caller formats it, e.g. "2024-05-01"
 };
 
 inline constexpr const char* NOTES_FOLDER = "IM回复记录";
@@ -25,7 +25,8 @@ inline constexpr const char* NOTES_FOLDER = "IM回复记录";
 // std::filesystem::filesystem_error) reach the caller, an IoError too when the notes folder
 // leads out of the vault through a link; a name still taken after many tries throws
 // std::runtime_error.
-std::string save_to_vault(const KBEntry& entry, const std::string& vault_path, const std::string& db_path = {});
+std::string save_to_vault(
+    const KBEntry& entry, const std::string& vault_path, const std::string& db_path = {});
 
 // The title with \ / : * ? " < > |, control characters (NUL and line breaks among them, C1, the
 // line and paragraph separators) and bytes that are not UTF-8 removed, then trimmed;

@@ -40,7 +40,7 @@ std::optional<NoteFile> read_note(const VaultNote& note)
     const int fd = ::openat(note.folder_fd, note.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    struct stat st {};
+    struct stat st { };
     std::string bytes;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok)
@@ -48,7 +48,7 @@ std::optional<NoteFile> read_note(const VaultNote& note)
     ::close(fd);
     if (!ok)
         return std::nullopt;
-    return NoteFile{std::move(bytes), mtime_seconds(st)};
+    return NoteFile { std::move(bytes), mtime_seconds(st) };
 }
 
 double mtime_seconds(const struct stat& st)

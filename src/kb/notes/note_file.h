@@ -14,7 +14,7 @@ namespace quillet::kb {
 
 struct NoteFile {
     std::string bytes;  // as on disk, not necessarily UTF-8
-    double mtime = 0;   // seconds since the epoch, with the fraction
+    double mtime = 0;  // seconds since the epoch, with the fraction
 };
 
 // The note's content, or nullopt when it cannot be read. Only regular files (or links to

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "common/text.h"
-#include "kb/search/chat_terms.h"
 #include "kb/index/index_db.h"
+#include "kb/search/chat_terms.h"
 #include "kb/search/search_rows.h"
 
 namespace quillet::kb {

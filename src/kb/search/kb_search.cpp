@@ -42,15 +42,16 @@ std::string clean_query(std::string_view query)
 // Every term must occur somewhere in the row; each is one quoted FTS5 string, so operators,
 // column filters and stars in it are plain text.
 void append_full_text_hits(Database& db, const std::vector<std::string>& terms, int top_k,
-                           const std::vector<std::string>& prefixes, std::vector<SearchResult>& results)
+    const std::vector<std::string>& prefixes, std::vector<SearchResult>& results)
 {
     std::string expression;
     for (const std::string& term : terms)
         expression += (expression.empty() ? "\"" : " \"") + term + '"';
     try {
-        Statement rows = db.prepare("SELECT path, title, scenario, tags, snippet(kb_fts, 4, '[', ']', '...', 10), rank"
-                                    " FROM kb_fts WHERE kb_fts MATCH ? ORDER BY rank LIMIT ?");
-        rows.bind(1, expression).bind(2, std::int64_t{top_k});
+        Statement rows
+            = db.prepare("SELECT path, title, scenario, tags, snippet(kb_fts, 4, '[', ']', '...', 10), rank"
+                         " FROM kb_fts WHERE kb_fts MATCH ? ORDER BY rank LIMIT ?");
+        rows.bind(1, expression).bind(2, std::int64_t { top_k });
         while (rows.step()) {
             if (under_vault(rows.text(0), prefixes))
                 results.push_back(make_result(rows, rows.text(4), -rows.real(5)));
@@ -62,12 +63,13 @@ void append_full_text_hits(Database& db, const std::vector<std::string>& terms, 
 
 // The substring level: "%" and "_" in a term act as LIKE wildcards, as typed.
 void append_like_hits(Database& db, const std::vector<std::string>& terms, int top_k,
-                      const std::vector<std::string>& prefixes, std::vector<SearchResult>& results)
+    const std::vector<std::string>& prefixes, std::vector<SearchResult>& results)
 {
     if (terms.empty())
         return;
-    Statement rows = db.prepare("SELECT path, title, scenario, tags, body FROM kb_fts"
-                                " WHERE title LIKE ?1 OR tags LIKE ?1 OR scenario LIKE ?1 OR body LIKE ?1 LIMIT ?2");
+    Statement rows
+        = db.prepare("SELECT path, title, scenario, tags, body FROM kb_fts"
+                     " WHERE title LIKE ?1 OR tags LIKE ?1 OR scenario LIKE ?1 OR body LIKE ?1 LIMIT ?2");
     std::unordered_set<std::string> listed;
     for (const SearchResult& hit : results)
         listed.insert(hit.path);
@@ -79,7 +81,7 @@ void append_like_hits(Database& db, const std::vector<std::string>& terms, int t
         // A repeated term adds nothing.
         if (!asked.insert(term).second)
             continue;
-        rows.bind(1, "%" + term + "%").bind(2, std::int64_t{top_k});
+        rows.bind(1, "%" + term + "%").bind(2, std::int64_t { top_k });
         while (rows.step()) {
             std::string path = rows.text(0);
             if (under_vault(path, prefixes) && listed.insert(path).second)
@@ -90,7 +92,7 @@ void append_like_hits(Database& db, const std::vector<std::string>& terms, int t
 }
 
 std::vector<SearchResult> search_index(const std::string& query, const std::string& vault_path, int top_k,
-                                       const std::string& db_path, const runner::CancelToken* cancel)
+    const std::string& db_path, const runner::CancelToken* cancel)
 {
     const std::string db_file = resolve_db_path(db_path);
     if (!file_exists(db_file))
@@ -154,7 +156,7 @@ std::int64_t count_under(Database& db, const std::string& vault_path)
 }  // namespace
 
 std::vector<SearchResult> search(const std::string& query, const std::string& vault_path, int top_k,
-                                 const std::string& db_path, const runner::CancelToken* cancel)
+    const std::string& db_path, const runner::CancelToken* cancel)
 {
     if (top_k <= 0)
         return {};
@@ -177,15 +179,15 @@ IndexStatus index_status(const std::string& vault_path, const std::string& db_pa
     try {
         const std::string db_file = resolve_db_path(db_path);
         if (!file_exists(db_file))
-            return {State::Missing};
+            return { State::Missing };
         Database db = open_db_for_reading(db_file);
         if (!looks_intact(db))
-            return {State::Damaged};
-        return {State::Ready, count_under(db, vault_path)};
+            return { State::Damaged };
+        return { State::Ready, count_under(db, vault_path) };
     } catch (const DatabaseError& e) {
-        return {e.damaged() ? State::Damaged : State::Unreadable};
+        return { e.damaged() ? State::Damaged : State::Unreadable };
     } catch (...) {
-        return {State::Unreadable};
+        return { State::Unreadable };
     }
 }
 

@@ -36,8 +36,8 @@ struct UpdateCounts {
 // Builds a new index of every note of the vault and replaces the old one in the same
 // transaction, so that searches see the old index until then; returns the number of notes
 // visited (unreadable ones included). Throws std::invalid_argument "vault_path 不存在或不是目录: <path>"
-// for a vault that is not a folder, before or after the walk; file and database errors (IoError, DatabaseError) reach
-// the caller and leave the sentinel of an unfinished rebuild behind.
+// for a vault that is not a folder, before or after the walk; file and database errors (IoError,
+// DatabaseError) reach the caller and leave the sentinel of an unfinished rebuild behind.
 std::int64_t rebuild_index(const std::string& vault_path, const std::string& db_path = {});
 
 // Re-indexes the notes whose modification time changed and removes every stored note the walk
@@ -51,18 +51,19 @@ UpdateCounts update_index(const std::string& vault_path, const std::string& db_p
 // a missing database, an empty query or a cancel (honoured within milliseconds, even inside a
 // scan) gives an empty list.
 std::vector<SearchResult> search(const std::string& query, const std::string& vault_path, int top_k = 15,
-                                 const std::string& db_path = {}, const runner::CancelToken* cancel = nullptr);
+    const std::string& db_path = {}, const runner::CancelToken* cancel = nullptr);
 
 // How many indexed notes lie under the vault, or nullopt when the index is missing or cannot
 // be read. For the settings, which rebuild a vault that has none.
-std::optional<std::int64_t> count_indexed_notes(const std::string& vault_path, const std::string& db_path = {});
+std::optional<std::int64_t> count_indexed_notes(
+    const std::string& vault_path, const std::string& db_path = {});
 
 // The index as the knowledge row shows it: its notes under the vault, or why there is no count.
 struct IndexStatus {
     enum class State {
         Ready,
         Missing,
-        Damaged,     // not an SQLite database, kb_meta failing the quick check, an unreadable full-text row
+        Damaged,  // not an SQLite database, kb_meta failing the quick check, an unreadable full-text row
         Unreadable,  // anything else: no permission, locked, tables missing
     };
     State state = State::Missing;

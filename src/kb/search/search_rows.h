@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kb/search/search_result.h"
 #include "kb/index/sqlite_db.h"
+#include "kb/search/search_result.h"
 
 namespace quillet::kb {
 

@@ -45,7 +45,9 @@ void read_chat_async(QObject* context, std::optional<im::DiscoveredClient> clien
         } catch (const im::UnsupportedClientAction& e) {
             return [handlers, message = error_text(e)] { handlers.on_failed(message); };
         } catch (const std::exception& e) {
-            return [handlers, message = QStringLiteral("读取失败: ") + error_text(e)] { handlers.on_failed(message); };
+            return [handlers, message = QStringLiteral("读取失败: ") + error_text(e)] {
+                handlers.on_failed(message);
+            };
         } catch (...) {
             return [handlers] { handlers.on_failed(QStringLiteral("读取失败: 未知错误")); };
         }
@@ -60,7 +62,8 @@ void generate_async(QObject* context, std::vector<ChatMessage> messages, runner:
             handlers = std::move(handlers)](const Progress& progress) -> Delivery {
             // The pieces go the way of the outcome, so that they come before it.
             const auto on_chunk = [&progress, &handlers](const std::string& piece) {
-                progress.post([on_piece = handlers.on_piece, text = QString::fromStdString(piece)] { on_piece(text); });
+                progress.post(
+                    [on_piece = handlers.on_piece, text = QString::fromStdString(piece)] { on_piece(text); });
             };
             try {
                 int grounding_notes = 0;

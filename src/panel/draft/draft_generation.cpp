@@ -56,15 +56,18 @@ void DraftView::ai_after_read(const std::vector<ChatMessage>& messages)
         const QString name = app_.current_client_name();
         if (needs_screen_recording(app_.current_client())) {
             set_context_summary(QStringLiteral("需要屏幕录制权限"));
-            app_.notices().show_inline_error(QStringLiteral("需要屏幕录制权限才能读取微信消息"),
+            app_.notices().show_inline_error(
+                QStringLiteral("需要屏幕录制权限才能读取微信消息"),
                 [] { open_privacy_pane(PREF_SCREEN_CAPTURE); }, QStringLiteral("去开启"));
         } else {
             set_context_summary(QStringLiteral("未读取到消息 · 请先打开聊天"));
-            app_.notices().show_inline_error(QStringLiteral("请先在 %1 中打开一个聊天窗口").arg(name),
-                [this] { ai_read_and_generate(); }, QStringLiteral("重试"));
+            app_.notices().show_inline_error(
+                QStringLiteral("请先在 %1 中打开一个聊天窗口").arg(name), [this] { ai_read_and_generate(); },
+                QStringLiteral("重试"));
         }
         ai_set_context(
-            QStringLiteral("未读取到消息。请先切到 %1，打开一个聊天窗口，再点击底部「读取并生成」。").arg(name));
+            QStringLiteral("未读取到消息。请先切到 %1，打开一个聊天窗口，再点击底部「读取并生成」。")
+                .arg(name));
         ai_set_status(QStringLiteral("未读取到聊天内容"));
         return;
     }
@@ -82,7 +85,8 @@ void DraftView::ai_read_failed(const QString& message)
     ai_set_context(message);
     set_context_summary(QStringLiteral("读取失败 · 点击查看"));
     ai_set_status(QStringLiteral("读取失败"));
-    app_.notices().show_inline_error(message, [this] { ai_read_and_generate(); }, QStringLiteral("重试"));
+    app_.notices().show_inline_error(
+        message, [this] { ai_read_and_generate(); }, QStringLiteral("重试"));
 }
 
 void DraftView::ai_generate_async(const std::vector<ChatMessage>& messages)
@@ -97,7 +101,8 @@ void DraftView::ai_generate_async(const std::vector<ChatMessage>& messages)
     anim_->start(LoadingAnimation::Mode::placeholder);
     generate_async(this, messages, reply_config_from(app_.config()), ai_cancel_,
         { [this](const QString& piece) { ai_stream_append(piece); },
-            [this](const QString& reply, int grounding_notes) { ai_generation_done(reply, grounding_notes); }, [this] { ai_generation_cancelled(); },
+            [this](const QString& reply, int grounding_notes) { ai_generation_done(reply, grounding_notes); },
+            [this] { ai_generation_cancelled(); },
             [this](const QString& message) { ai_generation_failed(message); } });
 }
 
@@ -132,7 +137,8 @@ void DraftView::ai_generation_done(const QString& reply, int grounding_notes)
     ai_origin_draft_ = ai_get_reply();
     const runner::AIReplyConfig stored = reply_config_from(app_.config());
     const bool with_kb = stored.kb_mode != ai::KB_MODE_NONE || stored.kb_enabled;
-    source_caption_->setText(make_source_caption(static_cast<int>(ai_messages_.size()), with_kb, grounding_notes));
+    source_caption_->setText(
+        make_source_caption(static_cast<int>(ai_messages_.size()), with_kb, grounding_notes));
     ai_set_status(QStringLiteral("回复已就绪，可微调后发送"));
 }
 
@@ -149,9 +155,11 @@ void DraftView::ai_generation_failed(const QString& message)
     on_draft_modified();
     ai_set_status(QStringLiteral("生成失败"));
     if (!draft_history_.empty())
-        app_.notices().show_inline_error(message, [this] { ai_undo_draft(); }, QStringLiteral("恢复上一版"));
+        app_.notices().show_inline_error(
+            message, [this] { ai_undo_draft(); }, QStringLiteral("恢复上一版"));
     else
-        app_.notices().show_inline_error(message, [this] { ai_regenerate(); }, QStringLiteral("重试"));
+        app_.notices().show_inline_error(
+            message, [this] { ai_regenerate(); }, QStringLiteral("重试"));
 }
 
 void DraftView::ai_regenerate()

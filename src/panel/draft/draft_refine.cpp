@@ -53,7 +53,8 @@ void DraftView::ai_refine_done(const QString& text, const QString& draft)
     push_draft_history(draft);
     ai_set_reply(text);
     on_draft_modified();
-    ai_set_status(QStringLiteral("已改写，可继续微调或发送（%1 撤销）").arg(command_key_text(QStringLiteral("Z"))));
+    ai_set_status(
+        QStringLiteral("已改写，可继续微调或发送（%1 撤销）").arg(command_key_text(QStringLiteral("Z"))));
     toolbar_->clear_custom_text();
 }
 

@@ -34,9 +34,7 @@ QString format_ai_messages(const std::vector<ChatMessage>& messages)
 QString lerp_color(const QColor& c1, const QColor& c2, double t)
 {
     // std::nearbyint rounds halves to even in the default rounding mode.
-    const auto channel = [t](int a, int b) {
-        return static_cast<int>(std::nearbyint(a + (b - a) * t));
-    };
+    const auto channel = [t](int a, int b) { return static_cast<int>(std::nearbyint(a + (b - a) * t)); };
     return QStringLiteral("#%1%2%3")
         .arg(channel(c1.red(), c2.red()), 2, 16, QLatin1Char('0'))
         .arg(channel(c1.green(), c2.green()), 2, 16, QLatin1Char('0'))

@@ -73,7 +73,8 @@ DraftView::DraftView(PanelApp& app, QWidget* parent)
     column->setStretch(column->count() - 1, 1);
     // The inline error bar stands directly above the draft box.
     app_.notices().place_inline_error_host(column, column->count() - 1);
-    anim_ = std::make_unique<LoadingAnimation>(draft_box_, [this](const QString& colour) { set_border(colour); });
+    anim_ = std::make_unique<LoadingAnimation>(
+        draft_box_, [this](const QString& colour) { set_border(colour); });
 
     build_bottom(column);
     update_kb_row_in_background(app_, kb_row_);
@@ -146,15 +147,22 @@ void DraftView::build_bottom(QVBoxLayout* column)
     connect(primary_button_, &QPushButton::clicked, this, [this] {
         PrimaryState state { app_.sending(), ai_reading_, ai_generating_, draft_has_text() };
         switch (primary_look(state).action) {
-        case PrimaryAction::cancel: ai_cancel_generation(); break;
-        case PrimaryAction::read_and_generate: ai_read_and_generate(); break;
-        case PrimaryAction::send: ai_send_reply(); break;
-        case PrimaryAction::none: break;
+        case PrimaryAction::cancel:
+            ai_cancel_generation();
+            break;
+        case PrimaryAction::read_and_generate:
+            ai_read_and_generate();
+            break;
+        case PrimaryAction::send:
+            ai_send_reply();
+            break;
+        case PrimaryAction::none:
+            break;
         }
     });
     row->addWidget(primary_button_, 1);
-    overflow_button_ = make_button(QStringLiteral("⋯"), outlined_button_style(BORDER, TEXT_SUB, ACCENT_SOFT, 10),
-        system_font(16, true), QSize(44, 38));
+    overflow_button_ = make_button(QStringLiteral("⋯"),
+        outlined_button_style(BORDER, TEXT_SUB, ACCENT_SOFT, 10), system_font(16, true), QSize(44, 38));
     overflow_button_->setObjectName(QStringLiteral("draft_overflow_button"));
     connect(overflow_button_, &QPushButton::clicked, this, &DraftView::ai_overflow_menu);
     row->addWidget(overflow_button_);
@@ -234,13 +242,17 @@ void DraftView::ai_overflow_menu()
     const auto when = [](bool enabled) { return enabled ? CommandState::normal : CommandState::disabled; };
     const bool has_text = draft_has_text();
     PopupMenu(app_.window())
-        .add_command(QStringLiteral("重新生成"), [this] { ai_regenerate(); },
+        .add_command(
+            QStringLiteral("重新生成"), [this] { ai_regenerate(); },
             when(!ai_messages_.empty() && !ai_generating_ && !ai_reading_))
         .add_separator()
-        .add_command(QStringLiteral("复制草稿"), [this] { ai_copy_reply(); }, when(has_text))
-        .add_command(QStringLiteral("存入知识库…"), [this] { ai_kb_capture_async(); }, when(has_text))
+        .add_command(
+            QStringLiteral("复制草稿"), [this] { ai_copy_reply(); }, when(has_text))
+        .add_command(
+            QStringLiteral("存入知识库…"), [this] { ai_kb_capture_async(); }, when(has_text))
         .add_separator()
-        .add_command(QStringLiteral("清空草稿"), [this] { ai_clear_reply(); }, when(has_text))
+        .add_command(
+            QStringLiteral("清空草稿"), [this] { ai_clear_reply(); }, when(has_text))
         .show(overflow_button_);
 }
 
@@ -282,7 +294,8 @@ void DraftView::bind_shortcuts(QWidget* window)
 {
     shortcut_window_ = window;
     qApp->installEventFilter(this);
-    for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) }) {
+    for (const QKeySequence& keys :
+        { QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) }) {
         auto* shortcut = new QShortcut(keys, window);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &DraftView::ai_undo_draft);

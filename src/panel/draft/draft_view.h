@@ -101,7 +101,8 @@ private:
 
     // Knowledge capture (draft_capture.cpp).
     void ai_kb_capture_done(const std::optional<Json>& entry, const QString& reply);
-    void show_kb_save_dialog(const std::optional<Json>& entry, const QString& reply, const QString& source_name);
+    void show_kb_save_dialog(
+        const std::optional<Json>& entry, const QString& reply, const QString& source_name);
 
     // Refinement outcomes (draft_refine.cpp).
     void ai_refine_done(const QString& text, const QString& draft);

@@ -15,10 +15,11 @@ namespace quillet::panel {
 
 namespace {
 
-QPushButton* outlined(const QString& name, const QString& label, QLatin1StringView text,
-    QLatin1StringView hover, QSize size)
+QPushButton* outlined(
+    const QString& name, const QString& label, QLatin1StringView text, QLatin1StringView hover, QSize size)
 {
-    QPushButton* button = make_button(label, outlined_button_style(BORDER, text, hover), panel_font(11), size);
+    QPushButton* button
+        = make_button(label, outlined_button_style(BORDER, text, hover), panel_font(11), size);
     button->setObjectName(name);
     return button;
 }
@@ -41,17 +42,20 @@ RefineToolbar::RefineToolbar(std::function<void(const QString&)> refine, std::fu
     const char* const labels[] = { "更正式", "更简短", "换个说法" };
     for (std::size_t i = 0; i < ai::REFINE_PRESETS.size(); ++i) {
         const auto& preset = ai::REFINE_PRESETS[i];
-        QPushButton* button = outlined(QStringLiteral("refine_") + QString::fromUtf8(preset.key.data(), static_cast<qsizetype>(preset.key.size())),
+        QPushButton* button = outlined(QStringLiteral("refine_")
+                + QString::fromUtf8(preset.key.data(), static_cast<qsizetype>(preset.key.size())),
             QString::fromUtf8(labels[i]), PRIMARY, ACCENT_SOFT, QSize(0, 28));
         button->setMinimumWidth(0);
         button->setMaximumWidth(QWIDGETSIZE_MAX);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        const QString instruction = QString::fromUtf8(preset.instruction.data(), static_cast<qsizetype>(preset.instruction.size()));
+        const QString instruction
+            = QString::fromUtf8(preset.instruction.data(), static_cast<qsizetype>(preset.instruction.size()));
         connect(button, &QPushButton::clicked, this, [refine, instruction] { refine(instruction); });
         presets->addWidget(button, 1);
         refine_buttons_.push_back(button);
     }
-    undo_button_ = outlined(QStringLiteral("undo_button"), QStringLiteral("撤销"), TEXT_SUB, PILL_HOVER, QSize(44, 28));
+    undo_button_ = outlined(
+        QStringLiteral("undo_button"), QStringLiteral("撤销"), TEXT_SUB, PILL_HOVER, QSize(44, 28));
     connect(undo_button_, &QPushButton::clicked, this, [undo] { undo(); });
     presets->addWidget(undo_button_);
     column->addLayout(presets);
@@ -68,8 +72,8 @@ RefineToolbar::RefineToolbar(std::function<void(const QString&)> refine, std::fu
     entry_frame->setFixedHeight(28);
     connect(custom_entry_, &QLineEdit::returnPressed, this, [custom] { custom(); });
     custom_row->addWidget(entry_frame, 1);
-    QPushButton* apply = outlined(QStringLiteral("refine_apply"), QStringLiteral("应用"), PRIMARY, ACCENT_SOFT,
-        QSize(52, 28));
+    QPushButton* apply = outlined(
+        QStringLiteral("refine_apply"), QStringLiteral("应用"), PRIMARY, ACCENT_SOFT, QSize(52, 28));
     connect(apply, &QPushButton::clicked, this, [custom] { custom(); });
     custom_row->addWidget(apply);
     refine_buttons_.push_back(apply);

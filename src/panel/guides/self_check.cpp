@@ -67,7 +67,8 @@ void SelfCheck::run_self_check_async()
     });
 }
 
-void SelfCheck::self_check_done(const std::vector<im::ProbeResult>& results, const std::optional<QString>& error)
+void SelfCheck::self_check_done(
+    const std::vector<im::ProbeResult>& results, const std::optional<QString>& error)
 {
     _selfcheck_running = false;
     app_.header().menu_btn()->setEnabled(true);

@@ -57,7 +57,8 @@ DiagnosisReport diagnosis_report(const std::vector<im::ProbeResult>& results)
     for (const im::ProbeResult& result : results)
         lines.append(diagnosis_line(result));
     const QString body = lines.isEmpty() ? QStringLiteral("没有可检查的客户端。") : lines.join(u'\n');
-    if (std::any_of(results.begin(), results.end(), [](const im::ProbeResult& r) { return r.is_problem(); })) {
+    if (std::any_of(
+            results.begin(), results.end(), [](const im::ProbeResult& r) { return r.is_problem(); })) {
         return { true,
             QStringLiteral("诊断发现问题（客户端可能已更新）：\n\n") + body
                 + QStringLiteral("\n\n若发送/读取功能持续失效，请尝试重启应用或联系开发者。") };

@@ -10,8 +10,8 @@ namespace quillet::panel {
 
 class OutlinedFrame : public QFrame {
     Q_OBJECT  // found by type among the panel's children
-public:
-    OutlinedFrame(const QColor& fill, const QColor& outline, int radius, QWidget* parent = nullptr);
+        public
+        : OutlinedFrame(const QColor& fill, const QColor& outline, int radius, QWidget* parent = nullptr);
 
     void set_colours(const QColor& fill, const QColor& outline);
 

@@ -52,14 +52,16 @@ QSize WrappedLabel::sizeHint() const
     qreal widest = 0;
     for (const QString& line : text().split(QLatin1Char('\n')))
         widest = std::max(widest, QFontMetricsF(font()).horizontalAdvance(line));
-    const int width = std::min(static_cast<int>(std::ceil(widest)) + margins.left() + margins.right(), maximumWidth());
+    const int width
+        = std::min(static_cast<int>(std::ceil(widest)) + margins.left() + margins.right(), maximumWidth());
     return { width, heightForWidth(width) };
 }
 
 QSize WrappedLabel::minimumSizeHint() const
 {
     const QMargins margins = contentsMargins();
-    return { 0, static_cast<int>(std::ceil(QFontMetricsF(font()).height())) + margins.top() + margins.bottom() };
+    return { 0,
+        static_cast<int>(std::ceil(QFontMetricsF(font()).height())) + margins.top() + margins.bottom() };
 }
 
 void WrappedLabel::paintEvent(QPaintEvent*)

@@ -70,8 +70,8 @@ void InlineErrorHost::show_error(
         retry_button->setObjectName(QStringLiteral("inline_error_retry"));
         // RETRY_WIDTH holds two characters; a longer label ("恢复上一版") widens the button
         // rather than being cut off.
-        retry_button->setFixedWidth(
-            std::max(RETRY_WIDTH, retry_button->fontMetrics().horizontalAdvance(retry_label) + RETRY_PADDING));
+        retry_button->setFixedWidth(std::max(
+            RETRY_WIDTH, retry_button->fontMetrics().horizontalAdvance(retry_label) + RETRY_PADDING));
         connect(retry_button, &QPushButton::clicked, bar, [this, retry = std::move(retry)] {
             const std::function<void()> run = retry;  // the closure belongs to the bar it removes
             hide_error();

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QEnterEvent>
-#include <QKeyEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>

@@ -28,7 +28,8 @@ constexpr QLatin1StringView ACTION_HOVER { "#484848" };
 // The text wraps rather than running past the panel's sides.
 QLabel* make_text(const QString& text)
 {
-    QLabel* label = make_wrapped_label(QStringLiteral("toast_text"), text, QLatin1StringView("white"), panel_font(11));
+    QLabel* label
+        = make_wrapped_label(QStringLiteral("toast_text"), text, QLatin1StringView("white"), panel_font(11));
     label->setFocusPolicy(Qt::NoFocus);
     return label;
 }
@@ -48,14 +49,15 @@ QWidget* make_action_toast(
 {
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("toast"));
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#toast { background: %1; border-radius: %2px; }").arg(TOAST_BG, QString::number(RADIUS)));
+    frame->setStyleSheet(QStringLiteral("QFrame#toast { background: %1; border-radius: %2px; }")
+                             .arg(TOAST_BG, QString::number(RADIUS)));
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(SIDE_PADDING, 0, SIDE_PADDING - ACTION_PADDING, 0);
     row->setSpacing(ACTION_GAP - ACTION_PADDING);
     row->addWidget(make_text(message), 1);
     const QFont action_font = panel_font(11, true);
-    QPushButton* button = make_button(action_label, flat_button_style(ACTION_TEXT, ACTION_HOVER, 4), action_font,
+    QPushButton* button = make_button(action_label, flat_button_style(ACTION_TEXT, ACTION_HOVER, 4),
+        action_font,
         QSize(QFontMetrics(action_font).horizontalAdvance(action_label) + 2 * ACTION_PADDING, HEIGHT - 6));
     button->setObjectName(QStringLiteral("toast_action"));
     QObject::connect(button, &QPushButton::clicked, frame, std::move(on_action));

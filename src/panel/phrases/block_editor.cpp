@@ -84,14 +84,16 @@ QWidget* BlockEditor::build_header()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(12, 0, 10, 0);
     row->setSpacing(4);
-    row->addWidget(make_label(QStringLiteral("block_editor_title"), QStringLiteral("编辑话术"), TEXT_MAIN, panel_font(13, true)));
+    row->addWidget(make_label(
+        QStringLiteral("block_editor_title"), QStringLiteral("编辑话术"), TEXT_MAIN, panel_font(13, true)));
     row->addStretch(1);
-    QPushButton* cancel = make_button(QStringLiteral("取消"), outlined_button_style(BORDER, TEXT_SUB, PILL_HOVER),
-        system_font(12), QSize(60, 28));
+    QPushButton* cancel = make_button(QStringLiteral("取消"),
+        outlined_button_style(BORDER, TEXT_SUB, PILL_HOVER), system_font(12), QSize(60, 28));
     cancel->setObjectName(QStringLiteral("block_editor_cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(cancel);
-    QPushButton* ok = make_button(QStringLiteral("确认"), primary_button_style(8), system_font(12, true), QSize(60, 28));
+    QPushButton* ok
+        = make_button(QStringLiteral("确认"), primary_button_style(8), system_font(12, true), QSize(60, 28));
     ok->setObjectName(QStringLiteral("block_editor_confirm"));
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
     row->addWidget(ok);
@@ -137,7 +139,8 @@ void BlockEditor::capture_box(const TextBox& box)
 {
     const int position = position_of(box.block_id);
     if (position >= 0)
-        blocks_[static_cast<std::size_t>(position)]["content"] = text::trim(box.box->toPlainText().toStdString());
+        blocks_[static_cast<std::size_t>(position)]["content"]
+            = text::trim(box.box->toPlainText().toStdString());
 }
 
 void BlockEditor::capture_text()
@@ -183,7 +186,8 @@ void BlockEditor::redraw()
 
 bool BlockEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto box = std::find_if(boxes_.begin(), boxes_.end(), [watched](const TextBox& b) { return b.box == watched; });
+    const auto box = std::find_if(
+        boxes_.begin(), boxes_.end(), [watched](const TextBox& b) { return b.box == watched; });
     if (box == boxes_.end())
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
@@ -215,7 +219,8 @@ const BlockEditor::TextBox* BlockEditor::box_of_active() const
     if (active_idx_ < 0 || active_idx_ >= static_cast<int>(ids_.size()))
         return nullptr;
     const int id = ids_[static_cast<std::size_t>(active_idx_)];
-    const auto box = std::find_if(boxes_.begin(), boxes_.end(), [id](const TextBox& b) { return b.block_id == id; });
+    const auto box
+        = std::find_if(boxes_.begin(), boxes_.end(), [id](const TextBox& b) { return b.block_id == id; });
     return box == boxes_.end() ? nullptr : &*box;
 }
 
@@ -269,7 +274,8 @@ void BlockEditor::replace_image(int index)
     capture_text();
     if (index < 0 || index >= static_cast<int>(blocks_.size()))
         return;
-    if (const std::optional<QString> path = choose_open_file(this, QStringLiteral("替换图片"), IMAGE_FILTERS)) {
+    if (const std::optional<QString> path
+        = choose_open_file(this, QStringLiteral("替换图片"), IMAGE_FILTERS)) {
         blocks_[static_cast<std::size_t>(index)]["path"] = path->toStdString();
         active_idx_ = index;
         redraw();

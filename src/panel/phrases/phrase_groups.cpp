@@ -26,7 +26,8 @@ QString exists_warning(const std::string& name)
 
 void PhraseView::add_group()
 {
-    const std::string name = ask_name(app_.notices(), QStringLiteral("新分组"), QStringLiteral("请输入分组名称："));
+    const std::string name
+        = ask_name(app_.notices(), QStringLiteral("新分组"), QStringLiteral("请输入分组名称："));
     if (name.empty())
         return;
     phrases::Library& library = app_.phrases();

@@ -34,7 +34,8 @@ void bind_phrase_shortcuts(QWidget* window, PanelApp& app)
     bind(window, QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter), send_custom);
     bind(window, QKeyCombination(Qt::Key_Escape), [&app] { app.phrase_view().clear_search(); });
     for (int n = 1; n <= 9; ++n)
-        bind(window, Qt::CTRL | Qt::Key(Qt::Key_0 + n), [&app, n] { app.phrase_view().send_visible_phrase(n); });
+        bind(window, Qt::CTRL | Qt::Key(Qt::Key_0 + n),
+            [&app, n] { app.phrase_view().send_visible_phrase(n); });
 }
 
 void PhraseView::do_send(const Json& phrase)

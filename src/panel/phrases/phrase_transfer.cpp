@@ -132,7 +132,8 @@ void PhraseView::export_phrases()
 
 void PhraseView::import_phrases()
 {
-    const std::optional<QString> chosen = choose_open_file(window(), QStringLiteral("导入话术库"), JSON_FILTERS);
+    const std::optional<QString> chosen
+        = choose_open_file(window(), QStringLiteral("导入话术库"), JSON_FILTERS);
     if (!chosen)
         return;
     Json imported;

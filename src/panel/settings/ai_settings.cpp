@@ -90,9 +90,11 @@ void rebuild(PanelApp& app, AiSettingsDialog* dialog)
             if (guard) {
                 guard->set_rebuilding(false);
                 if (outcome.error)
-                    guard->set_status(rebuild_failure_text(*outcome.error, STATUS_ERROR_CHARS), REBUILD_FAILED_COLOUR);
+                    guard->set_status(
+                        rebuild_failure_text(*outcome.error, STATUS_ERROR_CHARS), REBUILD_FAILED_COLOUR);
                 else
-                    guard->set_status(QStringLiteral("✓ 完成，已索引 %1 个文件").arg(outcome.count), REBUILD_DONE_COLOUR);
+                    guard->set_status(
+                        QStringLiteral("✓ 完成，已索引 %1 个文件").arg(outcome.count), REBUILD_DONE_COLOUR);
             }
             update_kb_row(app);
         });
@@ -111,8 +113,10 @@ void show_ai_settings(PanelApp& app)
         }
     }
     auto* dialog = new AiSettingsDialog(root, app.config());
-    QObject::connect(dialog, &AiSettingsDialog::save_requested, dialog, [&app, dialog] { save(app, dialog); });
-    QObject::connect(dialog, &AiSettingsDialog::rebuild_requested, dialog, [&app, dialog] { rebuild(app, dialog); });
+    QObject::connect(
+        dialog, &AiSettingsDialog::save_requested, dialog, [&app, dialog] { save(app, dialog); });
+    QObject::connect(
+        dialog, &AiSettingsDialog::rebuild_requested, dialog, [&app, dialog] { rebuild(app, dialog); });
     app.notices().center_on_root(dialog, AI_SETTINGS_SIZE.width(), AI_SETTINGS_SIZE.height());
     dialog->raise();
     dialog->activateWindow();

@@ -95,7 +95,8 @@ AiSettingsDialog::AiSettingsDialog(QWidget* root, const Json& config)
 
     const auto text = [&config](const char* key) {
         const auto it = config.find(key);
-        return it != config.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+        return it != config.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                     : QString();
     };
     vault_field_->setText(text("kb_vault_path"));
     scope_field_->setText(text("kb_scope"));
@@ -142,8 +143,8 @@ void AiSettingsDialog::build_vault_row()
 {
     vault_field_ = make_field(QStringLiteral("kb_vault_field"));
     vault_field_->setReadOnly(true);
-    QPushButton* browse = make_button(QStringLiteral("浏览…"), outlined_button_style(BORDER, PRIMARY, ACCENT_SOFT),
-        panel_font(11), QSize(60, FIELD_HEIGHT));
+    QPushButton* browse = make_button(QStringLiteral("浏览…"),
+        outlined_button_style(BORDER, PRIMARY, ACCENT_SOFT), panel_font(11), QSize(60, FIELD_HEIGHT));
     browse->setObjectName(QStringLiteral("kb_browse"));
     connect(browse, &QPushButton::clicked, this, &AiSettingsDialog::browse_vault);
     vault_row_ = make_row({ row_label(QStringLiteral("Vault 路径")), vault_field_, browse }, vault_field_);
@@ -171,11 +172,12 @@ void AiSettingsDialog::build_footer()
         REBUILD_LABEL, outlined_button_style(BORDER_WEAK, REBUILD_TEXT, HOVER_BG), panel_font(12), height);
     rebuild->setObjectName(QStringLiteral("kb_rebuild"));
     connect(rebuild, &QPushButton::clicked, this, &AiSettingsDialog::rebuild_requested);
-    QPushButton* cancel = make_button(QStringLiteral("取消"), outlined_button_style(BORDER_WEAK, CANCEL_TEXT, HOVER_BG),
-        panel_font(12), height);
+    QPushButton* cancel = make_button(QStringLiteral("取消"),
+        outlined_button_style(BORDER_WEAK, CANCEL_TEXT, HOVER_BG), panel_font(12), height);
     cancel->setObjectName(QStringLiteral("kb_cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    QPushButton* save = make_button(QStringLiteral("保存"), primary_button_style(), panel_font(12, true), height);
+    QPushButton* save
+        = make_button(QStringLiteral("保存"), primary_button_style(), panel_font(12, true), height);
     save->setObjectName(QStringLiteral("kb_save"));
     connect(save, &QPushButton::clicked, this, &AiSettingsDialog::accept);
     buttons_ = { rebuild, cancel, save };

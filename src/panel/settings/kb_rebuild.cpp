@@ -25,7 +25,8 @@ constexpr QSize PROGRESS_SIZE { 320, 80 };
 
 QDialog* make_progress_window(QWidget* root)
 {
-    auto* window = new QDialog(root, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    auto* window = new QDialog(
+        root, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     window->setObjectName(QStringLiteral("kb_progress"));
     window->setWindowTitle(QStringLiteral("建立索引"));
     window->setFixedSize(PROGRESS_SIZE);
@@ -33,8 +34,8 @@ QDialog* make_progress_window(QWidget* root)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setStyleSheet(QStringLiteral("QDialog#kb_progress { background: %1; }").arg(SURFACE));
     auto* layout = new QVBoxLayout(window);
-    QLabel* text = make_wrapped_label(QStringLiteral("kb_progress_text"), QStringLiteral("正在建立知识库索引…"),
-        TEXT_MAIN, panel_font(12));
+    QLabel* text = make_wrapped_label(
+        QStringLiteral("kb_progress_text"), QStringLiteral("正在建立知识库索引…"), TEXT_MAIN, panel_font(12));
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     return window;
@@ -78,17 +79,18 @@ void rebuild_with_progress(PanelApp& app, const std::string& vault_path)
     window->raise();
     window->activateWindow();
     // The rebuild's result lands in the index whatever happens to the window meanwhile.
-    rebuild_async(app.window(), vault_path, [&app, guard = QPointer<QDialog>(window)](const RebuildOutcome& outcome) {
-        update_kb_row(app);
-        if (!guard)
-            return;
-        if (!outcome.error) {
-            guard->accept();
-            return;
-        }
-        show_failure(guard, *outcome.error);
-        QTimer::singleShot(PROGRESS_ERROR_CLOSE_MS, guard.data(), &QDialog::accept);
-    });
+    rebuild_async(
+        app.window(), vault_path, [&app, guard = QPointer<QDialog>(window)](const RebuildOutcome& outcome) {
+            update_kb_row(app);
+            if (!guard)
+                return;
+            if (!outcome.error) {
+                guard->accept();
+                return;
+            }
+            show_failure(guard, *outcome.error);
+            QTimer::singleShot(PROGRESS_ERROR_CLOSE_MS, guard.data(), &QDialog::accept);
+        });
 }
 
 QString rebuild_failure_text(const QString& error, int chars)

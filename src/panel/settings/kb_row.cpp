@@ -67,7 +67,8 @@ void show_local_row(OutlinedFrame* row, const std::string& vault, const kb::Inde
     const QString name = QString::fromStdString(last.empty() ? vault : last);
     if (index.state == kb::IndexStatus::State::Damaged) {
         style_row(row, QString(SURFACE), QString(BORDER),
-            QStringLiteral("✕ 知识库索引已损坏 · ") + name + QStringLiteral(" · 点击重建"), QString(REBUILD_FAILED_COLOUR));
+            QStringLiteral("✕ 知识库索引已损坏 · ") + name + QStringLiteral(" · 点击重建"),
+            QString(REBUILD_FAILED_COLOUR));
         return;
     }
     const bool counted = index.state == kb::IndexStatus::State::Ready;
@@ -95,7 +96,8 @@ std::optional<std::string> show_kb_row_but_index(PanelApp& app, OutlinedFrame* r
     if (mode == ai::KB_MODE_CLOUD) {
         const QString scope = QString::fromStdString(config_text(config, "kb_scope"));
         style_row(row, QString(SURFACE), QString(BORDER),
-            QStringLiteral("✓ 云端知识库已启用") + (scope.isEmpty() ? QString() : QStringLiteral(" · ") + scope),
+            QStringLiteral("✓ 云端知识库已启用")
+                + (scope.isEmpty() ? QString() : QStringLiteral(" · ") + scope),
             QString(PRIMARY));
         return std::nullopt;
     }

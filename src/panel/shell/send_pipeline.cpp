@@ -37,7 +37,8 @@ bool send_blocks_with_client(const std::optional<im::DiscoveredClient>& client, 
     return client->adapter->send_blocks(blocks);
 }
 
-std::vector<ChatMessage> read_chat_with_client(const std::optional<im::DiscoveredClient>& client, int max_messages)
+std::vector<ChatMessage> read_chat_with_client(
+    const std::optional<im::DiscoveredClient>& client, int max_messages)
 {
     require_client(client);
     return client->adapter->read_chat_messages(max_messages);
@@ -63,7 +64,8 @@ SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const Bl
             QStringLiteral("发送失败：图片文件不存在（%1）").arg(QString::fromUtf8(e.what())), false);
     } catch (const std::exception& e) {
         // An unreadable picture lands here too: the agent may repair the file and press "重试".
-        return failure(DOT_ERR, std::nullopt, QStringLiteral("发送失败：%1").arg(QString::fromUtf8(e.what())), true);
+        return failure(
+            DOT_ERR, std::nullopt, QStringLiteral("发送失败：%1").arg(QString::fromUtf8(e.what())), true);
     } catch (...) {
         return failure(DOT_ERR, std::nullopt, QStringLiteral("发送失败：未知错误"), true);
     }
@@ -90,13 +92,14 @@ void SendPipeline::send_blocks_async(BlockList blocks, std::function<void()> on_
     app_.draft_view().sync_primary_action();
     // The target is fixed now: a change of target while the adapter works does not reach it.
     std::optional<im::DiscoveredClient> client = app_.current_client();
-    run_in_background(this, [this, client = std::move(client), blocks, on_sent = std::move(on_sent)]() -> Delivery {
-        SendOutcome outcome = run_send(client, blocks);
-        return [this, outcome = std::move(outcome), blocks, on_sent] {
-            QTimer::singleShot(STATUS_CHECK_AFTER_SEND_MS, this, [this] { app_.check_status(); });
-            show_outcome(outcome, blocks, on_sent);
-        };
-    });
+    run_in_background(
+        this, [this, client = std::move(client), blocks, on_sent = std::move(on_sent)]() -> Delivery {
+            SendOutcome outcome = run_send(client, blocks);
+            return [this, outcome = std::move(outcome), blocks, on_sent] {
+                QTimer::singleShot(STATUS_CHECK_AFTER_SEND_MS, this, [this] { app_.check_status(); });
+                show_outcome(outcome, blocks, on_sent);
+            };
+        });
 }
 
 void SendPipeline::show_outcome(

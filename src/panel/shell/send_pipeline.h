@@ -53,7 +53,8 @@ public:
     void send_blocks_async(BlockList blocks, std::function<void()> on_sent = {});
 
 private:
-    void show_outcome(const SendOutcome& outcome, const BlockList& blocks, const std::function<void()>& on_sent);
+    void show_outcome(
+        const SendOutcome& outcome, const BlockList& blocks, const std::function<void()>& on_sent);
     void finish_send();
 
     PanelApp& app_;

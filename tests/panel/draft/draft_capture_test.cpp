@@ -187,7 +187,8 @@ TEST_F(DraftCaptureTest, WriteFailureKeepsTheFormForAnotherTry)
     const QString warning = answered_dialogs().front().message;
     EXPECT_TRUE(warning.startsWith(QStringLiteral("写入失败："))) << warning.toStdString();
     // The cause comes first; the long path follows on its own line.
-    EXPECT_FALSE(warning.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("not-a-folder"))) << warning.toStdString();
+    EXPECT_FALSE(warning.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("not-a-folder")))
+        << warning.toStdString();
     EXPECT_TRUE(warning.contains(QStringLiteral("not-a-folder")));
     EXPECT_EQ(toast_text(), QStringLiteral("已存入知识库：2026-03-05-运费说明.md"));
     EXPECT_EQ(note_count(), 1u);

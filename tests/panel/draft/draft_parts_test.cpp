@@ -54,10 +54,12 @@ TEST(PrimaryLook, FirstMatchingRowWins)
     } cases[] = {
         { "sending beats all", { true, true, true, true }, QStringLiteral("发送中…"), false, PRIMARY,
             PrimaryAction::none },
-        { "reading", { false, true, true, true }, QStringLiteral("读取中…"), false, PRIMARY, PrimaryAction::none },
+        { "reading", { false, true, true, true }, QStringLiteral("读取中…"), false, PRIMARY,
+            PrimaryAction::none },
         { "generating", { false, false, true, true }, QStringLiteral("取消生成"), true, DOT_ERR,
             PrimaryAction::cancel },
-        { "a draft", { false, false, false, true }, QStringLiteral("发送"), true, PRIMARY, PrimaryAction::send },
+        { "a draft", { false, false, false, true }, QStringLiteral("发送"), true, PRIMARY,
+            PrimaryAction::send },
         { "empty", {}, QStringLiteral("读取并生成"), true, PRIMARY, PrimaryAction::read_and_generate },
     };
     for (const auto& c : cases) {
@@ -75,7 +77,8 @@ TEST(DraftTexts, SourceCaption)
     EXPECT_EQ(make_source_caption(0, true), QStringLiteral("ⓘ AI 生成 · 发送前请确认"));
     EXPECT_EQ(make_source_caption(3, false), QStringLiteral("ⓘ 据 3 条会话生成 · 发送前请确认"));
     EXPECT_EQ(make_source_caption(5, true), QStringLiteral("ⓘ 据 5 条会话 + 知识库生成 · 发送前请确认"));
-    EXPECT_EQ(make_source_caption(5, true, 3), QStringLiteral("ⓘ 据 5 条会话 + 知识库 3 篇笔记生成 · 发送前请确认"));
+    EXPECT_EQ(make_source_caption(5, true, 3),
+        QStringLiteral("ⓘ 据 5 条会话 + 知识库 3 篇笔记生成 · 发送前请确认"));
     EXPECT_EQ(make_source_caption(5, false, 3), QStringLiteral("ⓘ 据 5 条会话生成 · 发送前请确认"));
 }
 
@@ -110,7 +113,8 @@ TEST(KbEntryForm, TakesEachFieldOnlyWithItsType)
         { "wrong types", Json::parse(R"({"title": 3, "scenario": ["a"], "tags": "售后"})"), {} },
         { "a tag that is not text", Json::parse(R"({"title": "退货", "tags": ["售后", 2]})"),
             { QStringLiteral("退货"), {}, {} } },
-        { "missing fields", Json::parse(R"({"scenario": "问运费", "tags": []})"), { {}, QStringLiteral("问运费"), {} } },
+        { "missing fields", Json::parse(R"({"scenario": "问运费", "tags": []})"),
+            { {}, QStringLiteral("问运费"), {} } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -63,7 +63,8 @@ TEST_F(DraftSendTest, AnAiDraftWritesOneRecordAndASecondSendNone)
     generate();
     set_env("TOLK_ANSWER", "您好，订单已发货，请留意物流。");
     view().ai_refine(QStringLiteral("更正式"));
-    ASSERT_TRUE(wait_status(QStringLiteral("已改写，可继续微调或发送（%1 撤销）").arg(command_key_text(QStringLiteral("Z")))));
+    ASSERT_TRUE(wait_status(
+        QStringLiteral("已改写，可继续微调或发送（%1 撤销）").arg(command_key_text(QStringLiteral("Z")))));
     box()->appendPlainText(QString());  // the agent's stray line feed is not sent
 
     QPushButton* primary = button(QStringLiteral("primary_button"));
@@ -128,7 +129,8 @@ TEST_F(DraftSendTest, CommandZInTheDraftBoxUndoesTheDraft)
     start(wechat_work_scene());
     view().ai_set_reply(QStringLiteral("好的我看看"));
     view().ai_refine(QStringLiteral("更正式"));
-    ASSERT_TRUE(wait_status(QStringLiteral("已改写，可继续微调或发送（%1 撤销）").arg(command_key_text(QStringLiteral("Z")))));
+    ASSERT_TRUE(wait_status(
+        QStringLiteral("已改写，可继续微调或发送（%1 撤销）").arg(command_key_text(QStringLiteral("Z")))));
     box()->setFocus();
     box()->moveCursor(QTextCursor::End);
     QTest::keyClicks(box(), QStringLiteral("ok"));

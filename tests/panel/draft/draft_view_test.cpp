@@ -154,7 +154,8 @@ TEST_F(DraftViewTest, RefinementAndItsUndo)
     view().ai_set_reply(QStringLiteral("好的我看看"));
     QTest::mouseClick(button(QStringLiteral("refine_formal")), Qt::LeftButton);
     EXPECT_EQ(button(QStringLiteral("primary_button"))->text(), QStringLiteral("取消生成"));
-    ASSERT_TRUE(wait_status(QStringLiteral("已改写，可继续微调或发送（%1 撤销）").arg(command_key_text(QStringLiteral("Z")))));
+    ASSERT_TRUE(wait_status(
+        QStringLiteral("已改写，可继续微调或发送（%1 撤销）").arg(command_key_text(QStringLiteral("Z")))));
     EXPECT_EQ(box()->toPlainText(), QStringLiteral("您好，已为您加急处理。"));
     EXPECT_TRUE(visible(QStringLiteral("undo_button")));
     QTest::mouseClick(button(QStringLiteral("undo_button")), Qt::LeftButton);

@@ -28,13 +28,15 @@ using quillet::testing::PanelAppFixture;
 
 constexpr int WAIT_MS = 10000;
 
-const QString WW_HEALTHY = QStringLiteral("企业微信：输入框 AXTextArea @depth=7（上限 10）；消息节点 AXTable 命中");
+const QString WW_HEALTHY
+    = QStringLiteral("企业微信：输入框 AXTextArea @depth=7（上限 10）；消息节点 AXTable 命中");
 const QString OTHERS_NOT_RUNNING = QStringLiteral("· 微信：未运行\n· 凯沃：未运行");
 
 std::size_t activations(const platform::SimulatedDesktop& desktop)
 {
     const auto journal = desktop.journal();
-    return std::count_if(journal.begin(), journal.end(), [](const auto& entry) { return entry.kind == "activate"; });
+    return std::count_if(
+        journal.begin(), journal.end(), [](const auto& entry) { return entry.kind == "activate"; });
 }
 
 // WeChat alone, running with its window minimised.
@@ -166,7 +168,8 @@ TEST_F(SelfCheckTest, TheDiagnosisFromTheMenuRunsOnceAtATimeAndReportsEveryClien
     const std::vector<AnsweredDialog> answered = answered_dialogs();
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_EQ(answered[0].title, QStringLiteral("连接诊断结果"));
-    EXPECT_EQ(answered[0].message, QStringLiteral("全部正常：\n\n✓ ") + WW_HEALTHY + u'\n' + OTHERS_NOT_RUNNING);
+    EXPECT_EQ(
+        answered[0].message, QStringLiteral("全部正常：\n\n✓ ") + WW_HEALTHY + u'\n' + OTHERS_NOT_RUNNING);
     // Unlike the passive check, the diagnosis brings the running client to the front.
     EXPECT_EQ(activations(*desktop), 1u);
 }
@@ -226,7 +229,8 @@ TEST_F(SelfCheckTest, TheDiagnosisAlertGrowsToShowEveryLine)
         dialog->accept();
     });
     app->run_self_check_async();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->self_check().running() && !dialog_box.isNull(); }, WAIT_MS));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !app->self_check().running() && !dialog_box.isNull(); }, WAIT_MS));
     EXPECT_EQ(dialog_box.width(), 380);
     EXPECT_GT(dialog_box.height(), 160);
     EXPECT_GE(message_box.height(), message_needs);

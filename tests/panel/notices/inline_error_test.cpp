@@ -77,7 +77,8 @@ TEST_F(InlineErrorTest, SitsAboveTheDraftBoxInsetTwelveAndFourAbove)
 
 TEST_F(InlineErrorTest, ALongMessageWrapsInsideTheBarUpToItsLastWords)
 {
-    const QString message = QStringLiteral("话术文件损坏，已备份为 phrases.json.corrupt.1765812345，当前使用默认话术");
+    const QString message
+        = QStringLiteral("话术文件损坏，已备份为 phrases.json.corrupt.1765812345，当前使用默认话术");
     const int box_top = draft_box->y();
     notices->show_inline_error(message, [] {});
     QWidget* bar = notices->current_inline_error();
@@ -88,7 +89,8 @@ TEST_F(InlineErrorTest, ALongMessageWrapsInsideTheBarUpToItsLastWords)
     auto* label = qobject_cast<QLabel*>(visible_child(QStringLiteral("inline_error_message")));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("✕ ") + message);
-    EXPECT_GT(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << "the case needs two lines";
+    EXPECT_GT(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+        << "the case needs two lines";
     EXPECT_TRUE(quillet::testing::shows_whole_text(label)) << "the end of the message is cut";
     EXPECT_GE(label->height(), 2 * label->fontMetrics().height());
     const QRect in_bar(label->mapTo(bar, QPoint()), label->size());
@@ -133,7 +135,8 @@ TEST_F(InlineErrorTest, RetryRemovesTheBarThenRuns)
         ASSERT_NE(retry_button, nullptr);
         EXPECT_EQ(retry_button->text(), c.shown);
         EXPECT_GE(retry_button->width(), 44);
-        EXPECT_GT(retry_button->width(), retry_button->fontMetrics().horizontalAdvance(c.shown)) << "the label is cut";
+        EXPECT_GT(retry_button->width(), retry_button->fontMetrics().horizontalAdvance(c.shown))
+            << "the label is cut";
 
         QTest::mouseClick(retry_button, Qt::LeftButton);
         ASSERT_TRUE(bar_gone_when_run.has_value());

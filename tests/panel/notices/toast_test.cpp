@@ -120,7 +120,8 @@ TEST_F(ToastTest, TextKeepsClearOfTheEdgesAndTheActionAndWrapsWithinThePanel)
     Notices notices(root.get());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        notices.show_toast(c.message, 0, c.action, c.action.isEmpty() ? std::function<void()>() : [] {});
+        notices.show_toast(
+            c.message, 0, c.action, c.action.isEmpty() ? std::function<void()>() : [] {});
         QWidget* toast = notices.current_toast();
         ASSERT_NE(toast, nullptr);
         QLabel* text = text_of(toast);
@@ -131,7 +132,8 @@ TEST_F(ToastTest, TextKeepsClearOfTheEdgesAndTheActionAndWrapsWithinThePanel)
         EXPECT_GE(toast->height(), 26);
 
         // The text's own box inside the toast: its contents, after any padding.
-        const QRect text_area(text->mapTo(toast, text->contentsRect().topLeft()), text->contentsRect().size());
+        const QRect text_area(
+            text->mapTo(toast, text->contentsRect().topLeft()), text->contentsRect().size());
         EXPECT_GE(text_area.left(), 14) << "the text touches the pill's rounded end";
         EXPECT_TRUE(quillet::testing::shows_whole_text(text)) << "the text is cut";
         EXPECT_LE(text_area.bottom(), toast->height());
@@ -142,9 +144,10 @@ TEST_F(ToastTest, TextKeepsClearOfTheEdgesAndTheActionAndWrapsWithinThePanel)
             continue;
         auto* action = toast->findChild<QPushButton*>(QStringLiteral("toast_action"));
         ASSERT_NE(action, nullptr);
-        const int glyphs_start = action->x() + (action->width() - action->fontMetrics().horizontalAdvance(c.action)) / 2;
-        const int text_end = wraps ? text_area.right()
-                                   : text_area.left() + text->fontMetrics().horizontalAdvance(c.message);
+        const int glyphs_start
+            = action->x() + (action->width() - action->fontMetrics().horizontalAdvance(c.action)) / 2;
+        const int text_end
+            = wraps ? text_area.right() : text_area.left() + text->fontMetrics().horizontalAdvance(c.message);
         EXPECT_GE(glyphs_start - text_end, 12) << "the action touches the text";
         EXPECT_LE(action->geometry().right(), toast->width() - 6);
     }

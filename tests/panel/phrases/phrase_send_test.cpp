@@ -138,10 +138,13 @@ TEST_F(PhraseSendTest, NoChatSelectedOffersARetryThatDeliversOnceAChatIsOpen)
 TEST_F(PhraseSendTest, AMissingImageIsReportedWithoutRetry)
 {
     const std::string gone = (home.root() / "gone.png").string();
-    start_with(Json { { "常用", Json::array({ Json::array({ make_text_block("看图"), make_image_block(gone) }) }) } }.dump());
+    start_with(
+        Json { { "常用", Json::array({ Json::array({ make_text_block("看图"), make_image_block(gone) }) }) } }
+            .dump());
     key(1);
     ASSERT_TRUE(wait_sent());
-    EXPECT_EQ(error_text(), QStringLiteral("✕ 发送失败：图片文件不存在（图片不存在: %1）").arg(QString::fromStdString(gone)));
+    EXPECT_EQ(error_text(),
+        QStringLiteral("✕ 发送失败：图片文件不存在（图片不存在: %1）").arg(QString::fromStdString(gone)));
     EXPECT_EQ(retry_button(), nullptr);
     EXPECT_EQ(app->status().dot_colour(), QString(DOT_ERR));
     EXPECT_TRUE(delivered().empty());
@@ -157,7 +160,8 @@ TEST_F(PhraseSendTest, TheTenthSendOpensTheDonationWindowShortlyAfterSent)
     QElapsedTimer since_key;
     since_key.start();
     key(1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return toast_text() == QStringLiteral("已发送") && !app->sending(); }, WAIT_MS));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return toast_text() == QStringLiteral("已发送") && !app->sending(); }, WAIT_MS));
     EXPECT_EQ(app->donation().window(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->donation().window() != nullptr; }, WAIT_MS));
     // The send itself takes no time on the virtual clock; a coarse timer may fire 5 % early.

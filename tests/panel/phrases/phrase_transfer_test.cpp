@@ -59,7 +59,8 @@ TEST(ReadPhraseImport, RefusesWhatIsNoPhraseFile)
             }
         }
     }
-    EXPECT_EQ(read_phrase_import(home.write("ok.json", "\xEF\xBB\xBF{\"组\": []}")), Json::parse(R"({"组": []})"));
+    EXPECT_EQ(
+        read_phrase_import(home.write("ok.json", "\xEF\xBB\xBF{\"组\": []}")), Json::parse(R"({"组": []})"));
 }
 
 TEST(MergePhrases, AppendsToGroupsOfTheSameNameAndCreatesTheOthersAtTheEnd)
@@ -99,7 +100,8 @@ class PhraseTransferTest : public PanelAppFixture {
 protected:
     void SetUp() override
     {
-        home.write("phrases.json", R"({"问候语": ["您好", "早上好"], "售后": [[{"type": "text", "content": "退货"}]]})");
+        home.write("phrases.json",
+            R"({"问候语": ["您好", "早上好"], "售后": [[{"type": "text", "content": "退货"}]]})");
         start(SceneBuilder().virtual_time());
         settle_status();
     }
@@ -148,7 +150,8 @@ TEST_F(PhraseTransferTest, ExportThenImportDoublesTheLibrary)
 
 TEST_F(PhraseTransferTest, ANewGroupIsListedButNotChosen)
 {
-    import_file(home.write("in.json", R"({"问候语": ["晚上好", "再会"], "新组 😀": [[{"type": "text", "content": "新"}]]})"));
+    import_file(home.write(
+        "in.json", R"({"问候语": ["晚上好", "再会"], "新组 😀": [[{"type": "text", "content": "新"}]]})"));
     EXPECT_EQ(toast_text(), QStringLiteral("已合并导入 3 条话术"));
     auto* groups = app->phrase_view().findChild<QComboBox*>(QStringLiteral("group_selector"));
     ASSERT_EQ(groups->count(), 3);

@@ -15,8 +15,8 @@
 
 #include "common/config.h"
 #include "common/paths.h"
-#include "kb/search/kb_search.h"
 #include "kb/index/sqlite_db.h"
+#include "kb/search/kb_search.h"
 #include "panel/notices/dialog_answers.h"
 #include "panel/notices/file_chooser.h"
 #include "panel/settings/ai_settings_dialog.h"
@@ -82,8 +82,14 @@ protected:
     {
         return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
     }
-    static void click(QWidget* dialog, const char* name) { QTest::mouseClick(button(dialog, name), Qt::LeftButton); }
-    static QString status(QWidget* dialog) { return dialog->findChild<QLabel*>(QStringLiteral("kb_status"))->text(); }
+    static void click(QWidget* dialog, const char* name)
+    {
+        QTest::mouseClick(button(dialog, name), Qt::LeftButton);
+    }
+    static QString status(QWidget* dialog)
+    {
+        return dialog->findChild<QLabel*>(QStringLiteral("kb_status"))->text();
+    }
 
     QString kb_row_text() const
     {
@@ -164,7 +170,8 @@ TEST_F(AiSettingsTest, EachModeShowsItsRowAndSavesItsKeys)
         click(settings, c.button);
         EXPECT_EQ(settings->findChild<QWidget*>(QStringLiteral("kb_vault_row"))->isVisible(), c.vault_row);
         EXPECT_EQ(settings->findChild<QWidget*>(QStringLiteral("kb_scope_row"))->isVisible(), c.scope_row);
-        settings->findChild<QLineEdit*>(QStringLiteral("kb_scope_field"))->setText(QString::fromUtf8(c.scope));
+        settings->findChild<QLineEdit*>(QStringLiteral("kb_scope_field"))
+            ->setText(QString::fromUtf8(c.scope));
         click(settings, "kb_save");
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }, WAIT_MS));
         EXPECT_TRUE(panel_on_top());
@@ -239,7 +246,8 @@ TEST_F(AiSettingsTest, TheRowShowsADamagedIndexInsteadOfItsCount)
         c.damage();
         update_kb_row(*app);
         EXPECT_EQ(kb_row_text(), c.row);
-        EXPECT_EQ(row_label_colour(), c.row == damaged ? QStringLiteral("#cf1322") : QStringLiteral("#389e0d"));
+        EXPECT_EQ(
+            row_label_colour(), c.row == damaged ? QStringLiteral("#cf1322") : QStringLiteral("#389e0d"));
     }
     // A rebuild from the settings sets the damaged index aside and the count comes back.
     AiSettingsDialog* settings = open_dialog();
@@ -291,9 +299,11 @@ TEST_F(AiSettingsTest, SavingABadLocalChoiceWarnsAndKeepsTheDialogOpen)
     };
     const Case cases[] = {
         { std::nullopt, QStringLiteral("请先选择 Obsidian Vault 路径") },
-        { QString::fromStdString(file.string()), QStringLiteral("路径不存在或不是目录：\n") + QString::fromStdString(file.string()) },
+        { QString::fromStdString(file.string()),
+            QStringLiteral("路径不存在或不是目录：\n") + QString::fromStdString(file.string()) },
         { QString::fromStdString((home.root() / "gone").string()),
-            QStringLiteral("路径不存在或不是目录：\n") + QString::fromStdString((home.root() / "gone").string()) },
+            QStringLiteral("路径不存在或不是目录：\n")
+                + QString::fromStdString((home.root() / "gone").string()) },
     };
     start_with(Json::object());
     AiSettingsDialog* settings = open_dialog();
@@ -325,7 +335,8 @@ TEST_F(AiSettingsTest, AFailedSaveWarnsAndKeepsTheNewSettingsInMemory)
     queue_dialog_answer({});
     click(settings, "kb_save");
     ASSERT_EQ(warnings().size(), 1);
-    EXPECT_TRUE(warnings().front().startsWith(QStringLiteral("保存失败："))) << warnings().front().toStdString();
+    EXPECT_TRUE(warnings().front().startsWith(QStringLiteral("保存失败：")))
+        << warnings().front().toStdString();
     EXPECT_EQ(dialog(), settings);
     EXPECT_EQ(app->config()["kb_mode"], "cloud");
     EXPECT_EQ(config::load_config()["kb_mode"], "none");
@@ -407,12 +418,14 @@ TEST_F(AiSettingsTest, AFailedRebuildShowsItsMessageInTheProgressWindowThenClose
     click(settings, "kb_save");
     ASSERT_NE(progress_window(), nullptr);
     QLabel* text = progress_window()->findChild<QLabel*>(QStringLiteral("kb_progress_text"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text->text().startsWith(QStringLiteral("✕ 重建失败：")); }, WAIT_MS));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return text->text().startsWith(QStringLiteral("✕ 重建失败：")); }, WAIT_MS));
     EXPECT_LE(text->text().size(), QStringLiteral("✕ 重建失败：").size() + 50);
     // The failure wraps inside the window, which grows to hold it; the whole error is its tooltip.
     progress_window()->layout()->activate();
     EXPECT_TRUE(quillet::testing::shows_whole_text(text)) << text->text().toStdString();
-    EXPECT_TRUE(progress_window()->rect().contains(QRect(text->mapTo(progress_window(), QPoint()), text->size())));
+    EXPECT_TRUE(
+        progress_window()->rect().contains(QRect(text->mapTo(progress_window(), QPoint()), text->size())));
     EXPECT_TRUE(text->toolTip().startsWith(text->text().mid(QStringLiteral("✕ 重建失败：").size())));
     EXPECT_FALSE(panel_on_top());
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress_window() == nullptr; }, WAIT_MS));
@@ -493,7 +506,8 @@ TEST_F(AiSettingsTest, AVaultDeletedDuringTheRebuildEndsInAnOutcomeNotACrash)
     fs::remove_all(vault);
     ASSERT_TRUE(QTest::qWaitFor([&] { return button(settings, "kb_save")->isEnabled(); }, WAIT_MS));
     const QString outcome = status(settings);
-    EXPECT_TRUE(outcome.startsWith(QStringLiteral("✓ 完成，已索引 ")) || outcome.startsWith(QStringLiteral("✕ 重建失败：")))
+    EXPECT_TRUE(outcome.startsWith(QStringLiteral("✓ 完成，已索引 "))
+        || outcome.startsWith(QStringLiteral("✕ 重建失败：")))
         << outcome.toStdString();
     EXPECT_EQ(config::load_config()["kb_vault_path"], vault);
     // The panel goes on: the dialog still saves.

@@ -15,7 +15,8 @@ namespace {
 class ScriptedAdapter : public im::IMClientAdapter {
 public:
     explicit ScriptedAdapter(std::function<bool()> send)
-        : IMClientAdapter(im::AdapterIdentity { "scripted", "测试端", { "测试端" }, {}, im::FULL_CAPABILITIES })
+        : IMClientAdapter(
+            im::AdapterIdentity { "scripted", "测试端", { "测试端" }, {}, im::FULL_CAPABILITIES })
         , send_(std::move(send))
     {
     }
@@ -46,16 +47,21 @@ TEST(RunSend, EveryEndingHasItsOutcome)
             QStringLiteral("发送失败：测试端未能接收消息（未运行、无法激活或没有可发送的内容）"), true },
         { "no client", std::nullopt, false, DOT_WAIT, QStringLiteral("接管能力待验证"),
             QStringLiteral("请先选择接管对象"), true },
-        { "unsupported", client_sending([]() -> bool { throw im::UnsupportedClientAction("测试端 的发送能力尚未验证"); }),
-            false, DOT_WAIT, QStringLiteral("接管能力待验证"), QStringLiteral("测试端 的发送能力尚未验证"), true },
-        { "missing image", client_sending([]() -> bool { throw sender::ImageNotFoundError("/tmp/gone.png"); }),
-            false, DOT_ERR, std::nullopt, QStringLiteral("发送失败：图片文件不存在（图片不存在: /tmp/gone.png）"), false },
-        { "no chat selected", client_sending([]() -> bool { throw sender::NoChatWindowError(); }), false, DOT_WAIT,
-            QStringLiteral("未选中聊天窗口"), QStringLiteral("请先在企业微信中选中聊天窗口"), true },
-        { "undecodable image", client_sending([]() -> bool { throw sender::ImageLoadError("/tmp/bad.png"); }), false,
-            DOT_ERR, std::nullopt, QStringLiteral("发送失败：无法加载图片: /tmp/bad.png"), true },
-        { "other error", client_sending([]() -> bool { throw std::runtime_error("剪贴板不可用"); }), false, DOT_ERR,
-            std::nullopt, QStringLiteral("发送失败：剪贴板不可用"), true },
+        { "unsupported",
+            client_sending([]() -> bool { throw im::UnsupportedClientAction("测试端 的发送能力尚未验证"); }),
+            false, DOT_WAIT, QStringLiteral("接管能力待验证"), QStringLiteral("测试端 的发送能力尚未验证"),
+            true },
+        { "missing image",
+            client_sending([]() -> bool { throw sender::ImageNotFoundError("/tmp/gone.png"); }), false,
+            DOT_ERR, std::nullopt, QStringLiteral("发送失败：图片文件不存在（图片不存在: /tmp/gone.png）"),
+            false },
+        { "no chat selected", client_sending([]() -> bool { throw sender::NoChatWindowError(); }), false,
+            DOT_WAIT, QStringLiteral("未选中聊天窗口"), QStringLiteral("请先在企业微信中选中聊天窗口"),
+            true },
+        { "undecodable image", client_sending([]() -> bool { throw sender::ImageLoadError("/tmp/bad.png"); }),
+            false, DOT_ERR, std::nullopt, QStringLiteral("发送失败：无法加载图片: /tmp/bad.png"), true },
+        { "other error", client_sending([]() -> bool { throw std::runtime_error("剪贴板不可用"); }), false,
+            DOT_ERR, std::nullopt, QStringLiteral("发送失败：剪贴板不可用"), true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 // AtspiAccessibility against real programs: a Qt window exporting its tree over the real AT-SPI
 // bus of a private X11 desktop, read the way the adapters read it.
-#include "platform/native/atspi/atspi_accessibility.h"
 #include "platform/native/atspi/accessibility_switch.h"
+#include "platform/native/atspi/atspi_accessibility.h"
 
 #include <csignal>
 #include <deque>

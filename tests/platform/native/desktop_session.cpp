@@ -205,7 +205,8 @@ bool DesktopSession::start_accessibility_bus()
     processes_.push_back(std::move(bus));
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(bus_address_));
     // Settings stay in memory: the launcher writes the accessibility switch through to them.
-    if (spawn(launcher, { QStringLiteral("--launch-immediately") }, { QStringLiteral("GSETTINGS_BACKEND=memory") })
+    if (spawn(launcher, { QStringLiteral("--launch-immediately") },
+            { QStringLiteral("GSETTINGS_BACKEND=memory") })
         == nullptr) {
         problem_ = "the AT-SPI bus launcher did not start";
         return false;

@@ -36,8 +36,8 @@ public:
 
     // Starts a program on this desktop (DISPLAY and the bus set); it is ended with the session.
     // `environment` adds NAME=value pairs. Returns the started process, or nullptr.
-    QProcess* start(const QString& program, const QStringList& arguments,
-                    const QStringList& environment = {});
+    QProcess* start(
+        const QString& program, const QStringList& arguments, const QStringList& environment = {});
 
 private:
     bool start_x_server(const DesktopSessionOptions& options);

@@ -18,7 +18,8 @@ QDBusReply<Reply> call_launcher_properties(const QString& method, const Argument
     QDBusInterface properties(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QDBusConnection::sessionBus());
     properties.setTimeout(BUS_TIMEOUT_MS);
-    return properties.call(method, QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), arguments...);
+    return properties.call(
+        method, QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), arguments...);
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ std::optional<bool> desktop_accessibility_enabled()
 
 bool enable_desktop_accessibility()
 {
-    return call_launcher_properties<void>(QStringLiteral("Set"), QVariant::fromValue(QDBusVariant(true))).isValid();
+    return call_launcher_properties<void>(QStringLiteral("Set"), QVariant::fromValue(QDBusVariant(true)))
+        .isValid();
 }
 
 }  // namespace quillet::platform

@@ -55,7 +55,8 @@ TesseractEngine::TesseractEngine(const std::vector<std::string>& languages)
     char* quiet_values[] = { QUIET_VALUE };
     const int status = tess_.init(api_.get(), nullptr, joined.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0,
         quiet_names, quiet_values, 1, false);
-    const std::vector<std::string> loaded = status == 0 ? loaded_languages(tess_, api_.get()) : std::vector<std::string>();
+    const std::vector<std::string> loaded
+        = status == 0 ? loaded_languages(tess_, api_.get()) : std::vector<std::string>();
     // Tesseract skips a pack that fails to load and fails only when none loads.
     std::vector<std::string> missing;
     for (const std::string& language : languages) {
@@ -104,7 +105,8 @@ std::vector<TesseractLine> TesseractEngine::read_lines(const QImage& grey, bool 
                 if (utf8 != nullptr)
                     tess_.delete_text(utf8);
                 if (utf8 == nullptr
-                    || !tess_.bounding_box(tess_.page_iterator_of(it.get()), level, &left, &top, &right, &bottom))
+                    || !tess_.bounding_box(
+                        tess_.page_iterator_of(it.get()), level, &left, &top, &right, &bottom))
                     continue;
                 const QRectF box(left / scale, top / scale, (right - left) / scale, (bottom - top) / scale);
                 lines.push_back({ box, text, tess_.confidence(it.get(), level) });
@@ -118,7 +120,8 @@ std::vector<TesseractLine> TesseractEngine::read_lines(const QImage& grey, bool 
 
 void TesseractEngine::set_page(const QImage& grey)
 {
-    tess_.set_image(api_.get(), grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
+    tess_.set_image(
+        api_.get(), grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
     tess_.set_source_resolution(api_.get(), SCREEN_DPI);
 }
 

@@ -24,8 +24,8 @@ TesseractLibrary load()
     void* handle = dlopen(TESSERACT_SONAME, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();
-        library.problem = std::string("文字识别不可用：无法加载 ") + TESSERACT_SONAME + "（请安装 tesseract-ocr）"
-            + (reason != nullptr ? std::string("：") + reason : std::string());
+        library.problem = std::string("文字识别不可用：无法加载 ") + TESSERACT_SONAME
+            + "（请安装 tesseract-ocr）" + (reason != nullptr ? std::string("：") + reason : std::string());
         return library;
     }
     std::string& problem = library.problem;
