@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "sender/blocks_image.h"
-#include "sender/text_measure.h"
+#include "picture/blocks_image.h"
+#include "picture/text_measure.h"
 
 namespace {
 
@@ -43,15 +43,15 @@ void BM_ComposeParagraphsAndPhoto(benchmark::State& state)
         quillet::make_image_block(photo_path),
     };
     for (auto _ : state)
-        benchmark::DoNotOptimize(quillet::sender::render_blocks_to_image(blocks, out));
+        benchmark::DoNotOptimize(picture::render_blocks_to_image(blocks, out));
 }
 BENCHMARK(BM_ComposeParagraphsAndPhoto)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_WrapParagraph(benchmark::State& state)
 {
     // The composer's content width: the canvas less its margins of 28 on either side.
-    constexpr int content_width = quillet::sender::DEFAULT_MAX_WIDTH - 2 * 28;
-    const QFontMetricsF metrics(quillet::sender::load_ui_font(30));
+    constexpr int content_width = picture::DEFAULT_MAX_WIDTH - 2 * 28;
+    const QFontMetricsF metrics(picture::load_ui_font(30));
     QString paragraph;
     while (paragraph.size() < 2000)
         paragraph += QStringLiteral(
@@ -59,7 +59,7 @@ void BM_WrapParagraph(benchmark::State& state)
     paragraph.truncate(2000);  // every character here is one UTF-16 unit
     qsizetype lines = 0;
     for (auto _ : state) {
-        const QStringList wrapped = quillet::sender::wrap_text_by_width(metrics, paragraph, content_width);
+        const QStringList wrapped = picture::wrap_text_by_width(metrics, paragraph, content_width);
         lines = wrapped.size();
         benchmark::DoNotOptimize(lines);
     }

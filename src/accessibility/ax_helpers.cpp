@@ -8,7 +8,7 @@
 #include "input/input_primitives.h"
 #include "platform/platform.h"
 
-namespace quillet::im {
+namespace quillet::ax {
 
 namespace {
 
@@ -147,12 +147,12 @@ std::optional<platform::AXElement> bfs_find_msg_table(const platform::AXElement&
 
 void set_clipboard_text(const std::string& text)
 {
-    sender::set_clipboard(text);
+    input::set_clipboard(text);
 }
 
 std::string get_clipboard_text()
 {
-    return sender::get_clipboard();
+    return input::get_clipboard();
 }
 
 void set_clipboard_png(const std::string& path)
@@ -171,19 +171,19 @@ void set_clipboard_png(const std::string& path)
 
 void paste_and_send(const std::string& app_name, double delay)
 {
-    sender::paste();
+    input::paste();
     platform::current().sleep_seconds(delay);
-    sender::send_return_to(app_name);
+    input::send_return_to(app_name);
 }
 
 bool paste_checked_and_send(
     const platform::AXElement& input, const std::string& text, const std::string& app_name, double delay)
 {
-    sender::paste();
+    input::paste();
     platform::current().sleep_seconds(delay);
     if (!input_holds_text(input, text))
         return false;
-    sender::send_return_to(app_name);
+    input::send_return_to(app_name);
     return true;
 }
 
@@ -236,4 +236,4 @@ std::pair<std::optional<std::string>, std::optional<std::string>> extract_cell_f
     return { content, time };
 }
 
-}  // namespace quillet::im
+}  // namespace quillet::ax

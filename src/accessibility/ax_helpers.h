@@ -12,7 +12,7 @@
 #include "platform/ax_element.h"
 #include "platform/workspace.h"
 
-namespace quillet::im {
+namespace quillet::ax {
 
 inline constexpr double ACTIVATION_SETTLE_SECONDS = 0.1;
 inline constexpr double PASTE_TO_RETURN_SECONDS = 0.1;
@@ -76,4 +76,4 @@ std::vector<ChatMessage> read_messages_from_table(const platform::AXElement& tab
 std::pair<std::optional<std::string>, std::optional<std::string>> extract_cell_fields(
     const platform::AXElement& cell);
 
-}  // namespace quillet::im
+}  // namespace quillet::ax

@@ -4,14 +4,14 @@
 
 #include "input/input_primitives.h"
 
-namespace quillet::im {
+namespace quillet::ax {
 
 namespace {
 
 template <typename T, typename Convert>
 std::optional<T> read_as(const platform::AXElement& element, std::string_view attribute, Convert convert)
 {
-    const auto value = sender::get_ax_attr(element, attribute);
+    const auto value = input::get_ax_attr(element, attribute);
     return value ? convert(*value) : std::nullopt;
 }
 
@@ -74,4 +74,4 @@ std::optional<BfsHit> bfs_find(const platform::AXElement& root, int max_depth, c
     return std::nullopt;
 }
 
-}  // namespace quillet::im
+}  // namespace quillet::ax

@@ -10,7 +10,7 @@
 
 #include "platform/ax_element.h"
 
-namespace quillet::im {
+namespace quillet::ax {
 
 std::optional<std::string> ax_role(const platform::AXElement& element);
 // A text attribute (the value by default); nothing when it is missing or not text.
@@ -37,4 +37,4 @@ using BfsTest = std::function<bool(const platform::AXElement& element, int depth
 // be read is passed over. The shallowest match therefore wins.
 std::optional<BfsHit> bfs_find(const platform::AXElement& root, int max_depth, const BfsTest& accept);
 
-}  // namespace quillet::im
+}  // namespace quillet::ax

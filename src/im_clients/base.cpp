@@ -71,7 +71,7 @@ bool IMClientAdapter::is_running()
 
 bool IMClientAdapter::activate()
 {
-    return activate_running(_get_runtime_app());
+    return ax::activate_running(_get_runtime_app());
 }
 
 std::optional<Bounds> IMClientAdapter::window_bounds()

@@ -5,9 +5,9 @@
 
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
-#include "accessibility/probes.h"
 #include "im_clients/kaiwo_parser.h"
 #include "im_clients/paste_send.h"
+#include "im_clients/probes.h"
 #include "platform/platform.h"
 
 namespace quillet::im {
@@ -27,7 +27,7 @@ platform::AXElement focus_chat_input(const platform::AXElement& application)
     const ElementProbe& input = *kaiwo_probe().input;
     std::optional<platform::AXElement> focused;
     try {
-        focused = focus_input(application, input.max_depth, input.allow_with_value);
+        focused = ax::focus_input(application, input.max_depth, input.allow_with_value);
     } catch (const std::exception&) {
         // The searches report unreadable elements as missing; what escapes is the platform failing.
         throw UnsupportedClientAction("凯沃 AX 访问失败，请检查辅助功能权限");
@@ -47,9 +47,9 @@ struct Entry {
 std::optional<platform::AXElement> main_window(const platform::AXElement& application)
 {
     for (int attempt = 0; attempt < KaiwoAdapter::WINDOW_LIST_ATTEMPTS; ++attempt) {
-        const auto windows = ax_windows(application);
+        const auto windows = ax::ax_windows(application);
         if (windows && !windows->empty())
-            return get_largest_window(*windows);
+            return ax::get_largest_window(*windows);
         platform::current().sleep_seconds(KaiwoAdapter::WINDOW_LIST_RETRY_SECONDS);
     }
     return std::nullopt;
@@ -65,16 +65,16 @@ std::vector<std::string> collect_message_texts(const platform::AXElement& window
     while (!queue.empty()) {
         Entry entry = std::move(queue.front());
         queue.pop_front();
-        const auto role = ax_role(entry.element);
+        const auto role = ax::ax_role(entry.element);
         // The sidebar's conversation names sit at the same depth, but inside a list.
         const bool in_list = entry.in_list || role == "AXList";
         if (entry.depth == message_depth && !in_list && role == "AXStaticText") {
-            std::string value = ax_text(entry.element).value_or("");
+            std::string value = ax::ax_text(entry.element).value_or("");
             if (!value.empty())
                 texts.push_back(std::move(value));
         }
         if (entry.depth < message_depth) {
-            for (platform::AXElement& child : ax_children(entry.element))
+            for (platform::AXElement& child : ax::ax_children(entry.element))
                 queue.push_back({ std::move(child), entry.depth + 1, in_list });
         }
     }
@@ -92,9 +92,9 @@ KaiwoAdapter::KaiwoAdapter()
 bool KaiwoAdapter::send_blocks(const BlockList& blocks)
 {
     const auto name = _get_app_name();
-    if (!name || !activate_app(*name))
+    if (!name || !ax::activate_app(*name))
         return false;
-    const auto application = get_ax_element(*name);
+    const auto application = ax::get_ax_element(*name);
     if (!application)
         return false;
     const platform::AXElement input = focus_chat_input(*application);
@@ -107,8 +107,8 @@ std::vector<ChatMessage> KaiwoAdapter::read_chat_messages(int max_messages)
     const auto name = _get_app_name();
     if (!name)
         return {};
-    activate_app(*name);
-    const auto application = get_ax_element(*name);
+    ax::activate_app(*name);
+    const auto application = ax::get_ax_element(*name);
     if (!application)
         return {};
     try {

@@ -97,7 +97,7 @@ std::vector<ChatMessage> parse_kaiwo_messages(const std::vector<std::string>& te
         (is_time ? pending.time : pending.sender) = std::move(line);
     }
     flush(pending, messages);
-    return last_messages(std::move(messages), max_messages);
+    return ax::last_messages(std::move(messages), max_messages);
 }
 
 }  // namespace quillet::im

@@ -12,13 +12,13 @@ bool NamedClientAdapter::is_running()
 bool NamedClientAdapter::activate()
 {
     const auto name = _get_app_name();
-    return name && activate_app(*name);
+    return name && ax::activate_app(*name);
 }
 
 std::optional<std::string> NamedClientAdapter::_get_app_name() const
 {
     for (const std::string& name : app_names()) {
-        if (is_app_running(name))
+        if (ax::is_app_running(name))
             return name;
     }
     return std::nullopt;

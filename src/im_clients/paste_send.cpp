@@ -12,7 +12,7 @@
 #include "accessibility/ax_helpers.h"
 #include "common/text.h"
 #include "im_clients/base.h"
-#include "sender/blocks_image.h"
+#include "picture/blocks_image.h"
 
 namespace quillet::im {
 
@@ -50,18 +50,18 @@ bool paste_text_message(
     const std::string message = text::trim(text::join(contents, "\n"));
     if (message.empty())
         return false;
-    const std::string saved = get_clipboard_text();
-    set_clipboard_text(message);
+    const std::string saved = ax::get_clipboard_text();
+    ax::set_clipboard_text(message);
     try {
         if (!check)
-            paste_and_send(process_name);
-        else if (!paste_checked_and_send(check->input, message, process_name))
+            ax::paste_and_send(process_name);
+        else if (!ax::paste_checked_and_send(check->input, message, process_name))
             throw UnsupportedClientAction(check->not_received_message);
     } catch (...) {
-        set_clipboard_text(saved);
+        ax::set_clipboard_text(saved);
         throw;
     }
-    set_clipboard_text(saved);
+    ax::set_clipboard_text(saved);
     return true;
 }
 
@@ -70,9 +70,9 @@ void paste_picture_message(
 {
     try {
         const TemporaryPng picture;
-        sender::render_blocks_to_image(blocks, picture.path());
-        set_clipboard_png(picture.path());
-        paste_and_send(process_name);
+        picture::render_blocks_to_image(blocks, picture.path());
+        ax::set_clipboard_png(picture.path());
+        ax::paste_and_send(process_name);
     } catch (const std::exception& error) {
         throw UnsupportedClientAction(error_prefix + error.what());
     }

@@ -20,10 +20,10 @@ std::optional<platform::AXElement> lowest_input(const platform::AXElement& root,
 {
     std::optional<platform::AXElement> lowest;
     double lowest_y = 0;
-    bfs_find(root, INPUT_SEARCH_DEPTH, [&](const platform::AXElement& element, int) {
-        if (ax_role(element) != role || !is_editable_input(element))
+    ax::bfs_find(root, INPUT_SEARCH_DEPTH, [&](const platform::AXElement& element, int) {
+        if (ax::ax_role(element) != role || !ax::is_editable_input(element))
             return false;
-        const double y = ax_position(element).value_or(platform::AXPoint {}).y;
+        const double y = ax::ax_position(element).value_or(platform::AXPoint {}).y;
         if (!lowest || y > lowest_y) {
             lowest = element;
             lowest_y = y;
@@ -83,7 +83,7 @@ std::vector<ChatMessage> ProfileAdapter::read_chat_messages(int max_messages)
     platform::TextRecognitionRequest request;
     request.recognition_languages = { "zh-Hans", "en-US" };
     const platform::TextRecognitionResult result = desktop.recognize_text(image, request);
-    return last_messages(
+    return ax::last_messages(
         chat_lines_to_messages(result.observations, profile_.read_region, profile_.line_pattern),
         max_messages);
 }

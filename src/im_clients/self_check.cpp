@@ -14,7 +14,7 @@ namespace {
 std::optional<std::string> first_running_name(const IMClientAdapter& adapter)
 {
     for (const std::string& name : adapter.app_names()) {
-        if (is_app_running(name))
+        if (ax::is_app_running(name))
             return name;
     }
     return std::nullopt;
@@ -40,8 +40,8 @@ bool message_found(const ElementProbe& message, const platform::AXElement& root)
 StatusDetail check_tree(const AXProbe& probe, const std::string& app_name, bool activate)
 {
     if (activate)
-        activate_app(app_name);
-    const auto app = get_ax_element(app_name);
+        ax::activate_app(app_name);
+    const auto app = ax::get_ax_element(app_name);
     if (!app)
         return { STATUS_DEGRADED, "无法获取 AX 元素（请检查辅助功能权限）" };
     // The error code tells a missing permission from a window that is merely not there.
@@ -53,7 +53,7 @@ StatusDetail check_tree(const AXProbe& probe, const std::string& app_name, bool 
         windows = platform::as_elements(read.value).value_or(std::vector<platform::AXElement> {});
     if (windows.empty())
         return { STATUS_NO_WINDOW, "AX 未返回窗口（窗口未打开或需先激活）" };
-    const platform::AXElement main = get_largest_window(windows).value_or(windows.front());
+    const platform::AXElement main = ax::get_largest_window(windows).value_or(windows.front());
     const auto root = [&](const ElementProbe& element) { return element.root == "app" ? *app : main; };
 
     std::optional<int> input_depth;
@@ -108,16 +108,16 @@ StatusDetail combine(const StatusDetail& input, const StatusDetail& message)
 std::optional<int> bfs_shallowest_depth(
     const platform::AXElement& root, const std::string& role, int max_depth)
 {
-    const auto hit = bfs_find(root, max_depth,
-        [&role](const platform::AXElement& element, int) { return ax_role(element) == role; });
+    const auto hit = ax::bfs_find(root, max_depth,
+        [&role](const platform::AXElement& element, int) { return ax::ax_role(element) == role; });
     return hit ? std::optional(hit->depth) : std::nullopt;
 }
 
 bool bfs_role_exists_at_depth(
     const platform::AXElement& root, const std::string& role, int depth, int max_depth)
 {
-    return bfs_find(root, max_depth, [&](const platform::AXElement& element, int at) {
-        return at == depth && ax_role(element) == role;
+    return ax::bfs_find(root, max_depth, [&](const platform::AXElement& element, int at) {
+        return at == depth && ax::ax_role(element) == role;
     }).has_value();
 }
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "accessibility/probes.h"
 #include "im_clients/base.h"
+#include "im_clients/probes.h"
 #include "platform/ax_element.h"
 
 namespace quillet::im {

@@ -2,8 +2,8 @@
 
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
-#include "accessibility/probes.h"
 #include "im_clients/paste_send.h"
+#include "im_clients/probes.h"
 #include "im_clients/wechat_ocr.h"
 #include "platform/platform.h"
 
@@ -29,7 +29,7 @@ WechatAdapter::WechatAdapter()
 bool WechatAdapter::send_blocks(const BlockList& blocks)
 {
     const auto name = _get_app_name();
-    if (!name || !activate_app(*name))
+    if (!name || !ax::activate_app(*name))
         return false;
     if (!_click_input_area())
         throw UnsupportedClientAction("微信未找到聊天窗口，请先在微信中选中一个聊天");
@@ -43,15 +43,15 @@ std::vector<ChatMessage> WechatAdapter::read_chat_messages(int max_messages)
 
 std::optional<platform::RectF> WechatAdapter::_get_window_bounds() const
 {
-    const auto application = get_ax_element(_get_app_name().value_or(app_names().front()));
+    const auto application = ax::get_ax_element(_get_app_name().value_or(app_names().front()));
     if (!application)
         return std::nullopt;
     const auto window
-        = get_largest_window(ax_windows(*application).value_or(std::vector<platform::AXElement> {}));
+        = ax::get_largest_window(ax::ax_windows(*application).value_or(std::vector<platform::AXElement> {}));
     if (!window)
         return std::nullopt;
-    const auto position = ax_position(*window);
-    const auto size = ax_size(*window);
+    const auto position = ax::ax_position(*window);
+    const auto size = ax::ax_size(*window);
     if (!position || !size)
         return std::nullopt;
     return platform::RectF { position->x, position->y, size->width, size->height };

@@ -30,7 +30,7 @@ std::vector<ChatMessage> read_chat_messages(int max_messages)
         if (!observation.candidates.empty())
             records.push_back(obs_to_dict(observation));
     }
-    return last_messages(parse_observations(filter_chat_area(records)), max_messages);
+    return ax::last_messages(parse_observations(filter_chat_area(records)), max_messages);
 }
 
 std::optional<MainWindow> find_main_window()

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sender/wechat_work_sender.h"
+#include "im_clients/wechat_work_sender.h"
 
 namespace quillet::im {
 
@@ -17,29 +17,29 @@ bool WechatWorkAdapter::is_running()
     // A provider stands in for the platform lookup, as in the base adapter.
     if (has_runtime_app_provider())
         return IMClientAdapter::is_running();
-    return sender::is_wx_running();
+    return is_wx_running();
 }
 
 bool WechatWorkAdapter::activate()
 {
     if (has_runtime_app_provider())
         return IMClientAdapter::activate();
-    return sender::activate_wx();
+    return activate_wx();
 }
 
 std::vector<ChatMessage> WechatWorkAdapter::read_chat_messages(int max_messages)
 {
-    return sender::read_chat_messages(max_messages);
+    return im::read_chat_messages(max_messages);
 }
 
 bool WechatWorkAdapter::send_blocks(const BlockList& blocks)
 {
     // The sender reads an empty walk as done; to the panel, nothing to send is nothing sent.
-    if (std::none_of(blocks.begin(), blocks.end(), sender::is_useful))
+    if (std::none_of(blocks.begin(), blocks.end(), is_useful))
         return false;
     if (std::any_of(blocks.begin(), blocks.end(), is_image_block))
-        return sender::send_blocks_single(blocks);
-    return sender::send_blocks(blocks);
+        return send_blocks_single(blocks);
+    return im::send_blocks(blocks);
 }
 
 }  // namespace quillet::im

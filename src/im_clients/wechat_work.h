@@ -19,7 +19,7 @@ public:
     // The message table's last max_messages messages, with content and time and no sender.
     std::vector<ChatMessage> read_chat_messages(int max_messages = 20) override;
     // Text only: one message per text block. With any image: all blocks as one composed picture.
-    // Throws sender::NoChatWindowError when no chat is selected, ImageNotFoundError and
+    // Throws NoChatWindowError when no chat is selected, ImageNotFoundError and
     // ImageLoadError for a picture that is missing or cannot be decoded.
     bool send_blocks(const BlockList& blocks) override;
 };

@@ -3,7 +3,7 @@
 #include "common/text.h"
 #include "platform/platform.h"
 
-namespace quillet::sender {
+namespace quillet::input {
 
 std::optional<platform::AXValue> get_ax_attr(const platform::AXElement& element, std::string_view attribute)
 {
@@ -39,11 +39,6 @@ void paste()
     press_key(KEY_V, platform::EVENT_FLAG_MASK_COMMAND);
 }
 
-void press_enter()
-{
-    send_return_to(WX_APP_NAME);
-}
-
 std::string return_script(std::string_view process_name)
 {
     const std::string quoted = text::replace_all(text::replace_all(process_name, "\\", "\\\\"), "\"", "\\\"");
@@ -63,4 +58,4 @@ void send_return_to(std::string_view process_name)
     platform::current().run_osascript(return_script(process_name));
 }
 
-}  // namespace quillet::sender
+}  // namespace quillet::input

@@ -9,15 +9,13 @@
 
 #include "platform/ax_element.h"
 
-namespace quillet::sender {
+namespace quillet::input {
 
 inline constexpr int KEY_V = 9;
 inline constexpr int KEY_RETURN = 36;
 inline constexpr int KEY_A = 0;
 // Wait after posting a key-down, and again after its key-up.
 inline constexpr double KEY_HOLD_SECONDS = 0.05;
-// WeChat Work's localized name, and the process name System Events knows it by.
-inline constexpr const char* WX_APP_NAME = "企业微信";
 
 // The attribute's value, or nothing when the read fails.
 std::optional<platform::AXValue> get_ax_attr(const platform::AXElement& element, std::string_view attribute);
@@ -31,8 +29,6 @@ std::string get_clipboard();
 void press_key(int keycode, std::uint64_t flags = 0);
 // Cmd+V.
 void paste();
-// Return sent to WeChat Work through System Events.
-void press_enter();
 
 // The System Events script that sends Return to a process. The name has every backslash doubled
 // and then every double quote escaped, so that it stays one AppleScript string.
@@ -41,4 +37,4 @@ std::string return_script(std::string_view process_name);
 // the clients drop a posted bare Return.
 void send_return_to(std::string_view process_name);
 
-}  // namespace quillet::sender
+}  // namespace quillet::input

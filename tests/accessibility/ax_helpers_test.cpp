@@ -6,7 +6,7 @@
 #include "platform/sim/scene_builder.h"
 #include "support/temp_home.h"
 
-namespace quillet::im {
+namespace quillet::ax {
 namespace {
 
 using platform::SceneBuilder;
@@ -227,4 +227,4 @@ TEST(Clipboard, TextAndPngReplaceWhatWasThere)
 }
 
 }  // namespace
-}  // namespace quillet::im
+}  // namespace quillet::ax

@@ -5,6 +5,7 @@
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
 #include "client_scenes.h"
+#include "im_clients/wx_client.h"
 #include "input/input_primitives.h"
 
 namespace quillet::im {
@@ -16,17 +17,17 @@ TEST(ManualSend, ActivateFocusPasteReturnAndReadBack)
     scene.virtual_time().app("访达", "com.apple.finder", 380).window(210, "下载", { 60, 420, 640, 380 });
     const auto desktop = add_wechat_work(scene).frontmost("访达").install();
 
-    ASSERT_TRUE(activate_app("企业微信"));
-    const platform::AXElement window = ax_windows(*get_ax_element("企业微信")).value().at(0);
-    ASSERT_TRUE(focus_input(window, 10, true));
-    set_clipboard_text("您好，已为您登记");
-    paste_and_send(sender::WX_APP_NAME);
+    ASSERT_TRUE(ax::activate_app("企业微信"));
+    const platform::AXElement window = ax::ax_windows(*ax::get_ax_element("企业微信")).value().at(0);
+    ASSERT_TRUE(ax::focus_input(window, 10, true));
+    ax::set_clipboard_text("您好，已为您登记");
+    ax::paste_and_send(WX_APP_NAME);
 
-    const auto table = bfs_find_msg_table(window);
+    const auto table = ax::bfs_find_msg_table(window);
     ASSERT_TRUE(table.has_value());
     const std::vector<ChatMessage> expected
         = { { "你好", "10:30", std::nullopt }, { "您好，已为您登记", "10:46", std::nullopt } };
-    EXPECT_EQ(read_messages_from_table(*table), expected);
+    EXPECT_EQ(ax::read_messages_from_table(*table), expected);
 
     struct Step {
         double time;
@@ -44,7 +45,7 @@ TEST(ManualSend, ActivateFocusPasteReturnAndReadBack)
         { 0.1, "paste", { { "app", "企业微信" }, { "text", "您好，已为您登记" } } },
         { 0.15, "key",
             { { "key_code", 9 }, { "down", false }, { "flags", 0x100000 }, { "target", "企业微信" } } },
-        { 0.3, "script", { { "script", sender::return_script("企业微信") } } },
+        { 0.3, "script", { { "script", input::return_script("企业微信") } } },
         { 0.3, "deliver", { { "app", "企业微信" }, { "text", "您好，已为您登记" } } },
     };
     const std::vector<platform::JournalEntry> journal = desktop->journal();

@@ -4,8 +4,8 @@
 
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
-#include "accessibility/probes.h"
 #include "client_scenes.h"
+#include "im_clients/probes.h"
 #include "support/temp_home.h"
 
 namespace quillet::im {
@@ -18,19 +18,20 @@ struct Found {
 
 Found probe_client(const std::string& app_name, const AXProbe& probe)
 {
-    const platform::AXElement app = *get_ax_element(app_name);
-    const platform::AXElement main = *get_largest_window(ax_windows(app).value());
+    const platform::AXElement app = *ax::get_ax_element(app_name);
+    const platform::AXElement main = *ax::get_largest_window(ax::ax_windows(app).value());
     const auto root = [&](const ElementProbe& element) { return element.root == "app" ? app : main; };
     const auto has_role = [](const std::string& role) {
-        return [role](const platform::AXElement& element, int) { return ax_role(element) == role; };
+        return [role](const platform::AXElement& element, int) { return ax::ax_role(element) == role; };
     };
     Found found;
-    if (const auto input = bfs_find(root(*probe.input), probe.input->max_depth, has_role(probe.input->role)))
+    if (const auto input
+        = ax::bfs_find(root(*probe.input), probe.input->max_depth, has_role(probe.input->role)))
         found.input_depth = input->depth;
     const ElementProbe& message = *probe.message;
     const auto role = has_role(message.role);
     found.message_at_exact_depth
-        = bfs_find(root(message), message.max_depth, [&](const auto& element, int depth) {
+        = ax::bfs_find(root(message), message.max_depth, [&](const auto& element, int depth) {
               return depth == message.exact_depth && role(element, depth);
           }).has_value();
     return found;
@@ -51,9 +52,9 @@ TEST(ProbeShapes, TheBuiltTreesHaveTheirElementsWhereTheTableSays)
         const Found found = probe_client(c.app, probe);
         EXPECT_EQ(found.input_depth, c.input_depth);
         EXPECT_TRUE(found.message_at_exact_depth);
-        EXPECT_TRUE(
-            bfs_find_input(*get_ax_element(c.app), probe.input->max_depth, probe.input->allow_with_value)
-                .has_value());
+        EXPECT_TRUE(ax::bfs_find_input(
+            *ax::get_ax_element(c.app), probe.input->max_depth, probe.input->allow_with_value)
+                        .has_value());
     }
 }
 

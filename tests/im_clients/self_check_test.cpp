@@ -122,7 +122,7 @@ TEST(SelfCheckWalks, DepthsAreCountedFromTheRootAndLimited)
 {
     install_wechat_work_tree({ at_depth(3, B::valued("AXTextArea", "有内容也算")),
         at_depth(5, B::node("AXTable")), at_depth(9, B::node("AXTable")) });
-    const platform::AXElement window = ax_windows(*get_ax_element("企业微信")).value().at(0);
+    const platform::AXElement window = ax::ax_windows(*ax::get_ax_element("企业微信")).value().at(0);
     EXPECT_EQ(bfs_shallowest_depth(window, "AXTextArea", 10), 3);
     EXPECT_EQ(bfs_shallowest_depth(window, "AXTextArea", 3), 3);
     EXPECT_EQ(bfs_shallowest_depth(window, "AXTextArea", 2), std::nullopt);

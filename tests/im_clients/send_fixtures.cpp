@@ -61,7 +61,7 @@ std::vector<BadImage> bad_images()
 std::shared_ptr<platform::SimulatedDesktop> install_with_clipboard(const platform::SceneBuilder& scene)
 {
     const auto desktop = scene.install();
-    set_clipboard_text(PREVIOUS_CLIPBOARD);
+    ax::set_clipboard_text(PREVIOUS_CLIPBOARD);
     desktop->clear_journal();
     return desktop;
 }
@@ -87,10 +87,10 @@ void expect_text_paste(const std::vector<platform::JournalEntry>& journal, std::
     ASSERT_EQ(journal.size(), from + 9);
     EXPECT_EQ(journal[from + 1].detail["text"], text);
     EXPECT_EQ(journal[from + 3].detail["text"], text);
-    EXPECT_EQ(journal[from + 5].detail["script"], sender::return_script(process_name));
+    EXPECT_EQ(journal[from + 5].detail["script"], input::return_script(process_name));
     EXPECT_EQ(journal[from + 6].detail["text"], text);
     EXPECT_EQ(journal[from + 8].detail["text"], PREVIOUS_CLIPBOARD);
-    EXPECT_EQ(get_clipboard_text(), PREVIOUS_CLIPBOARD);
+    EXPECT_EQ(ax::get_clipboard_text(), PREVIOUS_CLIPBOARD);
 }
 
 std::string unsupported_message(const std::function<void()>& call)

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "client_scenes.h"
-#include "sender/blocks_image.h"
-#include "sender/wechat_work_sender.h"
+#include "im_clients/wechat_work_sender.h"
+#include "picture/blocks_image.h"
 #include "wx_support.h"
 
 namespace quillet::im {
@@ -121,8 +121,8 @@ TEST_F(WechatWorkAdapterTest, NoChatSelectedIsItsOwnError)
 {
     SceneBuilder scene;
     add_wechat_work_without_chat(scene.virtual_time()).install();
-    EXPECT_THROW(adapter.send_text("你好"), sender::NoChatWindowError);
-    EXPECT_THROW(adapter.send_blocks({ make_text_block("看图") }), sender::NoChatWindowError);
+    EXPECT_THROW(adapter.send_text("你好"), NoChatWindowError);
+    EXPECT_THROW(adapter.send_blocks({ make_text_block("看图") }), NoChatWindowError);
 }
 
 TEST_F(WechatWorkAdapterTest, BadPicturesRaiseTheirErrorBeforeTheClientIsTouched)
@@ -156,8 +156,8 @@ TEST_F(WechatWorkAdapterTest, BadPicturesRaiseTheirErrorBeforeTheClientIsTouched
             ADD_FAILURE() << "expected an error";
         } catch (const std::exception& error) {
             EXPECT_EQ(error.what(), c.message);
-            const bool missing_kind = dynamic_cast<const sender::ImageNotFoundError*>(&error) != nullptr;
-            const bool load_kind = dynamic_cast<const sender::ImageLoadError*>(&error) != nullptr;
+            const bool missing_kind = dynamic_cast<const picture::ImageNotFoundError*>(&error) != nullptr;
+            const bool load_kind = dynamic_cast<const picture::ImageLoadError*>(&error) != nullptr;
             EXPECT_TRUE(c.message.rfind("图片不存在", 0) == 0 ? missing_kind : load_kind);
         }
         EXPECT_TRUE(desktop->journal().empty());

@@ -4,7 +4,7 @@
 
 #include "platform/sim/scene_builder.h"
 
-namespace quillet::sender {
+namespace quillet::input {
 namespace {
 
 using platform::SceneBuilder;
@@ -72,9 +72,6 @@ TEST(InputPrimitives, ReturnReachesTheProcessWhateverItsName)
     send_return_to(odd_name);
     ASSERT_EQ(desktop->chat_messages(5).size(), 1u);
     EXPECT_EQ(desktop->chat_messages(5)[0].text, "已经写好的回复");
-
-    press_enter();
-    EXPECT_EQ(desktop->journal().back().detail["script"], return_script(WX_APP_NAME));
 }
 
 TEST(InputPrimitives, TheClipboardHoldsPlainTextOnly)
@@ -101,4 +98,4 @@ TEST(InputPrimitives, AttributeReadsGiveNothingOnFailure)
 }
 
 }  // namespace
-}  // namespace quillet::sender
+}  // namespace quillet::input

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a file under src/ includes from a folder its layer may not reach.
+"""Fails when a file under src/ includes from a folder its layer may not reach, or declares a
+namespace other than its folder's.
 
 Each folder of src/ is a library; the panel's rooms and the platform's implementations count
 as folders of their own. ALLOWED lists, for every folder, the folders it may include from
@@ -12,7 +13,7 @@ import pathlib
 import re
 import sys
 
-BELOW_PANEL = {"common", "platform", "phrases", "input", "accessibility", "sender", "im_clients",
+BELOW_PANEL = {"common", "platform", "phrases", "input", "accessibility", "picture", "im_clients",
                "runner", "kb", "ai"}
 # The views and the shell talk to each other through the application object, so they share a
 # layer; the devices they all use (look, window, notices) stay below them.
@@ -30,8 +31,9 @@ ALLOWED = {
     "phrases": {"common"},
     "input": {"common", "platform"},
     "accessibility": {"common", "platform", "input"},
-    "sender": {"common", "platform", "input", "accessibility"},
-    "im_clients": {"common", "platform", "input", "accessibility", "sender"},
+    "picture": {"common"},
+    "im_clients": {"common", "platform", "input", "accessibility", "picture"},
+    "send_tool": {"common", "platform", "im_clients"},
     "runner": {"common"},
     "kb": {"common", "runner"},
     "ai": {"common", "runner", "kb"},
@@ -40,6 +42,27 @@ ALLOWED = {
     "panel/notices": {"common", "panel/look", "panel/window"},
     **{view: BELOW_PANEL | PANEL_DEVICES | PANEL_VIEWS for view in PANEL_VIEWS},
     "app": {"common", "platform", "platform/demo", "panel/shell"},
+}
+
+# The namespace of each folder; a file may open it or one nested in it. The common records live
+# in quillet itself, with a nested namespace per helper module.
+NAMESPACES = {
+    "common": "quillet",
+    "platform": "quillet::platform",
+    "platform/sim": "quillet::platform",
+    "platform/native": "quillet::platform",
+    "platform/demo": "quillet::platform",
+    "phrases": "quillet::phrases",
+    "input": "quillet::input",
+    "accessibility": "quillet::ax",
+    "picture": "quillet::picture",
+    "im_clients": "quillet::im",
+    "send_tool": "quillet::send_tool",
+    "runner": "quillet::runner",
+    "kb": "quillet::kb",
+    "ai": "quillet::ai",
+    "app": "quillet::app",
+    **{room: "quillet::panel" for room in PANEL_VIEWS | PANEL_DEVICES},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
@@ -53,6 +76,19 @@ def folder_of(relative: str) -> str:
     return parts[0]
 
 
+NAMESPACE = re.compile(r"^namespace (quillet(?:::\w+)*) \{", re.MULTILINE)
+# A block that only declares classes of another folder ahead of their use.
+FORWARD_DECLARATIONS = re.compile(r"^namespace quillet(?:::\w+)* \{\n(?:(?:class|struct) \w+;\n)+\}", re.MULTILINE)
+
+
+def foreign_namespaces(folder: str, text: str):
+    """The namespaces the file opens that are neither its folder's nor nested in it."""
+    own = NAMESPACES[folder]
+    for name in NAMESPACE.findall(FORWARD_DECLARATIONS.sub("", text)):
+        if name != own and not name.startswith(own + "::"):
+            yield name
+
+
 def violations(src: pathlib.Path):
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
@@ -63,7 +99,10 @@ def violations(src: pathlib.Path):
         if allowed is None:
             yield f"{relative}: folder '{source}' is not in the layer table"
             continue
-        for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
+        text = path.read_text(encoding="utf-8")
+        for name in foreign_namespaces(source, text) if source in NAMESPACES else ():
+            yield f"{relative}: opens namespace {name} (the folder's is {NAMESPACES[source]})"
+        for included in INCLUDE.findall(text):
             if not (src / included).exists():
                 continue  # a sibling include or a system header
             target = folder_of(included)
@@ -77,7 +116,7 @@ def main() -> int:
     found = list(violations(src))
     for line in found:
         print(line)
-    print(f"layers: {len(found)} include(s) against the layer table")
+    print(f"layers: {len(found)} fault(s) against the layer and namespace tables")
     return 1 if found else 0
 
 

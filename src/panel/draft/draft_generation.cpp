@@ -4,10 +4,10 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "accessibility/probes.h"
 #include "ai/ai_reply.h"
 #include "common/clock.h"
 #include "common/text.h"
+#include "im_clients/probes.h"
 #include "panel/draft/ai_workers.h"
 #include "panel/draft/draft_texts.h"
 #include "panel/draft/draft_view.h"

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "accessibility/probes.h"
+#include "im_clients/probes.h"
 
 namespace quillet::panel {
 

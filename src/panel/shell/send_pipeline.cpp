@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "im_clients/wechat_work_sender.h"
 #include "panel/draft/draft_view.h"
 #include "panel/look/palette.h"
 #include "panel/shell/background.h"
@@ -11,8 +12,7 @@
 #include "panel/shell/panel_app.h"
 #include "phrases/phrase_text.h"
 #include "phrases/template_vars.h"
-#include "sender/blocks_image.h"
-#include "sender/wechat_work_sender.h"
+#include "picture/blocks_image.h"
 
 namespace quillet::panel {
 
@@ -57,9 +57,9 @@ SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const Bl
             true);
     } catch (const im::UnsupportedClientAction& e) {
         return failure(DOT_WAIT, QStringLiteral("接管能力待验证"), QString::fromUtf8(e.what()), true);
-    } catch (const sender::NoChatWindowError& e) {
+    } catch (const im::NoChatWindowError& e) {
         return failure(DOT_WAIT, QStringLiteral("未选中聊天窗口"), QString::fromUtf8(e.what()), true);
-    } catch (const sender::ImageNotFoundError& e) {
+    } catch (const picture::ImageNotFoundError& e) {
         return failure(DOT_ERR, std::nullopt,
             QStringLiteral("发送失败：图片文件不存在（%1）").arg(QString::fromUtf8(e.what())), false);
     } catch (const std::exception& e) {

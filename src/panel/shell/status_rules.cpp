@@ -1,6 +1,6 @@
 #include "panel/shell/status_rules.h"
 
-#include "accessibility/probes.h"
+#include "im_clients/probes.h"
 #include "panel/look/palette.h"
 
 namespace quillet::panel {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "im_clients/wechat_work_sender.h"
 #include "panel/look/palette.h"
-#include "sender/blocks_image.h"
-#include "sender/wechat_work_sender.h"
+#include "picture/blocks_image.h"
 
 namespace quillet::panel {
 namespace {
@@ -52,14 +52,15 @@ TEST(RunSend, EveryEndingHasItsOutcome)
             false, DOT_WAIT, QStringLiteral("接管能力待验证"), QStringLiteral("测试端 的发送能力尚未验证"),
             true },
         { "missing image",
-            client_sending([]() -> bool { throw sender::ImageNotFoundError("/tmp/gone.png"); }), false,
+            client_sending([]() -> bool { throw picture::ImageNotFoundError("/tmp/gone.png"); }), false,
             DOT_ERR, std::nullopt, QStringLiteral("发送失败：图片文件不存在（图片不存在: /tmp/gone.png）"),
             false },
-        { "no chat selected", client_sending([]() -> bool { throw sender::NoChatWindowError(); }), false,
+        { "no chat selected", client_sending([]() -> bool { throw im::NoChatWindowError(); }), false,
             DOT_WAIT, QStringLiteral("未选中聊天窗口"), QStringLiteral("请先在企业微信中选中聊天窗口"),
             true },
-        { "undecodable image", client_sending([]() -> bool { throw sender::ImageLoadError("/tmp/bad.png"); }),
-            false, DOT_ERR, std::nullopt, QStringLiteral("发送失败：无法加载图片: /tmp/bad.png"), true },
+        { "undecodable image",
+            client_sending([]() -> bool { throw picture::ImageLoadError("/tmp/bad.png"); }), false, DOT_ERR,
+            std::nullopt, QStringLiteral("发送失败：无法加载图片: /tmp/bad.png"), true },
         { "other error", client_sending([]() -> bool { throw std::runtime_error("剪贴板不可用"); }), false,
             DOT_ERR, std::nullopt, QStringLiteral("发送失败：剪贴板不可用"), true },
     };

@@ -1,6 +1,6 @@
 // Reaching WeChat Work: the message table read back (doubled values, long chats, no chat), the
 // chat input found whatever it holds, and the one application element shared by all threads.
-#include "sender/wx_client.h"
+#include "im_clients/wx_client.h"
 
 #include <thread>
 
@@ -10,7 +10,7 @@
 #include "../im_clients/wx_support.h"
 #include "platform/platform.h"
 
-namespace quillet::sender {
+namespace quillet::im {
 namespace {
 
 using im::WEWORK_PID;
@@ -119,4 +119,4 @@ TEST(WxClient, TheElementIsRenewedForANewDesktopAndGoneWithTheClient)
 }
 
 }  // namespace
-}  // namespace quillet::sender
+}  // namespace quillet::im

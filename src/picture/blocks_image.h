@@ -8,7 +8,7 @@
 
 #include "common/block.h"
 
-namespace quillet::sender {
+namespace quillet::picture {
 
 inline constexpr int DEFAULT_MAX_WIDTH = 900;
 
@@ -42,4 +42,4 @@ public:
 std::string render_blocks_to_image(const BlockList& blocks,
     const std::optional<std::string>& output_path = {}, int max_width = DEFAULT_MAX_WIDTH);
 
-}  // namespace quillet::sender
+}  // namespace quillet::picture

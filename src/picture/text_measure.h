@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace quillet::sender {
+namespace quillet::picture {
 
 // Font files tried first, in order; on machines without them a CJK face is found by family name.
 inline constexpr const char* FONT_CANDIDATES[] = {
@@ -35,4 +35,4 @@ int line_height(const QFontMetricsF& metrics, const QString& line);
 // `max_width`; lines break between any two characters.
 QStringList wrap_text_by_width(const QFontMetricsF& metrics, const QString& text, int max_width);
 
-}  // namespace quillet::sender
+}  // namespace quillet::picture

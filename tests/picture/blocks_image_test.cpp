@@ -1,14 +1,14 @@
-#include "sender/blocks_image.h"
+#include "picture/blocks_image.h"
 
 #include <QDir>
 #include <QImage>
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "sender/text_measure.h"
+#include "picture/text_measure.h"
 #include "support/temp_home.h"
 
-namespace quillet::sender {
+namespace quillet::picture {
 namespace {
 
 using quillet::testing::TempHome;
@@ -203,4 +203,4 @@ TEST_F(BlocksImage, BlankLinesKeepAFullLineHeight)
 }
 
 }  // namespace
-}  // namespace quillet::sender
+}  // namespace quillet::picture

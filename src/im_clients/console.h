@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace quillet::sender {
+namespace quillet::im {
 
 // Writes one whole line and flushes, so that lines of concurrent sends never interleave.
 void console_line(const std::string& line);
 
-}  // namespace quillet::sender
+}  // namespace quillet::im

@@ -1,7 +1,7 @@
 // The WeChat Work sender on the simulated desktop: each send's events in order and spaced by the
 // fixed waits, the message read back, the console lines, the clipboard put back, and the
 // failures (blank text, client not running, no chat selected, pictures missing or unreadable).
-#include "sender/wechat_work_sender.h"
+#include "im_clients/wechat_work_sender.h"
 
 #include <fstream>
 
@@ -10,9 +10,9 @@
 #include "../im_clients/client_scenes.h"
 #include "../im_clients/wx_support.h"
 #include "input/input_primitives.h"
-#include "sender/blocks_image.h"
+#include "picture/blocks_image.h"
 
-namespace quillet::sender {
+namespace quillet::im {
 namespace {
 
 using im::journal_kinds;
@@ -51,7 +51,7 @@ protected:
         if (in_front)
             scene.frontmost("企业微信");
         auto desktop = scene.install();
-        set_clipboard("用户自己复制的内容");
+        input::set_clipboard("用户自己复制的内容");
         desktop->clear_journal();
         return desktop;
     }
@@ -80,10 +80,10 @@ TEST_F(WechatWorkSender, ATextGoesInByPasteAndReturnAndTheClipboardComesBack)
             { 0.1, "pasteboard_clear", nullptr },
             { 0.1, "pasteboard_write",
                 { { "text", "您好，已为您登记" }, { "type", "public.utf8-plain-text" } } },
-            { 0.1, "key", { { "key_code", KEY_V }, { "down", true }, { "target", "企业微信" } } },
+            { 0.1, "key", { { "key_code", input::KEY_V }, { "down", true }, { "target", "企业微信" } } },
             { 0.1, "paste", { { "text", "您好，已为您登记" } } },
-            { 0.15, "key", { { "key_code", KEY_V }, { "down", false } } },
-            { 0.3, "script", { { "script", return_script("企业微信") } } },
+            { 0.15, "key", { { "key_code", input::KEY_V }, { "down", false } } },
+            { 0.3, "script", { { "script", input::return_script("企业微信") } } },
             { 0.3, "deliver", { { "app", "企业微信" }, { "text", "您好，已为您登记" } } },
             { 0.3, "pasteboard_clear", nullptr },
             { 0.3, "pasteboard_write", { { "text", "用户自己复制的内容" } } },
@@ -91,19 +91,19 @@ TEST_F(WechatWorkSender, ATextGoesInByPasteAndReturnAndTheClipboardComesBack)
     const std::vector<ChatMessage> expected
         = { { "你好", "10:30", std::nullopt }, { "您好，已为您登记", "10:46", std::nullopt } };
     EXPECT_EQ(read_chat_messages(), expected);
-    EXPECT_EQ(get_clipboard(), "用户自己复制的内容");
+    EXPECT_EQ(input::get_clipboard(), "用户自己复制的内容");
 }
 
 TEST_F(WechatWorkSender, AnEmptyClipboardIsLeftEmptyAndTheTextIsPastedUntrimmed)
 {
     const auto desktop = open_chat(true);
-    set_clipboard("");
+    input::set_clipboard("");
     EXPECT_TRUE(send_message("  第一行\n第二行  ", false, 0.25));
     const auto journal = desktop->journal();
     EXPECT_EQ(journal_kinds(journal).front(), "pasteboard_clear");  // no activation asked for
     EXPECT_EQ(desktop->chat_messages(WEWORK_PID).back().text, "  第一行\n第二行  ");
     EXPECT_NEAR(journal.back().time - journal.front().time, 0.1 + 0.25, 1e-9);  // key hold, then the delay
-    EXPECT_EQ(get_clipboard(), "");
+    EXPECT_EQ(input::get_clipboard(), "");
 }
 
 TEST_F(WechatWorkSender, BlankTextIsNotSent)
@@ -229,7 +229,7 @@ TEST_F(WechatWorkSender, NothingGoesOutUnlessTheInputTakesThePaste)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto desktop = c.scene.install();
-        set_clipboard("用户自己复制的内容");
+        input::set_clipboard("用户自己复制的内容");
         desktop->clear_journal();
         const std::size_t messages = desktop->chat_messages(WEWORK_PID).size();
         ::testing::internal::CaptureStdout();
@@ -242,7 +242,7 @@ TEST_F(WechatWorkSender, NothingGoesOutUnlessTheInputTakesThePaste)
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(journal_kinds(desktop->journal()), c.journal);
         EXPECT_EQ(desktop->chat_messages(WEWORK_PID).size(), messages);
-        EXPECT_EQ(get_clipboard(), "用户自己复制的内容");
+        EXPECT_EQ(input::get_clipboard(), "用户自己复制的内容");
     }
 }
 
@@ -261,10 +261,10 @@ TEST_F(WechatWorkSender, APictureGoesOnTheClipboardAsPngAndTheTextComesBack)
             { 0.1, "focus", { { "role", "AXTextArea" } } },
             { 0.1, "pasteboard_clear", nullptr },
             { 0.1, "pasteboard_write", png_picture },
-            { 0.2, "key", { { "key_code", KEY_V }, { "down", true } } },
+            { 0.2, "key", { { "key_code", input::KEY_V }, { "down", true } } },
             { 0.2, "paste", nullptr },
-            { 0.25, "key", { { "key_code", KEY_V }, { "down", false } } },
-            { 0.8, "script", { { "script", return_script("企业微信") } } },
+            { 0.25, "key", { { "key_code", input::KEY_V }, { "down", false } } },
+            { 0.8, "script", { { "script", input::return_script("企业微信") } } },
             { 0.8, "deliver", nullptr },
             { 1.0, "pasteboard_clear", nullptr },
             { 1.0, "pasteboard_write", { { "text", "用户自己复制的内容" } } },
@@ -274,7 +274,7 @@ TEST_F(WechatWorkSender, APictureGoesOnTheClipboardAsPngAndTheTextComesBack)
     const platform::SceneMessage delivered = desktop->chat_messages(WEWORK_PID).back();
     EXPECT_TRUE(delivered.picture);
     EXPECT_TRUE(delivered.own);
-    EXPECT_EQ(get_clipboard(), "用户自己复制的内容");
+    EXPECT_EQ(input::get_clipboard(), "用户自己复制的内容");
 }
 
 TEST_F(WechatWorkSender, AMissingPictureFailsBeforeAnythingIsTouched)
@@ -293,7 +293,7 @@ TEST_F(WechatWorkSender, AMissingPictureFailsBeforeAnythingIsTouched)
         try {
             send_image(c.path);
             ADD_FAILURE() << "expected ImageNotFoundError";
-        } catch (const ImageNotFoundError& error) {
+        } catch (const picture::ImageNotFoundError& error) {
             EXPECT_EQ(error.what(), c.message);
         }
     }
@@ -319,12 +319,12 @@ TEST_F(WechatWorkSender, APictureThatCannotBeDecodedLeavesTheClipboardAlone)
         try {
             send_image(path);
             ADD_FAILURE() << "expected ImageLoadError";
-        } catch (const ImageLoadError& error) {
+        } catch (const picture::ImageLoadError& error) {
             EXPECT_EQ(error.what(), "无法加载图片: " + path);
         }
         EXPECT_EQ(journal_kinds(desktop->journal()), (std::vector<std::string> { "activate", "focus" }));
     }
-    EXPECT_EQ(get_clipboard(), "用户自己复制的内容");
+    EXPECT_EQ(input::get_clipboard(), "用户自己复制的内容");
 }
 
 TEST_F(WechatWorkSender, BlocksGoOutOneByOneAndTheClientIsActivatedOnce)
@@ -416,4 +416,4 @@ TEST_F(WechatWorkSender, ThePlainTextFormKeepsTheNonBlankTextBlocks)
 }
 
 }  // namespace
-}  // namespace quillet::sender
+}  // namespace quillet::im

@@ -1,15 +1,15 @@
-#include "sender/send_tool.h"
+#include "send_tool/send_tool.h"
 
 #include <charconv>
 #include <exception>
 #include <iostream>
 
 #include "common/text.h"
+#include "im_clients/console.h"
+#include "im_clients/wechat_work_sender.h"
 #include "platform/platform.h"
-#include "sender/console.h"
-#include "sender/wechat_work_sender.h"
 
-namespace quillet::sender {
+namespace quillet::send_tool {
 
 namespace {
 
@@ -44,18 +44,18 @@ std::vector<std::string> batch_pieces(const std::string& joined)
 void send_messages_batch(const std::vector<std::string>& messages, double interval)
 {
     const std::string n = std::to_string(messages.size());
-    console_line("[信息] 准备批量发送 " + n + " 条消息，间隔 " + decimal_seconds(interval) + " 秒");
+    im::console_line("[信息] 准备批量发送 " + n + " 条消息，间隔 " + decimal_seconds(interval) + " 秒");
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const std::string number = std::to_string(i + 1);
-        console_line("[" + number + "/" + n + "] 发送中...");
-        if (!send_message(messages[i], i == 0)) {
-            console_line("[错误] 第 " + number + " 条消息发送失败，终止批量发送");
+        im::console_line("[" + number + "/" + n + "] 发送中...");
+        if (!im::send_message(messages[i], i == 0)) {
+            im::console_line("[错误] 第 " + number + " 条消息发送失败，终止批量发送");
             return;
         }
         if (i + 1 < messages.size())
             platform::current().sleep_seconds(interval);
     }
-    console_line("[完成] 批量发送 " + n + " 条消息完毕");
+    im::console_line("[完成] 批量发送 " + n + " 条消息完毕");
 }
 
 std::string usage_text()
@@ -86,7 +86,7 @@ int main(const std::vector<std::string>& args)
         if (joined.find('|') != std::string::npos)
             send_messages_batch(batch_pieces(joined));
         else
-            send_message(joined);
+            im::send_message(joined);
     } catch (const std::exception& error) {
         std::cerr << error.what() << std::endl;
         return 1;
@@ -94,4 +94,4 @@ int main(const std::vector<std::string>& args)
     return 0;
 }
 
-}  // namespace quillet::sender
+}  // namespace quillet::send_tool

@@ -1,6 +1,6 @@
 // quillet-send: the usage text, one message or a "|" batch with its console lines and intervals,
 // the exit statuses, and the real tool run as a child process on the demo scene.
-#include "sender/send_tool.h"
+#include "send_tool/send_tool.h"
 
 #include <fstream>
 
@@ -13,7 +13,7 @@
 #include "common/text.h"
 #include "support/temp_home.h"
 
-namespace quillet::sender {
+namespace quillet::send_tool {
 namespace {
 
 using im::WEWORK_PID;
@@ -220,4 +220,4 @@ TEST_F(SendToolProcess, NoArgumentsOnTheBuiltInDemo)
 }
 
 }  // namespace
-}  // namespace quillet::sender
+}  // namespace quillet::send_tool

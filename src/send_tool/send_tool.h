@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::sender {
+namespace quillet::send_tool {
 
 inline constexpr const char* SEND_TOOL_NAME = "quillet-send";
 inline constexpr double BATCH_INTERVAL_SECONDS = 1.0;
@@ -23,4 +23,4 @@ std::string usage_text();
 // standard error when an error escapes (no chat selected, for one).
 int main(const std::vector<std::string>& args);
 
-}  // namespace quillet::sender
+}  // namespace quillet::send_tool

@@ -7,9 +7,9 @@
 
 #include "accessibility/ax_helpers.h"
 #include "common/block.h"
-#include "sender/wx_client.h"
+#include "im_clients/wx_client.h"
 
-namespace quillet::sender {
+namespace quillet::im {
 
 // Waits of the picture path: clipboard to Cmd+V, Cmd+V to Return, Return to the clipboard restore.
 inline constexpr double IMAGE_PASTE_SECONDS = 0.1;
@@ -26,7 +26,7 @@ public:
     NoChatWindowError();
 };
 
-// Cmd+V did not reach the chat input (its value does not hold the text after the paste), so
+// Cmd+V did not reach the chat input (its value does not hold the text after the input::paste), so
 // Return was not pressed: "企业微信的输入框没有收到粘贴的内容，消息未发送".
 class PasteNotReceivedError : public std::runtime_error {
 public:
@@ -38,7 +38,7 @@ public:
 // afterwards. Throws NoChatWindowError when no chat input that takes text is found, and
 // PasteNotReceivedError.
 bool send_message(const std::string& text, bool auto_activate = true,
-    double delay_before_send = im::PASTE_TO_RETURN_SECONDS);
+    double delay_before_send = ax::PASTE_TO_RETURN_SECONDS);
 
 // Sends one picture file as PNG. False when the client is not running, activation fails or the
 // client quits before Return. The input must take text; what a pasted picture leaves in its
@@ -66,4 +66,4 @@ bool is_useful(const Block& block);
 // The trimmed contents of the non-blank text blocks, joined with line feeds.
 std::string blocks_plain_text(const BlockList& blocks);
 
-}  // namespace quillet::sender
+}  // namespace quillet::im

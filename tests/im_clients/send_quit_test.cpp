@@ -6,26 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include "../im_clients/client_scenes.h"
-#include "../im_clients/wx_support.h"
+#include "client_scenes.h"
+#include "im_clients/wechat_work_sender.h"
 #include "input/input_primitives.h"
-#include "sender/wechat_work_sender.h"
+#include "wx_support.h"
 
-namespace quillet::sender {
+namespace quillet::im {
 namespace {
 
 TEST(WechatWorkSenderQuit, TheClientQuittingBeforeReturnMakesTheSendFail)
 {
     // Real time, and a long wait before Return, so that the quit lands inside the send.
     platform::SceneBuilder scene;
-    im::add_wechat_work(scene);
+    add_wechat_work(scene);
     const auto desktop = scene.install();
-    set_clipboard("用户自己复制的内容");
+    input::set_clipboard("用户自己复制的内容");
     std::atomic<bool> send_ended = false;
     std::thread user([&] {
-        while (!send_ended && im::count_kind(desktop->journal(), "paste") == 0)
+        while (!send_ended && count_kind(desktop->journal(), "paste") == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        desktop->terminate_application(im::WEWORK_PID);
+        desktop->terminate_application(WEWORK_PID);
     });
 
     ::testing::internal::CaptureStdout();
@@ -36,12 +36,12 @@ TEST(WechatWorkSenderQuit, TheClientQuittingBeforeReturnMakesTheSendFail)
 
     EXPECT_FALSE(sent);
     EXPECT_EQ(console, "[错误] 企业微信未运行\n");
-    EXPECT_EQ(im::count_kind(desktop->journal(), "terminate"), 1u);
-    EXPECT_EQ(im::count_kind(desktop->journal(), "deliver"), 0u);
-    EXPECT_EQ(get_clipboard(), "用户自己复制的内容");
+    EXPECT_EQ(count_kind(desktop->journal(), "terminate"), 1u);
+    EXPECT_EQ(count_kind(desktop->journal(), "deliver"), 0u);
+    EXPECT_EQ(input::get_clipboard(), "用户自己复制的内容");
     // The next send finds the client gone before touching anything.
     EXPECT_FALSE(send_blocks({ Block { { "type", "text" }, { "content", "第二条" } } }));
 }
 
 }  // namespace
-}  // namespace quillet::sender
+}  // namespace quillet::im

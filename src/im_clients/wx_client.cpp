@@ -1,16 +1,16 @@
-#include "sender/wx_client.h"
+#include "im_clients/wx_client.h"
 
 #include <cstdint>
 #include <mutex>
 
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
-#include "accessibility/probes.h"
+#include "im_clients/console.h"
+#include "im_clients/probes.h"
 #include "input/input_primitives.h"
 #include "platform/platform.h"
-#include "sender/console.h"
 
-namespace quillet::sender {
+namespace quillet::im {
 
 namespace {
 
@@ -42,7 +42,7 @@ std::optional<platform::AXElement> first_window()
     const auto app = wx_app_element();
     if (!app)
         return std::nullopt;
-    const auto windows = im::ax_windows(*app);
+    const auto windows = ax::ax_windows(*app);
     if (!windows || windows->empty())
         return std::nullopt;
     // The first window, not the largest: the sender has always addressed the chat window this way.
@@ -51,24 +51,29 @@ std::optional<platform::AXElement> first_window()
 
 }  // namespace
 
+void press_enter()
+{
+    input::send_return_to(WX_APP_NAME);
+}
+
 bool is_wx_running()
 {
-    return im::is_app_running(WX_APP_NAME);
+    return ax::is_app_running(WX_APP_NAME);
 }
 
 bool activate_wx()
 {
-    const auto app = im::get_running_app(WX_APP_NAME);
+    const auto app = ax::get_running_app(WX_APP_NAME);
     if (!app) {
         console_line("[错误] 企业微信未运行");
         return false;
     }
-    return im::activate_running(app);
+    return ax::activate_running(app);
 }
 
 std::optional<platform::AXElement> wx_app_element()
 {
-    const auto app = im::get_running_app(WX_APP_NAME);
+    const auto app = ax::get_running_app(WX_APP_NAME);
     if (!app)
         return std::nullopt;
     // A send and a read may both arrive first; one of them creates the element.
@@ -85,7 +90,7 @@ std::optional<platform::AXElement> focus_chat_input()
     const auto window = first_window();
     if (!window)
         return std::nullopt;
-    return im::focus_input(*window, wx_probe().input->max_depth, true);
+    return ax::focus_input(*window, wx_probe().input->max_depth, true);
 }
 
 std::vector<ChatMessage> read_chat_messages(int max_messages)
@@ -96,12 +101,12 @@ std::vector<ChatMessage> read_chat_messages(int max_messages)
     const im::ElementProbe& message = *wx_probe().message;
     const int table_depth = *message.exact_depth;
     const auto table
-        = im::bfs_find(*window, message.max_depth, [&](const platform::AXElement& element, int depth) {
-              return depth == table_depth && im::ax_role(element) == message.role;
+        = ax::bfs_find(*window, message.max_depth, [&](const platform::AXElement& element, int depth) {
+              return depth == table_depth && ax::ax_role(element) == message.role;
           });
     if (!table)
         return {};
-    return im::read_messages_from_table(table->element, max_messages);
+    return ax::read_messages_from_table(table->element, max_messages);
 }
 
-}  // namespace quillet::sender
+}  // namespace quillet::im

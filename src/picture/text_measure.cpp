@@ -1,4 +1,4 @@
-#include "sender/text_measure.h"
+#include "picture/text_measure.h"
 
 #include <cmath>
 #include <mutex>
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFontDatabase>
 
-namespace quillet::sender {
+namespace quillet::picture {
 
 namespace {
 
@@ -131,4 +131,4 @@ QStringList wrap_text_by_width(const QFontMetricsF& metrics, const QString& text
     return lines;
 }
 
-}  // namespace quillet::sender
+}  // namespace quillet::picture

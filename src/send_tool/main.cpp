@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 
 #include "platform/default_platform.h"
-#include "sender/send_tool.h"
+#include "send_tool/send_tool.h"
 
 int main(int argc, char** argv)
 {
@@ -22,5 +22,5 @@ int main(int argc, char** argv)
     std::unique_ptr<QGuiApplication> gui;
     if (quillet::platform::current().kind() == quillet::platform::PlatformKind::NativeX11)
         gui = std::make_unique<QGuiApplication>(argc, argv);
-    return quillet::sender::main(std::vector<std::string>(argv + 1, argv + argc));
+    return quillet::send_tool::main(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,4 +1,4 @@
-#include "sender/wechat_work_sender.h"
+#include "im_clients/wechat_work_sender.h"
 
 #include <filesystem>
 #include <system_error>
@@ -7,12 +7,12 @@
 #include <QImageReader>
 
 #include "common/text.h"
+#include "im_clients/console.h"
 #include "input/input_primitives.h"
+#include "picture/blocks_image.h"
 #include "platform/platform.h"
-#include "sender/blocks_image.h"
-#include "sender/console.h"
 
-namespace quillet::sender {
+namespace quillet::im {
 
 namespace {
 
@@ -32,7 +32,7 @@ QImage load_image(const std::string& path)
 {
     QImage image = QImageReader(QString::fromStdString(path)).read();
     if (image.isNull())
-        throw ImageLoadError(path);
+        throw picture::ImageLoadError(path);
     return image;
 }
 
@@ -120,20 +120,20 @@ bool send_message(const std::string& text, bool auto_activate, double delay_befo
     const std::optional<platform::AXElement> input = reach_chat_input(auto_activate);
     if (!input)
         return false;
-    const std::string saved = get_clipboard();
-    set_clipboard(text);
-    paste();
+    const std::string saved = input::get_clipboard();
+    input::set_clipboard(text);
+    input::paste();
     wait(delay_before_send);
     // Return on an input that did not take the text would send nothing, or what was there before.
-    if (!im::input_holds_text(*input, text)) {
-        set_clipboard(saved);
+    if (!ax::input_holds_text(*input, text)) {
+        input::set_clipboard(saved);
         if (!still_running())
             return false;
         throw PasteNotReceivedError();
     }
     press_enter();
     // Only plain text is put back; other content the user had copied is not.
-    set_clipboard(saved);
+    input::set_clipboard(saved);
     if (!still_running())
         return false;
     console_line("[成功] 消息已发送: " + preview(text));
@@ -145,20 +145,20 @@ bool send_image(const std::string& path, bool auto_activate)
     const std::string expanded = expand_user(path);
     std::error_code ignored;
     if (!std::filesystem::exists(expanded, ignored))
-        throw ImageNotFoundError(expanded);
+        throw picture::ImageNotFoundError(expanded);
     if (!still_running())
         return false;
     if (!reach_chat_input(auto_activate))
         return false;
     const QImage image = load_image(expanded);
-    const std::string saved = get_clipboard();
+    const std::string saved = input::get_clipboard();
     put_picture_on_clipboard(image);
     wait(IMAGE_PASTE_SECONDS);
-    paste();
+    input::paste();
     wait(IMAGE_SEND_SECONDS);
     press_enter();
     wait(IMAGE_RESTORE_SECONDS);
-    set_clipboard(saved);
+    input::set_clipboard(saved);
     if (!still_running())
         return false;
     console_line("[成功] 图片已发送: " + std::filesystem::path(expanded).filename().string());
@@ -203,7 +203,7 @@ bool send_blocks_single(const BlockList& blocks)
 
 bool send_blocks_as_image(const BlockList& blocks, bool auto_activate)
 {
-    const RemoveOnExit picture(render_blocks_to_image(blocks));
+    const RemoveOnExit picture(picture::render_blocks_to_image(blocks));
     return send_image(picture.path(), auto_activate);
 }
 
@@ -217,4 +217,4 @@ std::string blocks_plain_text(const BlockList& blocks)
     return text::join(parts, "\n");
 }
 
-}  // namespace quillet::sender
+}  // namespace quillet::im

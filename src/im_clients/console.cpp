@@ -1,12 +1,12 @@
-#include "sender/console.h"
+#include "im_clients/console.h"
 
 #include <iostream>
 
-namespace quillet::sender {
+namespace quillet::im {
 
 void console_line(const std::string& line)
 {
     std::cout << (line + '\n') << std::flush;
 }
 
-}  // namespace quillet::sender
+}  // namespace quillet::im

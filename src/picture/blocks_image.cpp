@@ -1,4 +1,4 @@
-#include "sender/blocks_image.h"
+#include "picture/blocks_image.h"
 
 #include <algorithm>
 #include <variant>
@@ -13,9 +13,9 @@
 
 #include "common/lanczos.h"
 #include "common/text.h"
-#include "sender/text_measure.h"
+#include "picture/text_measure.h"
 
-namespace quillet::sender {
+namespace quillet::picture {
 
 namespace {
 
@@ -168,4 +168,4 @@ std::string render_blocks_to_image(
     return path;
 }
 
-}  // namespace quillet::sender
+}  // namespace quillet::picture

@@ -8,7 +8,13 @@
 #include "common/chat_message.h"
 #include "platform/ax_element.h"
 
-namespace quillet::sender {
+namespace quillet::im {
+
+// WeChat Work's localized name, and the process name its Return goes to.
+inline constexpr const char* WX_APP_NAME = "企业微信";
+
+// Return sent to WeChat Work.
+void press_enter();
 
 // A process named WX_APP_NAME is running.
 bool is_wx_running();
@@ -28,4 +34,4 @@ std::optional<platform::AXElement> focus_chat_input();
 // sender; empty when the client, its window or its message table cannot be reached.
 std::vector<ChatMessage> read_chat_messages(int max_messages = 20);
 
-}  // namespace quillet::sender
+}  // namespace quillet::im

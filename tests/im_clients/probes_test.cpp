@@ -1,4 +1,4 @@
-#include "accessibility/probes.h"
+#include "im_clients/probes.h"
 
 #include <gtest/gtest.h>
 
