@@ -15,7 +15,7 @@ import sys
 
 BELOW_PANEL = {"common", "platform", "phrases", "input", "accessibility", "picture", "im_clients",
                "runner", "kb", "ai"}
-# The views and the shell talk to each other through the application object, so they share a
+# The views and the shell hand each other narrow references and signals, so they share a
 # layer; the devices they all use (look, window, notices) stay below them.
 PANEL_VIEWS = {"panel/shell", "panel/phrases", "panel/draft", "panel/settings", "panel/guides"}
 PANEL_DEVICES = {"panel/look", "panel/window", "panel/notices"}

@@ -96,7 +96,7 @@ void take_draft_shots(const ShotTaker& shots, panel::PanelApp& app)
     qunsetenv("TOLK_MESSAGE");
 
     QTemporaryDir vault;
-    app.config()["kb_vault_path"] = vault.path().toStdString();
+    app.settings().set_kb_vault_path(vault.path().toStdString());
     set_tolk(
         R"({"title": "耳机保修换新", "scenario": "客户的耳机在保修期内出现故障，询问能否换新", "tags": ["售后", "保修", "换货"]})",
         "0");
@@ -105,7 +105,7 @@ void take_draft_shots(const ShotTaker& shots, panel::PanelApp& app)
         view.ai_kb_capture_async();
         settle(4000);
     });
-    app.config().erase("kb_vault_path");
+    app.settings().set_kb_vault_path("");
     qunsetenv("TOLK_ANSWER");
     qunsetenv("TOLK_PAUSE_MS");
     qputenv("PATH", path);

@@ -24,6 +24,7 @@
 #include "panel/notices/file_chooser.h"
 #include "panel/notices/file_error.h"
 #include "panel/phrases/phrase_view.h"
+#include "panel/settings/ai_settings.h"
 #include "panel/settings/ai_settings_dialog.h"
 #include "panel/settings/kb_rebuild.h"
 #include "panel/shell/header_bar.h"
@@ -98,7 +99,7 @@ private:
 void take_diagnosis(Shots& shots, panel::PanelApp& app, const char* name)
 {
     shots.take_modal(name, [&] {
-        app.run_self_check_async();
+        app.self_check().run_self_check_async();
         while (app.self_check().running())
             settle(20);
     });
@@ -117,7 +118,8 @@ void take_failed_rebuild(Shots& shots, panel::PanelApp& app)
         ? std::optional(qgetenv("XDG_CACHE_HOME"))
         : std::nullopt;
     qputenv("XDG_CACHE_HOME", blocker.fileName().toLocal8Bit());
-    panel::rebuild_with_progress(app, folder.filePath(QStringLiteral("vault")).toStdString());
+    panel::rebuild_with_progress(
+        app.window(), app.notices(), app.settings(), folder.filePath(QStringLiteral("vault")).toStdString());
     const auto progress = [&] { return app.window()->findChild<QDialog*>(QStringLiteral("kb_progress")); };
     settle_until([&] {
         QDialog* window = progress();
@@ -212,16 +214,16 @@ void take_all(Shots& shots, panel::PanelApp& app, platform::SimulatedDesktop& de
     app.draft_view().ai_set_reply(QString());
 
     desktop.set_screen_recording_granted(false);
-    app.show_permission_guide();
+    app.permission_guide().show_permission_guide();
     shots.take("permission-guide");
     app.permission_guide().window()->close();
     desktop.set_screen_recording_granted(true);
 
-    app.show_donation_panel();
+    app.donation().show_donation_panel();
     shots.take("donation");
     app.donation().window()->close();
 
-    app.show_ai_settings();
+    app.ai_settings().show_ai_settings();
     auto* settings = app.window()->findChild<panel::AiSettingsDialog*>();
     settings->select_mode("local");
     panel::queue_file_choice(QStringLiteral("/Users/agent/Documents/售后知识库"));

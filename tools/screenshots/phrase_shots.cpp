@@ -28,8 +28,8 @@ const panel::PhraseListModel& shown_rows(panel::PanelApp& app)
 // search's debounced rebuild has run.
 bool list_shows(panel::PanelApp& app, const QString& query)
 {
-    const std::vector<panel::ResultRow> expected
-        = panel::filter_phrases(app.phrases(), app.current_group(), query.toStdString());
+    const std::vector<panel::ResultRow> expected = panel::filter_phrases(
+        app.phrase_library().phrases(), app.phrase_library().current_group(), query.toStdString());
     const panel::PhraseListModel& shown = shown_rows(app);
     if (shown.size() != static_cast<int>(expected.size()))
         return false;

@@ -12,29 +12,12 @@ namespace quillet::panel {
 
 namespace {
 
-std::string config_text(const Json& config, const char* key, const char* fallback)
-{
-    const auto it = config.find(key);
-    return it != config.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
-}
-
 QString error_text(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
 }
 
 }  // namespace
-
-runner::AIReplyConfig reply_config_from(const Json& config)
-{
-    runner::AIReplyConfig settings;
-    const auto enabled = config.find("kb_enabled");
-    settings.kb_enabled = enabled != config.end() && enabled->is_boolean() && enabled->get<bool>();
-    settings.kb_vault_path = config_text(config, "kb_vault_path", "");
-    settings.kb_mode = config_text(config, "kb_mode", ai::KB_MODE_NONE);
-    settings.kb_scope = config_text(config, "kb_scope", "");
-    return settings;
-}
 
 void read_chat_async(QObject* context, std::optional<im::DiscoveredClient> client, ReadHandlers handlers)
 {

@@ -22,9 +22,6 @@ namespace quillet::panel {
 
 inline constexpr int READ_LIMIT = 30;
 
-// The settings of one request, with the knowledge fields copied from the stored configuration.
-runner::AIReplyConfig reply_config_from(const Json& config);
-
 struct ReadHandlers {
     std::function<void(std::vector<ChatMessage>)> on_messages;
     std::function<void(QString)> on_failed;  // the complete message

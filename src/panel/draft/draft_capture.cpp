@@ -5,26 +5,19 @@
 #include "panel/draft/ai_workers.h"
 #include "panel/draft/draft_view.h"
 #include "panel/draft/kb_save_dialog.h"
+#include "panel/notices/notices.h"
 #include "panel/notices/topmost.h"
-#include "panel/shell/panel_app.h"
+#include "panel/shell/client_status.h"
+#include "panel/shell/settings.h"
 #include "runner/ai_reply_config.h"
 
 namespace quillet::panel {
 
-namespace {
-
-std::string stored_vault_path(PanelApp& app)
-{
-    return reply_config_from(app.config()).kb_vault_path;
-}
-
-}  // namespace
-
 void DraftView::ai_kb_capture_async()
 {
     // Only the folder matters, not the knowledge mode: capture works in every mode.
-    if (stored_vault_path(app_).empty()) {
-        app_.notices().show_warning(QStringLiteral("请先在设置中配置知识库路径"));
+    if (settings_.kb_vault_path().empty()) {
+        notices_.show_warning(QStringLiteral("请先在设置中配置知识库路径"));
         return;
     }
     const QString reply = ai_get_reply();
@@ -40,7 +33,7 @@ void DraftView::ai_kb_capture_done(const std::optional<Json>& entry, const QStri
 {
     // Cleared before the form opens, so that another capture can start once it closes.
     ai_kb_capturing_ = false;
-    const auto& client = app_.current_client();
+    const auto& client = status_.current_client();
     const QString source = client ? QString::fromStdString(client->display_name) : QStringLiteral("未知来源");
     show_kb_save_dialog(entry, reply, source);
 }
@@ -50,14 +43,14 @@ void DraftView::show_kb_save_dialog(
 {
     std::optional<std::string> saved;
     {
-        const TopmostPause pause(app_.window());
-        KbSaveDialog form(app_.window(), form_fields_from(entry), reply, source_name,
-            [this] { return stored_vault_path(app_); });
+        const TopmostPause pause(window());
+        KbSaveDialog form(window(), form_fields_from(entry), reply, source_name,
+            [this] { return settings_.kb_vault_path(); });
         saved = form.run();
     }
     if (saved) {
         const QString name = QString::fromStdString(std::filesystem::path(*saved).filename().string());
-        app_.notices().show_toast(QStringLiteral("已存入知识库：") + name);
+        notices_.show_toast(QStringLiteral("已存入知识库：") + name);
     }
 }
 

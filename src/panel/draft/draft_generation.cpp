@@ -13,7 +13,9 @@
 #include "panel/draft/draft_view.h"
 #include "panel/draft/loading_animation.h"
 #include "panel/guides/permission_checks.h"
-#include "panel/shell/panel_app.h"
+#include "panel/notices/notices.h"
+#include "panel/shell/client_status.h"
+#include "panel/shell/settings.h"
 
 namespace quillet::panel {
 
@@ -34,7 +36,7 @@ void DraftView::ai_read_and_generate()
 {
     if (ai_generating_ || ai_reading_)
         return;
-    app_.notices().hide_inline_error();
+    notices_.hide_inline_error();
     if (draft_has_text())
         push_draft_history(ai_get_reply());
     ai_set_reply(QString());
@@ -42,7 +44,7 @@ void DraftView::ai_read_and_generate()
     ai_reading_ = true;
     ai_set_status(QStringLiteral("正在读取聊天内容..."));
     sync_primary_action();
-    read_chat_async(this, app_.current_client(),
+    read_chat_async(this, status_.current_client(),
         { [this](std::vector<ChatMessage> messages) { ai_after_read(messages); },
             [this](const QString& message) { ai_read_failed(message); } });
 }
@@ -53,15 +55,15 @@ void DraftView::ai_after_read(const std::vector<ChatMessage>& messages)
     ai_messages_ = messages;
     sync_primary_action();
     if (messages.empty()) {
-        const QString name = app_.current_client_name();
-        if (needs_screen_recording(app_.current_client())) {
+        const QString name = status_.current_client_name();
+        if (needs_screen_recording(status_.current_client())) {
             set_context_summary(QStringLiteral("需要屏幕录制权限"));
-            app_.notices().show_inline_error(
+            notices_.show_inline_error(
                 QStringLiteral("需要屏幕录制权限才能读取微信消息"),
                 [] { open_privacy_pane(PREF_SCREEN_CAPTURE); }, QStringLiteral("去开启"));
         } else {
             set_context_summary(QStringLiteral("未读取到消息 · 请先打开聊天"));
-            app_.notices().show_inline_error(
+            notices_.show_inline_error(
                 QStringLiteral("请先在 %1 中打开一个聊天窗口").arg(name), [this] { ai_read_and_generate(); },
                 QStringLiteral("重试"));
         }
@@ -85,13 +87,13 @@ void DraftView::ai_read_failed(const QString& message)
     ai_set_context(message);
     set_context_summary(QStringLiteral("读取失败 · 点击查看"));
     ai_set_status(QStringLiteral("读取失败"));
-    app_.notices().show_inline_error(
+    notices_.show_inline_error(
         message, [this] { ai_read_and_generate(); }, QStringLiteral("重试"));
 }
 
 void DraftView::ai_generate_async(const std::vector<ChatMessage>& messages)
 {
-    app_.notices().hide_inline_error();
+    notices_.hide_inline_error();
     ai_generating_ = true;
     ai_cancel_ = std::make_shared<runner::CancelToken>();
     sync_primary_action();
@@ -99,7 +101,7 @@ void DraftView::ai_generate_async(const std::vector<ChatMessage>& messages)
     ai_set_status(QStringLiteral("正在生成回复…"));
     ai_stream_started_ = false;
     anim_->start(LoadingAnimation::Mode::placeholder);
-    generate_async(this, messages, reply_config_from(app_.config()), ai_cancel_,
+    generate_async(this, messages, settings_.reply_config(), ai_cancel_,
         { [this](const QString& piece) { ai_stream_append(piece); },
             [this](const QString& reply, int grounding_notes) { ai_generation_done(reply, grounding_notes); },
             [this] { ai_generation_cancelled(); },
@@ -135,7 +137,7 @@ void DraftView::ai_generation_done(const QString& reply, int grounding_notes)
     ai_set_reply(QString::fromStdString(text::trim(reply.toStdString())));
     on_draft_modified();
     ai_origin_draft_ = ai_get_reply();
-    const runner::AIReplyConfig stored = reply_config_from(app_.config());
+    const runner::AIReplyConfig stored = settings_.reply_config();
     const bool with_kb = stored.kb_mode != ai::KB_MODE_NONE || stored.kb_enabled;
     source_caption_->setText(
         make_source_caption(static_cast<int>(ai_messages_.size()), with_kb, grounding_notes));
@@ -155,10 +157,10 @@ void DraftView::ai_generation_failed(const QString& message)
     on_draft_modified();
     ai_set_status(QStringLiteral("生成失败"));
     if (!draft_history_.empty())
-        app_.notices().show_inline_error(
+        notices_.show_inline_error(
             message, [this] { ai_undo_draft(); }, QStringLiteral("恢复上一版"));
     else
-        app_.notices().show_inline_error(
+        notices_.show_inline_error(
             message, [this] { ai_regenerate(); }, QStringLiteral("重试"));
 }
 

@@ -9,7 +9,8 @@
 #include "panel/draft/loading_animation.h"
 #include "panel/draft/refine_toolbar.h"
 #include "panel/look/key_names.h"
-#include "panel/shell/panel_app.h"
+#include "panel/notices/notices.h"
+#include "panel/shell/settings.h"
 #include "phrases/phrase_text.h"
 #include "platform/platform.h"
 
@@ -34,14 +35,14 @@ void DraftView::ai_refine(const QString& instruction)
         ai_set_status(QStringLiteral("没有可改写的草稿，请先生成或输入回复"));
         return;
     }
-    app_.notices().hide_inline_error();
+    notices_.hide_inline_error();
     ai_generating_ = true;
     ai_cancel_ = std::make_shared<runner::CancelToken>();
     sync_primary_action();
     ai_set_refine_enabled(false);
     ai_set_status(QStringLiteral("正在改写：") + instruction);
     anim_->start(LoadingAnimation::Mode::border);
-    refine_async(this, ai_messages_, draft, instruction, reply_config_from(app_.config()), ai_cancel_,
+    refine_async(this, ai_messages_, draft, instruction, settings_.reply_config(), ai_cancel_,
         { [this, draft](const QString& text) { ai_refine_done(text, draft); },
             [this, draft] { ai_refine_cancelled(draft); },
             [this](const QString& message) { ai_refine_failed(message); } });
@@ -72,7 +73,7 @@ void DraftView::ai_refine_failed(const QString& message)
 {
     end_generating();
     ai_set_status(QStringLiteral("改写失败"));
-    app_.notices().show_inline_error(message);
+    notices_.show_inline_error(message);
 }
 
 void DraftView::ai_undo_draft()
@@ -82,7 +83,7 @@ void DraftView::ai_undo_draft()
         return;
     ai_set_reply(*previous);
     on_draft_modified();
-    app_.notices().show_toast(QStringLiteral("已恢复上一版"));
+    notices_.show_toast(QStringLiteral("已恢复上一版"));
     if (draft_history_.empty())
         toolbar_->set_undo_visible(false);
 }
@@ -91,13 +92,13 @@ void DraftView::ai_copy_reply()
 {
     const QString reply = ai_get_reply();
     if (reply.isEmpty()) {
-        app_.notices().show_toast(QStringLiteral("暂无可复制的回复"));
+        notices_.show_toast(QStringLiteral("暂无可复制的回复"));
         return;
     }
     platform::Platform& desktop = platform::current();
     desktop.pasteboard_clear();
     desktop.pasteboard_set_string(reply.toStdString(), platform::PASTEBOARD_TYPE_STRING);
-    app_.notices().show_toast(QStringLiteral("已复制到剪贴板"));
+    notices_.show_toast(QStringLiteral("已复制到剪贴板"));
 }
 
 void DraftView::ai_clear_reply()
@@ -112,7 +113,7 @@ void DraftView::ai_clear_reply()
 void DraftView::insert_phrase_to_draft(const Json& phrase)
 {
     const QString text = QString::fromStdString(phrases::phrase_full_text(phrase));
-    app_.switch_mode(QStringLiteral("ai"));
+    show_view_();
     if (text.isEmpty()) {
         ai_set_status(QStringLiteral("该话术无可插入的文本内容"));
         return;

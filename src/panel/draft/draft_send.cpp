@@ -3,7 +3,8 @@
 
 #include "ai/draft_log.h"
 #include "panel/draft/draft_view.h"
-#include "panel/shell/panel_app.h"
+#include "panel/notices/notices.h"
+#include "panel/shell/client_status.h"
 #include "panel/shell/send_pipeline.h"
 
 namespace quillet::panel {
@@ -12,10 +13,10 @@ void DraftView::ai_send_reply()
 {
     const QString text = ai_get_reply();
     if (text.isEmpty()) {
-        app_.notices().show_toast(QStringLiteral("请先生成或输入回复内容"));
+        notices_.show_toast(QStringLiteral("请先生成或输入回复内容"));
         return;
     }
-    const auto& client = app_.current_client();
+    const auto& client = status_.current_client();
     // Written before the send whatever becomes of it; without an AI draft nothing is written,
     // and a failing record never stops the send.
     ai::log_draft_diff(ai_origin_draft_.toStdString(), text.toStdString(),
@@ -24,7 +25,7 @@ void DraftView::ai_send_reply()
     ai_origin_draft_.clear();
     clear_draft_history();
     source_caption_->clear();
-    app_.send_pipeline().do_send(Json(text.toStdString()));
+    sends_.do_send(Json(text.toStdString()));
 }
 
 }  // namespace quillet::panel

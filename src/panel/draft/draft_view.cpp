@@ -19,9 +19,11 @@
 #include "panel/look/outlined_frame.h"
 #include "panel/look/palette.h"
 #include "panel/look/styles.h"
+#include "panel/notices/notices.h"
 #include "panel/notices/popup_menu.h"
+#include "panel/settings/ai_settings.h"
 #include "panel/settings/kb_row.h"
-#include "panel/shell/panel_app.h"
+#include "panel/shell/send_pipeline.h"
 
 namespace quillet::panel {
 
@@ -51,9 +53,15 @@ OutlinedFrame* make_text_box(QPlainTextEdit* box, const QString& name, const QFo
 
 }  // namespace
 
-DraftView::DraftView(PanelApp& app, QWidget* parent)
+DraftView::DraftView(Notices& notices, const Settings& settings, ClientStatus& status, SendPipeline& sends,
+    AiSettings& ai_settings, std::function<void()> show_view, QWidget* parent)
     : QFrame(parent)
-    , app_(app)
+    , notices_(notices)
+    , settings_(settings)
+    , status_(status)
+    , sends_(sends)
+    , ai_settings_(ai_settings)
+    , show_view_(std::move(show_view))
     , draft_box_(new QPlainTextEdit)
 {
     setObjectName(QStringLiteral("draft_view"));
@@ -72,12 +80,15 @@ DraftView::DraftView(PanelApp& app, QWidget* parent)
     add_inset(column, draft_frame_, 12, 0, 12, 6);
     column->setStretch(column->count() - 1, 1);
     // The inline error bar stands directly above the draft box.
-    app_.notices().place_inline_error_host(column, column->count() - 1);
+    notices_.place_inline_error_host(column, column->count() - 1);
     anim_ = std::make_unique<LoadingAnimation>(
         draft_box_, [this](const QString& colour) { set_border(colour); });
 
     build_bottom(column);
-    update_kb_row_in_background(app_, kb_row_);
+    update_kb_row_in_background(settings_, kb_row_);
+    // A send in flight keeps the main button busy; its end may change the toolbar too.
+    connect(&sends_, &SendPipeline::sending_changed, this,
+        [this](bool sending) { sending ? sync_primary_action() : on_draft_modified(); });
     sync_primary_action();
 }
 
@@ -145,7 +156,7 @@ void DraftView::build_bottom(QVBoxLayout* column)
     primary_button_->setMinimumWidth(0);
     primary_button_->setMaximumWidth(QWIDGETSIZE_MAX);
     connect(primary_button_, &QPushButton::clicked, this, [this] {
-        PrimaryState state { app_.sending(), ai_reading_, ai_generating_, draft_has_text() };
+        PrimaryState state { sends_.sending(), ai_reading_, ai_generating_, draft_has_text() };
         switch (primary_look(state).action) {
         case PrimaryAction::cancel:
             ai_cancel_generation();
@@ -231,7 +242,8 @@ void DraftView::on_draft_modified()
 
 void DraftView::sync_primary_action()
 {
-    const PrimaryLook look = primary_look({ app_.sending(), ai_reading_, ai_generating_, draft_has_text() });
+    const PrimaryLook look
+        = primary_look({ sends_.sending(), ai_reading_, ai_generating_, draft_has_text() });
     primary_button_->setText(look.label);
     primary_button_->setEnabled(look.enabled);
     primary_button_->set_style(primary_button_style(10, look.face, look.hover));
@@ -241,7 +253,7 @@ void DraftView::ai_overflow_menu()
 {
     const auto when = [](bool enabled) { return enabled ? CommandState::normal : CommandState::disabled; };
     const bool has_text = draft_has_text();
-    PopupMenu(app_.window())
+    PopupMenu(window())
         .add_command(
             QStringLiteral("重新生成"), [this] { ai_regenerate(); },
             when(!ai_messages_.empty() && !ai_generating_ && !ai_reading_))
@@ -287,7 +299,7 @@ void DraftView::reset_for_new_target()
 
 void DraftView::show_ai_settings()
 {
-    app_.show_ai_settings();
+    ai_settings_.show_ai_settings();
 }
 
 void DraftView::bind_shortcuts(QWidget* window)

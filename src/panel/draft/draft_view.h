@@ -4,6 +4,7 @@
 // generations and refinements run on workers that hand their outcome back here.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,15 +24,23 @@ class QVBoxLayout;
 
 namespace quillet::panel {
 
+class AiSettings;
+class ClientStatus;
 class LoadingAnimation;
+class Notices;
 class OutlinedFrame;
 class PanelButton;
-class PanelApp;
 class RefineToolbar;
+class SendPipeline;
+class Settings;
 
 class DraftView : public QFrame {
 public:
-    DraftView(PanelApp& app, QWidget* parent = nullptr);
+    // Reads and sends with the target of `status` through `sends`; the AI requests take their
+    // knowledge keys from `settings`. `show_view` brings the draft view forward
+    // (`_switch_mode("ai")`) when a phrase is inserted.
+    DraftView(Notices& notices, const Settings& settings, ClientStatus& status, SendPipeline& sends,
+        AiSettings& ai_settings, std::function<void()> show_view, QWidget* parent = nullptr);
     ~DraftView() override;
 
     // The draft box's text, trimmed.
@@ -109,7 +118,12 @@ private:
     void ai_refine_cancelled(const QString& draft);
     void ai_refine_failed(const QString& message);
 
-    PanelApp& app_;
+    Notices& notices_;
+    const Settings& settings_;
+    ClientStatus& status_;
+    SendPipeline& sends_;
+    AiSettings& ai_settings_;
+    std::function<void()> show_view_;
     QWidget* shortcut_window_ = nullptr;
     QLabel* status_line_ = nullptr;
     QPushButton* summary_button_ = nullptr;

@@ -5,14 +5,15 @@
 #include "common/paths.h"
 #include "panel/guides/donation_policy.h"
 #include "panel/guides/donation_store.h"
+#include "panel/shell/settings.h"
 #include "phrases/phrase_images.h"
 
 namespace quillet::panel {
 
-DonationPanel::DonationPanel(QWidget* root, Notices& notices, Json& config)
+DonationPanel::DonationPanel(QWidget* root, Notices& notices, Settings& settings)
     : root_(root)
     , notices_(notices)
-    , config_(config)
+    , settings_(settings)
 {
 }
 
@@ -25,7 +26,7 @@ void DonationPanel::show_donation_panel()
         return;
     }
     const std::string qr_path = paths::app_resource_path(DONATION_QR_RELATIVE_PATH).string();
-    auto* window = new DonationWindow(root_, donation_status_text(config_.value("donation_profile", Json())),
+    auto* window = new DonationWindow(root_, donation_status_text(settings_.donation_profile()),
         phrases::make_contained_image(qr_path, DONATION_QR_SIZE));
     window_ = window;
     pause_.emplace(root_->window());
@@ -45,9 +46,15 @@ void DonationPanel::show_donation_panel_later()
     QTimer::singleShot(DONATION_PROMPT_DELAY_MS, this, &DonationPanel::show_donation_panel);
 }
 
+void DonationPanel::on_send_succeeded()
+{
+    if (count_donation_send(settings_))
+        show_donation_panel_later();
+}
+
 void DonationPanel::register_support(const QString& tier)
 {
-    if (!save_donation_support(config_, tier.toStdString())) {
+    if (!save_donation_support(settings_, tier.toStdString())) {
         notices_.show_warning(QStringLiteral("支持状态保存失败，请稍后再试"));
         return;
     }

@@ -7,24 +7,28 @@
 #include <QObject>
 #include <QPointer>
 
-#include "common/json.h"
 #include "panel/guides/donation_window.h"
 #include "panel/notices/notices.h"
 #include "panel/notices/topmost.h"
 
 namespace quillet::panel {
 
+class Settings;
+
 class DonationPanel : public QObject {
     Q_OBJECT
 public:
-    // `root` is the panel window; `config` the panel's in-memory configuration, which
-    // registrations update. Both must outlive this object.
-    DonationPanel(QWidget* root, Notices& notices, Json& config);
+    // `root` is the panel window; `settings` the panel's, which sends and registrations update.
+    // Both must outlive this object.
+    DonationPanel(QWidget* root, Notices& notices, Settings& settings);
 
     // Opens the modal window over the panel; brings it forward when it is already open.
     void show_donation_panel();
     // Opens it DONATION_PROMPT_DELAY_MS from now, after the send that made the reminder due.
     void show_donation_panel_later();
+    // After every successful send: counts it, and opens the window shortly after when the
+    // reminder is due.
+    void on_send_succeeded();
 
     // The open window, or null.
     DonationWindow* window() const { return window_; }
@@ -34,7 +38,7 @@ private:
 
     QWidget* root_;
     Notices& notices_;
-    Json& config_;
+    Settings& settings_;
     QPointer<DonationWindow> window_;
     std::optional<TopmostPause> pause_;
 };

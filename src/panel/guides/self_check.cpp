@@ -3,26 +3,27 @@
 #include <exception>
 #include <memory>
 
-#include <QPushButton>
 #include <QTimer>
 
+#include "panel/guides/permission_guide.h"
 #include "panel/guides/self_check_report.h"
 #include "panel/look/palette.h"
+#include "panel/notices/notices.h"
 #include "panel/shell/background.h"
 #include "panel/shell/client_status.h"
-#include "panel/shell/header_bar.h"
-#include "panel/shell/panel_app.h"
 
 namespace quillet::panel {
 
-SelfCheck::SelfCheck(PanelApp& app)
-    : app_(app)
+SelfCheck::SelfCheck(ClientStatus& status, Notices& notices, PermissionGuide& guide)
+    : status_(status)
+    , notices_(notices)
+    , guide_(guide)
 {
 }
 
 void SelfCheck::startup_self_check()
 {
-    const std::optional<im::DiscoveredClient>& client = app_.current_client();
+    const std::optional<im::DiscoveredClient>& client = status_.current_client();
     if (!client || !client->adapter)
         return;
     std::shared_ptr<im::IMClientAdapter> adapter = client->adapter;
@@ -34,16 +35,16 @@ void SelfCheck::startup_self_check()
         return [this, result] {
             show_startup_warning(result);
             if (result.status == im::STATUS_NO_PERMISSION)
-                QTimer::singleShot(GUIDE_AFTER_SELF_CHECK_MS, &app_, &PanelApp::show_permission_guide);
+                QTimer::singleShot(
+                    GUIDE_AFTER_SELF_CHECK_MS, &guide_, &PermissionGuide::show_permission_guide);
         };
     });
 }
 
 void SelfCheck::show_startup_warning(const im::ProbeResult& result)
 {
-    ClientStatus& status = app_.status();
-    status.set_status_text(startup_warning_text(result));
-    status.set_dot(DOT_WAIT);
+    status_.set_status_text(startup_warning_text(result));
+    status_.set_dot(DOT_WAIT);
 }
 
 void SelfCheck::run_self_check_async()
@@ -51,8 +52,8 @@ void SelfCheck::run_self_check_async()
     if (_selfcheck_running)
         return;
     _selfcheck_running = true;
-    app_.header().menu_btn()->setEnabled(false);
-    std::vector<im::DiscoveredClient> clients = app_.status().clients();
+    Q_EMIT running_changed(true);
+    std::vector<im::DiscoveredClient> clients = status_.clients();
     run_in_background(this, [this, clients = std::move(clients)]() -> Delivery {
         std::vector<im::ProbeResult> results;
         std::optional<QString> error;
@@ -71,17 +72,16 @@ void SelfCheck::self_check_done(
     const std::vector<im::ProbeResult>& results, const std::optional<QString>& error)
 {
     _selfcheck_running = false;
-    app_.header().menu_btn()->setEnabled(true);
-    Notices& notices = app_.notices();
+    Q_EMIT running_changed(false);
     if (error) {
-        notices.show_warning(QStringLiteral("自检执行失败：") + *error);
+        notices_.show_warning(QStringLiteral("自检执行失败：") + *error);
         return;
     }
     const DiagnosisReport report = diagnosis_report(results);
     if (report.problem)
-        notices.show_warning(report.message);
+        notices_.show_warning(report.message);
     else
-        notices.show_info(QStringLiteral("连接诊断结果"), report.message);
+        notices_.show_info(QStringLiteral("连接诊断结果"), report.message);
 }
 
 }  // namespace quillet::panel

@@ -3,11 +3,12 @@
 #include <QComboBox>
 
 #include "common/text.h"
+#include "panel/notices/notices.h"
 #include "panel/notices/topmost.h"
 #include "panel/phrases/block_editor.h"
 #include "panel/phrases/phrase_filter.h"
+#include "panel/phrases/phrase_library.h"
 #include "panel/phrases/phrase_view.h"
-#include "panel/shell/panel_app.h"
 #include "phrases/phrase_text.h"
 
 namespace quillet::panel {
@@ -43,7 +44,7 @@ void PhraseView::add_phrase()
     }
     if (!result)
         return;
-    group_list(app_.phrases(), selected_group()).push_back(stored_shape(*result));
+    group_list(library_.phrases(), selected_group()).push_back(stored_shape(*result));
     save();
     refresh_cards();
 }
@@ -51,7 +52,7 @@ void PhraseView::add_phrase()
 void PhraseView::edit_phrase(int index, const std::string& group)
 {
     const std::string name = group.empty() ? selected_group() : group;
-    phrases::Library& library = app_.phrases();
+    phrases::Library& library = library_.phrases();
     if (!library.contains(name) || !library[name].is_array() || index < 0
         || index >= static_cast<int>(library[name].size()))
         return;
@@ -72,11 +73,11 @@ void PhraseView::delete_phrase()
 {
     const std::optional<SelectedPhrase> selected = selected_phrase();
     if (!selected) {
-        app_.notices().show_warning(QStringLiteral("请先选中要删除的话术"));
+        notices_.show_warning(QStringLiteral("请先选中要删除的话术"));
         return;
     }
     const std::string group = selected->group.empty() ? selected_group() : selected->group;
-    phrases::Library& library = app_.phrases();
+    phrases::Library& library = library_.phrases();
     if (!library.contains(group) || !library[group].is_array())
         return;
     Json& list = library[group];
@@ -88,7 +89,7 @@ void PhraseView::delete_phrase()
     deleted_ = DeletedPhrase { group, position, selected->phrase };
     save();
     refresh_cards();
-    app_.notices().show_toast(QStringLiteral("已删除：%1").arg(deleted_preview(selected->phrase)), 0,
+    notices_.show_toast(QStringLiteral("已删除：%1").arg(deleted_preview(selected->phrase)), 0,
         QStringLiteral("撤销"), [this] { undo_delete_phrase(); });
 }
 
@@ -98,14 +99,14 @@ void PhraseView::undo_delete_phrase()
         return;
     const DeletedPhrase deleted = std::move(*deleted_);
     deleted_.reset();
-    Json& list = group_list(app_.phrases(), deleted.group);
+    Json& list = group_list(library_.phrases(), deleted.group);
     const auto position = std::min(static_cast<std::size_t>(deleted.index), list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), deleted.phrase);
     if (!save())
         return;
     refill_groups(selected_group());
     refresh_cards();
-    app_.notices().show_toast(QStringLiteral("已撤销删除"));
+    notices_.show_toast(QStringLiteral("已撤销删除"));
 }
 
 }  // namespace quillet::panel

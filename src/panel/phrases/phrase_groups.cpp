@@ -3,8 +3,9 @@
 #include <QComboBox>
 
 #include "common/text.h"
+#include "panel/notices/notices.h"
+#include "panel/phrases/phrase_library.h"
 #include "panel/phrases/phrase_view.h"
-#include "panel/shell/panel_app.h"
 
 namespace quillet::panel {
 
@@ -26,18 +27,17 @@ QString exists_warning(const std::string& name)
 
 void PhraseView::add_group()
 {
-    const std::string name
-        = ask_name(app_.notices(), QStringLiteral("新分组"), QStringLiteral("请输入分组名称："));
+    const std::string name = ask_name(notices_, QStringLiteral("新分组"), QStringLiteral("请输入分组名称："));
     if (name.empty())
         return;
-    phrases::Library& library = app_.phrases();
+    phrases::Library& library = library_.phrases();
     if (library.contains(name)) {
-        app_.notices().show_warning(exists_warning(name));
+        notices_.show_warning(exists_warning(name));
         return;
     }
     library[name] = Json::array();
     save();
-    app_.set_current_group(name);
+    library_.set_current_group(name);
     refill_groups(name);
     refresh_cards();
 }
@@ -45,15 +45,15 @@ void PhraseView::add_group()
 void PhraseView::rename_group()
 {
     const std::string old_name = selected_group();
-    phrases::Library& library = app_.phrases();
+    phrases::Library& library = library_.phrases();
     if (old_name.empty() || !library.contains(old_name))
         return;
-    const std::string name = ask_name(app_.notices(), QStringLiteral("重命名分组"),
+    const std::string name = ask_name(notices_, QStringLiteral("重命名分组"),
         QStringLiteral("将「%1」重命名为：").arg(QString::fromStdString(old_name)));
     if (name.empty() || name == old_name)
         return;
     if (library.contains(name)) {
-        app_.notices().show_warning(exists_warning(name));
+        notices_.show_warning(exists_warning(name));
         return;
     }
     // Rebuilt in order so that the group keeps its place.
@@ -62,7 +62,7 @@ void PhraseView::rename_group()
         renamed[group.key() == old_name ? name : group.key()] = std::move(group.value());
     library = std::move(renamed);
     save();
-    app_.set_current_group(name);
+    library_.set_current_group(name);
     refill_groups(name);
     refresh_cards();
 }
@@ -70,11 +70,11 @@ void PhraseView::rename_group()
 void PhraseView::delete_group()
 {
     const std::string group = selected_group();
-    phrases::Library& library = app_.phrases();
+    phrases::Library& library = library_.phrases();
     if (group.empty() || !library.contains(group))
         return;
     if (library.size() == 1) {
-        app_.notices().show_warning(QStringLiteral("至少保留一个分组，无法删除最后一个分组"));
+        notices_.show_warning(QStringLiteral("至少保留一个分组，无法删除最后一个分组"));
         return;
     }
     const Json& list = library[group];
@@ -82,12 +82,12 @@ void PhraseView::delete_group()
     const QString message = QStringLiteral("确定删除分组「%1」及其 %2 条话术吗？\n此操作不可撤销。")
                                 .arg(QString::fromStdString(group))
                                 .arg(count);
-    if (!app_.notices().ask_yesno(QStringLiteral("确认删除分组"), message, true))
+    if (!notices_.ask_yesno(QStringLiteral("确认删除分组"), message, true))
         return;
     library.erase(group);
     save();
     const std::string first = library.begin().key();
-    app_.set_current_group(first);
+    library_.set_current_group(first);
     refill_groups(first);
     refresh_cards();
 }

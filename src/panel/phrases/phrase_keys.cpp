@@ -6,9 +6,9 @@
 #include <QShortcut>
 
 #include "common/text.h"
+#include "panel/notices/notices.h"
 #include "panel/phrases/phrase_list_model.h"
 #include "panel/phrases/phrase_view.h"
-#include "panel/shell/panel_app.h"
 #include "panel/shell/send_pipeline.h"
 
 namespace quillet::panel {
@@ -23,24 +23,23 @@ void bind(QWidget* window, QKeyCombination keys, std::function<void()> action)
 
 }  // namespace
 
-void bind_phrase_shortcuts(QWidget* window, PanelApp& app)
+void bind_phrase_shortcuts(QWidget* window, std::function<PhraseView&()> view)
 {
-    const auto focus_search = [&app] { app.phrase_view().focus_search(); };
-    const auto send_custom = [&app] { app.phrase_view().send_custom(); };
+    const auto focus_search = [view] { view().focus_search(); };
+    const auto send_custom = [view] { view().send_custom(); };
     bind(window, Qt::CTRL | Qt::Key_F, focus_search);
     bind(window, Qt::CTRL | Qt::SHIFT | Qt::Key_F, focus_search);
     bind(window, Qt::CTRL | Qt::Key_Return, send_custom);
     bind(window, Qt::CTRL | Qt::Key_Enter, send_custom);
     bind(window, QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter), send_custom);
-    bind(window, QKeyCombination(Qt::Key_Escape), [&app] { app.phrase_view().clear_search(); });
+    bind(window, QKeyCombination(Qt::Key_Escape), [view] { view().clear_search(); });
     for (int n = 1; n <= 9; ++n)
-        bind(window, Qt::CTRL | Qt::Key(Qt::Key_0 + n),
-            [&app, n] { app.phrase_view().send_visible_phrase(n); });
+        bind(window, Qt::CTRL | Qt::Key(Qt::Key_0 + n), [view, n] { view().send_visible_phrase(n); });
 }
 
 void PhraseView::do_send(const Json& phrase)
 {
-    app_.send_pipeline().do_send(phrase);
+    sends_.do_send(phrase);
 }
 
 void PhraseView::send_visible_phrase(int n)
@@ -53,10 +52,10 @@ void PhraseView::send_custom()
 {
     const std::string message = text::trim(custom_input_->toPlainText().toStdString());
     if (message.empty()) {
-        app_.notices().show_warning(QStringLiteral("请输入消息内容"));
+        notices_.show_warning(QStringLiteral("请输入消息内容"));
         return;
     }
-    app_.send_pipeline().do_send(Json(message), [this] { custom_input_->clear(); });
+    sends_.do_send(Json(message), [this] { custom_input_->clear(); });
 }
 
 }  // namespace quillet::panel

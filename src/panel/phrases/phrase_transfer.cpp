@@ -8,9 +8,10 @@
 #include "common/atomic_file.h"
 #include "panel/notices/file_chooser.h"
 #include "panel/notices/file_error.h"
+#include "panel/notices/notices.h"
 #include "panel/phrases/phrase_filter.h"
+#include "panel/phrases/phrase_library.h"
 #include "panel/phrases/phrase_view.h"
-#include "panel/shell/panel_app.h"
 
 namespace quillet::panel {
 
@@ -121,13 +122,12 @@ void PhraseView::export_phrases()
         return;
     const fs::path path = with_default_extension(*chosen);
     try {
-        write_phrase_export(app_.phrases(), path);
+        write_phrase_export(library_.phrases(), path);
     } catch (const IoError& e) {
-        app_.notices().show_warning(file_error_message(QStringLiteral("导出失败："), e));
+        notices_.show_warning(file_error_message(QStringLiteral("导出失败："), e));
         return;
     }
-    app_.notices().show_toast(
-        QStringLiteral("已导出到 %1").arg(QString::fromStdString(path.filename().string())));
+    notices_.show_toast(QStringLiteral("已导出到 %1").arg(QString::fromStdString(path.filename().string())));
 }
 
 void PhraseView::import_phrases()
@@ -140,17 +140,17 @@ void PhraseView::import_phrases()
     try {
         imported = read_phrase_import(chosen->toStdString());
     } catch (const ImportError& e) {
-        app_.notices().show_warning(QString::fromUtf8(e.what()));
+        notices_.show_warning(QString::fromUtf8(e.what()));
         return;
     }
     // Merged aside first: a file without one usable phrase must not leave empty groups behind.
-    phrases::Library merged = app_.phrases();
+    phrases::Library merged = library_.phrases();
     const MergeCount count = merge_phrases(merged, imported);
     if (count.merged == 0) {
-        app_.notices().show_warning(QStringLiteral("导入文件中没有可用的话术"));
+        notices_.show_warning(QStringLiteral("导入文件中没有可用的话术"));
         return;
     }
-    app_.phrases() = std::move(merged);
+    library_.phrases() = std::move(merged);
     if (!save())
         return;
     refill_groups(selected_group());
@@ -158,7 +158,7 @@ void PhraseView::import_phrases()
     QString message = QStringLiteral("已合并导入 %1 条话术").arg(count.merged);
     if (count.skipped > 0)
         message += QStringLiteral("（已跳过 %1 条无效话术）").arg(count.skipped);
-    app_.notices().show_toast(message);
+    notices_.show_toast(message);
 }
 
 }  // namespace quillet::panel

@@ -17,10 +17,10 @@
 #include "panel/notices/popup_menu.h"
 #include "panel/phrases/card_list.h"
 #include "panel/phrases/phrase_card.h"
+#include "panel/phrases/phrase_library.h"
 #include "panel/phrases/phrase_list_model.h"
-#include "panel/phrases/phrase_save.h"
-#include "panel/shell/panel_app.h"
 #include "panel/shell/selector.h"
+#include "panel/shell/settings.h"
 
 namespace quillet::panel {
 
@@ -39,9 +39,14 @@ QHBoxLayout* add_row(QVBoxLayout* column, int top, int bottom)
 
 }  // namespace
 
-PhraseView::PhraseView(PanelApp& app, QWidget* parent)
+PhraseView::PhraseView(PhraseLibrary& library, const Settings& settings, SendPipeline& sends,
+    Notices& notices, std::function<void(const Json&)> insert_into_draft, QWidget* parent)
     : QFrame(parent)
-    , app_(app)
+    , library_(library)
+    , settings_(settings)
+    , sends_(sends)
+    , notices_(notices)
+    , insert_into_draft_(std::move(insert_into_draft))
 {
     setObjectName(QStringLiteral("phrase_view"));
     auto* column = new QVBoxLayout(this);
@@ -73,7 +78,7 @@ void PhraseView::build_group_row(QVBoxLayout* column)
     row->addSpacing(8);
     group_selector_ = make_selector(QStringLiteral("group_selector"));
     group_selector_->setMinimumWidth(150);
-    refill_groups(app_.current_group());
+    refill_groups(library_.current_group());
     connect(group_selector_, &QComboBox::textActivated, this, [this] { on_group_change(); });
     row->addWidget(group_selector_, 1);
     row->addSpacing(4);
@@ -88,7 +93,6 @@ void PhraseView::build_group_row(QVBoxLayout* column)
     manage_button_ = make_button(QStringLiteral("⋯"), outlined_button_style(BORDER, TEXT_SUB, PILL_HOVER),
         system_font(16, true), QSize(34, 30));
     manage_button_->setObjectName(QStringLiteral("phrase_manage"));
-    connect(manage_button_, &QPushButton::clicked, &app_, &PanelApp::show_phrase_manage_menu);
     row->addWidget(manage_button_);
 }
 
@@ -165,8 +169,9 @@ void PhraseView::refresh_cards()
     search_timer_->stop();
     const std::string query = search_->text().toStdString();
     const bool spans_groups = !text::trim(query).empty();
-    cards_->reset(filter_phrases(app_.phrases(), selected_group(), query), selected_group(), spans_groups);
-    card_list_->delegate().set_density(app_.density());
+    cards_->reset(
+        filter_phrases(library_.phrases(), selected_group(), query), selected_group(), spans_groups);
+    card_list_->delegate().set_density(settings_.density());
     card_list_->scrollToTop();
     const bool empty = cards_->size() == 0;
     empty_label_->setText(
@@ -181,7 +186,7 @@ void PhraseView::open_card_menu(int row, QWidget* anchor)
     PopupMenu menu(window());
     menu.add_command(QStringLiteral("发送"), [this, phrase = card.phrase] { do_send(phrase); });
     menu.add_command(
-        QStringLiteral("插入草稿"), [this, phrase = card.phrase] { app_.insert_phrase_to_draft(phrase); });
+        QStringLiteral("插入草稿"), [this, phrase = card.phrase] { insert_into_draft_(phrase); });
     menu.add_separator();
     menu.add_command(QStringLiteral("编辑"),
         [this, index = card.index, group = card.group] { edit_phrase(index, group); });
@@ -206,14 +211,14 @@ std::optional<SelectedPhrase> PhraseView::selected_phrase() const
     return SelectedPhrase { card.group, card.index, card.phrase };
 }
 
-QWidget* PhraseView::manage_button() const
+QPushButton* PhraseView::manage_button() const
 {
     return manage_button_;
 }
 
 void PhraseView::on_group_change()
 {
-    app_.set_current_group(selected_group());
+    library_.set_current_group(selected_group());
     refresh_cards();
 }
 
@@ -240,7 +245,7 @@ void PhraseView::refill_groups(const std::string& current)
 {
     const QSignalBlocker quiet(group_selector_);
     group_selector_->clear();
-    for (const auto& group : app_.phrases().items())
+    for (const auto& group : library_.phrases().items())
         group_selector_->addItem(QString::fromStdString(group.key()));
     group_selector_->setCurrentText(QString::fromStdString(current));
 }
@@ -252,7 +257,7 @@ std::string PhraseView::selected_group() const
 
 bool PhraseView::save()
 {
-    return save_phrases_safe(app_.notices(), app_.phrases());
+    return library_.save();
 }
 
 }  // namespace quillet::panel

@@ -1,10 +1,11 @@
 // The phrase view: the group row, the search row, the card list, the add row and the custom
-// message area, shown below the header in phrase mode. It reaches the panel's state through
-// PanelApp; the panel's menus and shortcuts call into it. Group operations live in
+// message area, shown below the header in phrase mode. It works on the phrase library and sends
+// through the send pipeline; the panel's menus and shortcuts call into it. Group operations live in
 // phrase_groups.cpp, phrase edits and deletion in phrase_edits.cpp, shortcuts and sends in
 // phrase_keys.cpp, import and export in phrase_transfer.cpp.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,11 @@ class QVBoxLayout;
 namespace quillet::panel {
 
 class CardList;
-class PanelApp;
+class Notices;
+class PhraseLibrary;
 class PhraseListModel;
+class SendPipeline;
+class Settings;
 
 // The search waits this long after the last keystroke before the list is rebuilt.
 inline constexpr int SEARCH_DEBOUNCE_MS = 120;
@@ -39,7 +43,9 @@ struct SelectedPhrase {
 
 class PhraseView : public QFrame {
 public:
-    PhraseView(PanelApp& app, QWidget* parent = nullptr);
+    // `insert_into_draft` is the card menu's "插入草稿".
+    PhraseView(PhraseLibrary& library, const Settings& settings, SendPipeline& sends, Notices& notices,
+        std::function<void(const Json&)> insert_into_draft, QWidget* parent = nullptr);
 
     // Rebuilds the card list (start, density, every change of the library); clears the selection.
     void refresh_cards();
@@ -48,7 +54,7 @@ public:
     // Selects the card of `row` of the list.
     void select_card(int row);
     // The group row's "⋯", where the phrase-manage menu opens.
-    QWidget* manage_button() const;
+    QPushButton* manage_button() const;
     // The number of cards shown now; ⌘n sends the n-th.
     int visible_phrase_count() const;
 
@@ -93,7 +99,11 @@ private:
     std::string selected_group() const;
     bool save();
 
-    PanelApp& app_;
+    PhraseLibrary& library_;
+    const Settings& settings_;
+    SendPipeline& sends_;
+    Notices& notices_;
+    std::function<void(const Json&)> insert_into_draft_;
     QComboBox* group_selector_ = nullptr;
     QPushButton* manage_button_ = nullptr;
     QLineEdit* search_ = nullptr;
@@ -107,7 +117,7 @@ private:
 };
 
 // The shortcuts of the phrase list, bound on the whole panel window. They reach the view through
-// the panel, which builds it on the first key that needs it.
-void bind_phrase_shortcuts(QWidget* window, PanelApp& app);
+// `view`, which builds it on the first key that needs it.
+void bind_phrase_shortcuts(QWidget* window, std::function<PhraseView&()> view);
 
 }  // namespace quillet::panel

@@ -1,19 +1,18 @@
 #include "panel/settings/ai_settings.h"
 
-#include <exception>
 #include <filesystem>
 #include <system_error>
 
 #include <QPointer>
 
 #include "ai/ai_reply.h"
-#include "common/config.h"
 #include "common/text.h"
+#include "panel/notices/notices.h"
 #include "panel/settings/ai_settings_dialog.h"
 #include "panel/settings/kb_rebuild.h"
 #include "panel/settings/kb_row.h"
 #include "panel/settings/kb_settings.h"
-#include "panel/shell/panel_app.h"
+#include "panel/shell/settings.h"
 
 namespace quillet::panel {
 
@@ -29,64 +28,66 @@ KbSettings chosen_settings(const AiSettingsDialog& dialog)
         text::trim(dialog.scope_text().toStdString()) };
 }
 
-// Stores the settings in the configuration and its file; false when the file could not be
-// written, with `error` saying why. The in-memory configuration keeps them either way.
-bool store_and_save(PanelApp& app, const KbSettings& settings, QString& error)
+}  // namespace
+
+AiSettings::AiSettings(QWidget* root, Settings& settings, Notices& notices)
+    : root_(root)
+    , settings_(settings)
+    , notices_(notices)
 {
-    const Json keys = store_kb_settings(app.config(), settings);
-    try {
-        config::save_config(keys);
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+}
+
+// Stores the dialog's settings in memory and in the file; false when the file could not be
+// written, with `error` saying why. The settings in memory keep them either way.
+bool AiSettings::store_and_save(const KbSettings& chosen, QString& error)
+{
+    if (!settings_.save(kb_settings_keys(chosen), &error))
         return false;
-    }
-    app.config() = config::load_config();
-    update_kb_row(app);
+    settings_.reload();
+    update_kb_row(root_, settings_);
     return true;
 }
 
-void save(PanelApp& app, AiSettingsDialog* dialog)
+void AiSettings::save(AiSettingsDialog* dialog)
 {
     const KbSettings settings = chosen_settings(*dialog);
     const bool local = settings.mode == ai::KB_MODE_LOCAL;
     if (local && settings.vault_path.empty()) {
-        app.notices().show_warning(NO_VAULT);
+        notices_.show_warning(NO_VAULT);
         return;
     }
     std::error_code ec;
     if (local && !std::filesystem::is_directory(settings.vault_path, ec)) {
-        app.notices().show_warning(
+        notices_.show_warning(
             QStringLiteral("路径不存在或不是目录：\n") + QString::fromStdString(settings.vault_path));
         return;
     }
-    const auto stored = app.config().find("kb_vault_path");
-    const std::string previous
-        = stored != app.config().end() && stored->is_string() ? stored->get<std::string>() : std::string();
+    const std::string previous = settings_.kb_vault_path();
     QString error;
-    if (!store_and_save(app, settings, error)) {
-        app.notices().show_warning(QStringLiteral("保存失败：") + error);
+    if (!store_and_save(settings, error)) {
+        notices_.show_warning(QStringLiteral("保存失败：") + error);
         return;
     }
     const bool rebuild = local && (settings.vault_path != previous || !vault_is_indexed(settings.vault_path));
     dialog->done(QDialog::Accepted);
     if (rebuild)
-        rebuild_with_progress(app, settings.vault_path);
+        rebuild_with_progress(root_, notices_, settings_, settings.vault_path);
 }
 
-void rebuild(PanelApp& app, AiSettingsDialog* dialog)
+void AiSettings::rebuild(AiSettingsDialog* dialog)
 {
     const KbSettings settings = chosen_settings(*dialog);
     if (settings.vault_path.empty()) {
-        app.notices().show_warning(NO_VAULT);
+        notices_.show_warning(NO_VAULT);
         return;
     }
     // A failed save does not stop the rebuild; the panel keeps the new settings in memory.
     QString ignored;
-    store_and_save(app, settings, ignored);
+    store_and_save(settings, ignored);
     dialog->set_rebuilding(true);
     dialog->set_status(QStringLiteral("正在建立知识库索引…"), STATUS_GREY);
-    rebuild_async(app.window(), settings.vault_path,
-        [&app, guard = QPointer<AiSettingsDialog>(dialog)](const RebuildOutcome& outcome) {
+    rebuild_async(root_, settings.vault_path,
+        [this, guard = QPointer<AiSettingsDialog>(dialog)](const RebuildOutcome& outcome) {
             if (guard) {
                 guard->set_rebuilding(false);
                 if (outcome.error)
@@ -96,28 +97,24 @@ void rebuild(PanelApp& app, AiSettingsDialog* dialog)
                     guard->set_status(
                         QStringLiteral("✓ 完成，已索引 %1 个文件").arg(outcome.count), REBUILD_DONE_COLOUR);
             }
-            update_kb_row(app);
+            update_kb_row(root_, settings_);
         });
 }
 
-}  // namespace
-
-void show_ai_settings(PanelApp& app)
+void AiSettings::show_ai_settings()
 {
-    QWidget* root = app.window();
-    for (auto* open : root->findChildren<AiSettingsDialog*>()) {
+    for (auto* open : root_->findChildren<AiSettingsDialog*>()) {
         if (open->isVisible()) {
             open->raise();
             open->activateWindow();
             return;
         }
     }
-    auto* dialog = new AiSettingsDialog(root, app.config());
+    auto* dialog = new AiSettingsDialog(root_, settings_);
+    QObject::connect(dialog, &AiSettingsDialog::save_requested, dialog, [this, dialog] { save(dialog); });
     QObject::connect(
-        dialog, &AiSettingsDialog::save_requested, dialog, [&app, dialog] { save(app, dialog); });
-    QObject::connect(
-        dialog, &AiSettingsDialog::rebuild_requested, dialog, [&app, dialog] { rebuild(app, dialog); });
-    app.notices().center_on_root(dialog, AI_SETTINGS_SIZE.width(), AI_SETTINGS_SIZE.height());
+        dialog, &AiSettingsDialog::rebuild_requested, dialog, [this, dialog] { rebuild(dialog); });
+    notices_.center_on_root(dialog, AI_SETTINGS_SIZE.width(), AI_SETTINGS_SIZE.height());
     dialog->raise();
     dialog->activateWindow();
 }

@@ -16,6 +16,7 @@
 #include "panel/notices/file_chooser.h"
 #include "panel/notices/topmost.h"
 #include "panel/settings/kb_settings.h"
+#include "panel/shell/settings.h"
 
 namespace quillet::panel {
 
@@ -77,7 +78,7 @@ QWidget* make_row(std::initializer_list<QWidget*> widgets, QWidget* stretch)
 
 }  // namespace
 
-AiSettingsDialog::AiSettingsDialog(QWidget* root, const Json& config)
+AiSettingsDialog::AiSettingsDialog(QWidget* root, const Settings& settings)
     : DialogFrame(root, QStringLiteral("AI 知识库设置"), AI_SETTINGS_SIZE)
 {
     setObjectName(QStringLiteral("ai_settings"));
@@ -93,14 +94,9 @@ AiSettingsDialog::AiSettingsDialog(QWidget* root, const Json& config)
     add_inset(body(), status_, SIDE, 0, SIDE, 2);
     build_footer();
 
-    const auto text = [&config](const char* key) {
-        const auto it = config.find(key);
-        return it != config.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                     : QString();
-    };
-    vault_field_->setText(text("kb_vault_path"));
-    scope_field_->setText(text("kb_scope"));
-    select_mode(effective_kb_mode(config));
+    vault_field_->setText(QString::fromStdString(settings.kb_vault_path()));
+    scope_field_->setText(QString::fromStdString(settings.kb_scope()));
+    select_mode(effective_kb_mode(settings));
 }
 
 void AiSettingsDialog::build_mode_row()

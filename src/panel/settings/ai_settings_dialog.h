@@ -7,7 +7,6 @@
 
 #include <QLatin1StringView>
 
-#include "common/json.h"
 #include "panel/notices/dialog_frame.h"
 
 class QButtonGroup;
@@ -16,14 +15,16 @@ class QLineEdit;
 
 namespace quillet::panel {
 
+class Settings;
+
 inline constexpr QSize AI_SETTINGS_SIZE { 420, 310 };
 
 class AiSettingsDialog : public DialogFrame {
     Q_OBJECT
 public:
-    // Opens on the effective mode of `config` with its vault path and scope. The panel window
+    // Opens on the effective mode of `settings` with its vault path and scope. The panel window
     // `root` stops staying on top until the dialog closes.
-    AiSettingsDialog(QWidget* root, const Json& config);
+    AiSettingsDialog(QWidget* root, const Settings& settings);
 
     // The stored value of the selected mode: "none", "local" or "cloud".
     std::string selected_mode() const;

@@ -12,10 +12,10 @@
 #include "kb/search/kb_search.h"
 #include "panel/look/fonts.h"
 #include "panel/look/styles.h"
+#include "panel/notices/notices.h"
 #include "panel/notices/topmost.h"
 #include "panel/settings/kb_row.h"
 #include "panel/shell/background.h"
-#include "panel/shell/panel_app.h"
 
 namespace quillet::panel {
 
@@ -71,17 +71,18 @@ void rebuild_async(QObject* context, const std::string& vault_path, std::functio
     });
 }
 
-void rebuild_with_progress(PanelApp& app, const std::string& vault_path)
+void rebuild_with_progress(
+    QWidget* root, Notices& notices, const Settings& settings, const std::string& vault_path)
 {
-    QDialog* window = make_progress_window(app.window());
-    pause_topmost_while_open(app.window(), window);
-    app.notices().center_on_root(window, PROGRESS_SIZE.width(), PROGRESS_SIZE.height());
+    QDialog* window = make_progress_window(root);
+    pause_topmost_while_open(root, window);
+    notices.center_on_root(window, PROGRESS_SIZE.width(), PROGRESS_SIZE.height());
     window->raise();
     window->activateWindow();
     // The rebuild's result lands in the index whatever happens to the window meanwhile.
-    rebuild_async(
-        app.window(), vault_path, [&app, guard = QPointer<QDialog>(window)](const RebuildOutcome& outcome) {
-            update_kb_row(app);
+    rebuild_async(root, vault_path,
+        [root, &settings, guard = QPointer<QDialog>(window)](const RebuildOutcome& outcome) {
+            update_kb_row(root, settings);
             if (!guard)
                 return;
             if (!outcome.error) {

@@ -12,10 +12,12 @@
 #include <QString>
 
 class QObject;
+class QWidget;
 
 namespace quillet::panel {
 
-class PanelApp;
+class Notices;
+class Settings;
 
 inline constexpr QLatin1StringView REBUILD_FAILED_COLOUR { "#cf1322" };
 inline constexpr QLatin1StringView REBUILD_DONE_COLOUR { "#389e0d" };
@@ -31,9 +33,11 @@ struct RebuildOutcome {
 // interface thread while `context` lives.
 void rebuild_async(QObject* context, const std::string& vault_path, std::function<void(RebuildOutcome)> done);
 
-// The rebuild after "保存": the modal "建立索引" window over the panel while it runs, the knowledge
-// row updated when it ends, and a failure shown in the window for a few seconds.
-void rebuild_with_progress(PanelApp& app, const std::string& vault_path);
+// The rebuild after "保存": the modal "建立索引" window over the panel window `root` while it runs,
+// the knowledge row updated from `settings` when it ends, and a failure shown in the window for a
+// few seconds.
+void rebuild_with_progress(
+    QWidget* root, Notices& notices, const Settings& settings, const std::string& vault_path);
 
 // "✕ 重建失败：" and the first `chars` characters of the error text.
 QString rebuild_failure_text(const QString& error, int chars);

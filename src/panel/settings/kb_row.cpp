@@ -16,7 +16,7 @@
 #include "panel/settings/kb_rebuild.h"
 #include "panel/settings/kb_settings.h"
 #include "panel/shell/background.h"
-#include "panel/shell/panel_app.h"
+#include "panel/shell/settings.h"
 
 namespace quillet::panel {
 
@@ -43,12 +43,6 @@ protected:
 private:
     std::function<void()> on_click_;
 };
-
-std::string config_text(const Json& config, const char* key)
-{
-    const auto it = config.find(key);
-    return it != config.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 void style_row(OutlinedFrame* row, const QString& fill, const QString& border, const QString& text,
     const QString& colour)
@@ -83,18 +77,17 @@ constexpr const char* SHOWN_PROPERTY = "kb_row_shown";
 
 // Shows or hides the row and styles it from the configuration alone. Returns the local vault
 // whose index decides its look (show_local_row), or nothing when the row is complete.
-std::optional<std::string> show_kb_row_but_index(PanelApp& app, OutlinedFrame* row)
+std::optional<std::string> show_kb_row_but_index(const Settings& settings, OutlinedFrame* row)
 {
     row->setProperty(SHOWN_PROPERTY, row->property(SHOWN_PROPERTY).toInt() + 1);
-    const Json& config = app.config();
-    const std::string mode = effective_kb_mode(config);
-    const std::string vault = config_text(config, "kb_vault_path");
+    const std::string mode = effective_kb_mode(settings);
+    const std::string vault = settings.kb_vault_path();
     const bool on = mode == ai::KB_MODE_CLOUD || (mode == ai::KB_MODE_LOCAL && !vault.empty());
     row->setVisible(on);
     if (!on)
         return std::nullopt;
     if (mode == ai::KB_MODE_CLOUD) {
-        const QString scope = QString::fromStdString(config_text(config, "kb_scope"));
+        const QString scope = QString::fromStdString(settings.kb_scope());
         style_row(row, QString(SURFACE), QString(BORDER),
             QStringLiteral("✓ 云端知识库已启用")
                 + (scope.isEmpty() ? QString() : QStringLiteral(" · ") + scope),
@@ -121,15 +114,15 @@ OutlinedFrame* make_kb_row(std::function<void()> on_click)
     return row;
 }
 
-void update_kb_row(PanelApp& app, OutlinedFrame* row)
+void update_kb_row(const Settings& settings, OutlinedFrame* row)
 {
-    if (const std::optional<std::string> vault = show_kb_row_but_index(app, row))
+    if (const std::optional<std::string> vault = show_kb_row_but_index(settings, row))
         show_local_row(row, *vault, kb::index_status(*vault));
 }
 
-void update_kb_row_in_background(PanelApp& app, OutlinedFrame* row)
+void update_kb_row_in_background(const Settings& settings, OutlinedFrame* row)
 {
-    const std::optional<std::string> vault = show_kb_row_but_index(app, row);
+    const std::optional<std::string> vault = show_kb_row_but_index(settings, row);
     if (!vault)
         return;
     // Until the index is read the row looks as it does without one: the vault's name alone.
@@ -145,10 +138,10 @@ void update_kb_row_in_background(PanelApp& app, OutlinedFrame* row)
     });
 }
 
-void update_kb_row(PanelApp& app)
+void update_kb_row(QWidget* root, const Settings& settings)
 {
-    if (auto* row = app.window()->findChild<OutlinedFrame*>(QStringLiteral("kb_row")))
-        update_kb_row(app, row);
+    if (auto* row = root->findChild<OutlinedFrame*>(QStringLiteral("kb_row")))
+        update_kb_row(settings, row);
 }
 
 }  // namespace quillet::panel

@@ -4,26 +4,22 @@
 #include "common/block.h"
 #include "common/text.h"
 #include "kb/search/kb_search.h"
-#include "panel/draft/ai_workers.h"
+#include "panel/shell/settings.h"
 
 namespace quillet::panel {
 
-std::string effective_kb_mode(const Json& config)
+std::string effective_kb_mode(const Settings& settings)
 {
-    return ai::_effective_kb_mode(reply_config_from(config));
+    return ai::_effective_kb_mode(settings.reply_config());
 }
 
-Json store_kb_settings(Json& config, const KbSettings& settings)
+Json kb_settings_keys(const KbSettings& settings)
 {
     Json keys = Json::object();
     keys["kb_mode"] = settings.mode;
     keys["kb_scope"] = settings.scope;
     keys["kb_enabled"] = settings.mode == ai::KB_MODE_LOCAL;
     keys["kb_vault_path"] = settings.vault_path;
-    if (!config.is_object())
-        config = Json::object();
-    for (const auto& [key, value] : keys.items())
-        config[key] = value;
     return keys;
 }
 

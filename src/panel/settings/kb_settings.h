@@ -2,12 +2,15 @@
 // keys written together, and whether a vault already has notes in the index.
 #pragma once
 
-#include <QString>
 #include <string>
+
+#include <QString>
 
 #include "common/json.h"
 
 namespace quillet::panel {
+
+class Settings;
 
 // What the settings dialog stores: the mode ("none", "local" or "cloud"), the vault folder and
 // the cloud scope.
@@ -18,11 +21,11 @@ struct KbSettings {
 };
 
 // "kb_mode", except that "none" with the older "kb_enabled" on counts as "local".
-std::string effective_kb_mode(const Json& config);
+std::string effective_kb_mode(const Settings& settings);
 
-// Sets "kb_mode", "kb_scope", "kb_enabled" (true exactly in the local mode) and "kb_vault_path"
-// in `config`, and returns the same four keys for save_config.
-Json store_kb_settings(Json& config, const KbSettings& settings);
+// "kb_mode", "kb_scope", "kb_enabled" (true exactly in the local mode) and "kb_vault_path", the
+// four keys that are stored together.
+Json kb_settings_keys(const KbSettings& settings);
 
 // The vault field as the settings use it: trimmed, a leading "~" expanded to the home folder.
 std::string normalised_vault_path(const QString& field);

@@ -1,5 +1,7 @@
 #include "panel/shell/client_status.h"
 
+#include <exception>
+
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -49,6 +51,35 @@ void ClientStatus::attach(PanelButton* status_dot, QComboBox* selector)
     set_dot(dot_colour_);
     connect(status_dot_, &QPushButton::clicked, this, &ClientStatus::show_status_toast);
     fill_selector();
+}
+
+std::optional<Bounds> ClientStatus::current_window_bounds() const
+{
+    if (!current_ || !current_->adapter)
+        return std::nullopt;
+    try {
+        return current_->adapter->window_bounds();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString ClientStatus::current_client_name() const
+{
+    return current_ ? QString::fromStdString(current_->display_name) : QStringLiteral("当前 IM");
+}
+
+std::vector<std::string> ClientStatus::current_owner_names() const
+{
+    if (!current_ || !current_->adapter)
+        return {};
+    return current_->adapter->app_names();
+}
+
+void ClientStatus::refresh_targets_and_status()
+{
+    refresh_client_menu();
+    check_status();
 }
 
 void ClientStatus::refresh_client_menu()

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include "common/bounds.h"
 #include "im_clients/base.h"
 
 class QComboBox;
@@ -34,9 +35,18 @@ public:
 
     const std::vector<im::DiscoveredClient>& clients() const { return clients_; }
     const std::optional<im::DiscoveredClient>& current_client() const { return current_; }
+    // `_current_window_bounds`: the target's main window, or none without a target or a window
+    // on screen.
+    std::optional<Bounds> current_window_bounds() const;
+    // `_current_client_name`: the target's display name, or "当前 IM".
+    QString current_client_name() const;
+    // The names the target's application goes by (drag follow); empty without a target.
+    std::vector<std::string> current_owner_names() const;
 
     // Rediscovers the clients, keeps the target when it is still there, refills the selector.
     void refresh_client_menu();
+    // "刷新状态与 IM 连接": the rediscovery above, then a status check.
+    void refresh_targets_and_status();
     // Makes the client behind a selector label the target; false when the target stays as it
     // was: a label that names none ("无可用对象", "检测中") or the client already chosen.
     bool choose_target(const QString& label);

@@ -1,6 +1,6 @@
 #include "panel/shell/panel_app.h"
 
-#include <exception>
+#include <filesystem>
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,7 +9,6 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "common/config.h"
 #include "common/paths.h"
 #include "im_clients/client_profiles.h"
 #include "panel/draft/draft_view.h"
@@ -17,6 +16,7 @@
 #include "panel/guides/permission_guide.h"
 #include "panel/guides/self_check.h"
 #include "panel/phrases/phrase_view.h"
+#include "panel/settings/ai_settings.h"
 #include "panel/shell/client_status.h"
 #include "panel/shell/header_bar.h"
 #include "panel/shell/menus.h"
@@ -28,48 +28,35 @@
 
 namespace quillet::panel {
 
-namespace {
-
-QString density_of(const Json& config)
-{
-    const Json density = config.value("density", Json());
-    return density.is_string() ? QString::fromStdString(density.get<std::string>())
-                               : QStringLiteral("comfortable");
-}
-
-}  // namespace
-
 PanelApp::PanelApp()
     : window_(std::make_unique<PanelWindow>())
     , notices_(window_.get())
+    , library_(notices_)
 {
     // A hidden panel keeps running, also when the last dialog over it closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    phrases_ = phrases::load_phrases();
-    const std::filesystem::path damaged_backup = phrases::damaged_file_marker();
-    current_group_ = phrases_.empty() ? std::string() : phrases_.begin().key();
-
-    config_ = config::load_config();
-    density_ = density_of(config_);
-
-    status_ = std::make_unique<ClientStatus>(notices_, [this] { show_permission_guide(); });
-    const std::optional<Bounds> target = current_window_bounds();
+    status_ = std::make_unique<ClientStatus>(notices_, [this] { guide_->show_permission_guide(); });
+    const std::optional<Bounds> target = status_->current_window_bounds();
     set_start_geometry(target);
     snapping_ = std::make_unique<Snapping>(
-        window_.get(), [this] { return current_window_bounds(); }, [this] { return current_owner_names(); });
+        window_.get(), [this] { return status_->current_window_bounds(); },
+        [this] { return status_->current_owner_names(); });
     if (target)
         snapping_->filter().accept(*target);
 
-    guide_ = std::make_unique<PermissionGuide>(window_.get(), notices_, [this] { check_status(); });
-    donation_ = std::make_unique<DonationPanel>(window_.get(), notices_, config_);
-    self_check_ = std::make_unique<SelfCheck>(*this);
-    send_pipeline_ = std::make_unique<SendPipeline>(*this);
+    guide_ = std::make_unique<PermissionGuide>(window_.get(), notices_, [this] { status_->check_status(); });
+    donation_ = std::make_unique<DonationPanel>(window_.get(), notices_, settings_);
+    self_check_ = std::make_unique<SelfCheck>(*status_, notices_, *guide_);
+    send_pipeline_ = std::make_unique<SendPipeline>(*status_, notices_);
+    connect(send_pipeline_.get(), &SendPipeline::send_succeeded, donation_.get(),
+        &DonationPanel::on_send_succeeded);
+    ai_settings_ = std::make_unique<AiSettings>(window_.get(), settings_, notices_);
 
     build_contents();
     bind_shortcuts();
     window_->on_close_request([this] { on_close(); });
-    schedule_startup_steps(damaged_backup);
+    schedule_startup_steps();
     show_window();
 }
 
@@ -96,10 +83,14 @@ void PanelApp::build_contents()
     connect(header_->snap_btn(), &QPushButton::clicked, snapping_.get(), &Snapping::toggle_snap);
     connect(header_->view_btn(), &QPushButton::clicked, this, &PanelApp::toggle_view);
     connect(header_->menu_btn(), &QPushButton::clicked, this, &PanelApp::show_overflow_menu);
+    // No second diagnosis from the menu while one runs.
+    connect(self_check_.get(), &SelfCheck::running_changed, header_->menu_btn(),
+        [button = header_->menu_btn()](bool running) { button->setEnabled(!running); });
 
-    draft_view_ = new DraftView(*this);
+    draft_view_ = new DraftView(notices_, settings_, *status_, *send_pipeline_, *ai_settings_,
+        [this] { switch_mode(QStringLiteral("ai")); });
     window_->add_view(draft_view_);
-    check_status();
+    status_->check_status();
     switch_mode(QStringLiteral("ai"));
 }
 
@@ -110,17 +101,15 @@ void PanelApp::bind_shortcuts()
     auto* hide = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window_.get());
     connect(hide, &QShortcut::activated, this, &PanelApp::hide_window);
     auto* settings = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window_.get());
-    connect(settings, &QShortcut::activated, this, &PanelApp::show_ai_settings);
-    bind_phrase_shortcuts(window_.get(), *this);
+    connect(settings, &QShortcut::activated, this, [this] { ai_settings_->show_ai_settings(); });
+    bind_phrase_shortcuts(window_.get(), [this]() -> PhraseView& { return phrase_view(); });
     draft_view_->bind_shortcuts(window_.get());
 }
 
-void PanelApp::schedule_startup_steps(const std::filesystem::path& damaged_backup)
+void PanelApp::schedule_startup_steps()
 {
     schedule_startup_step(SNAP_POLL_MS, QStringLiteral("snap_poll"), [this] { snapping_->poll_snap(); });
-    const Json draft = config_.value("draft_text", Json());
-    if (draft.is_string() && !draft.get<std::string>().empty()) {
-        const QString text = QString::fromStdString(draft.get<std::string>());
+    if (const QString text = settings_.draft_text(); !text.isEmpty()) {
         schedule_startup_step(DRAFT_RESTORE_MS, QStringLiteral("draft_restore"),
             [this, text] { draft_view_->ai_set_reply(text); });
     }
@@ -128,6 +117,7 @@ void PanelApp::schedule_startup_steps(const std::filesystem::path& damaged_backu
         schedule_startup_step(
             DRAG_FOLLOW_START_MS, QStringLiteral("drag_follow"), [this] { snapping_->start_drag_follow(); });
     }
+    const std::filesystem::path& damaged_backup = library_.damaged_backup();
     if (!damaged_backup.empty()) {
         const QString name = QString::fromStdString(damaged_backup.filename().string());
         schedule_startup_step(DAMAGED_NOTICE_MS, QStringLiteral("damaged_notice"), [this, name] {
@@ -148,7 +138,7 @@ void PanelApp::schedule_startup_steps(const std::filesystem::path& damaged_backu
         });
     }
     schedule_startup_step(
-        SELF_CHECK_START_MS, QStringLiteral("self_check"), [this] { startup_self_check(); });
+        SELF_CHECK_START_MS, QStringLiteral("self_check"), [this] { self_check_->startup_self_check(); });
 }
 
 void PanelApp::schedule_startup_step(int ms, const QString& name, std::function<void()> step)
@@ -168,11 +158,8 @@ int PanelApp::run()
 
 void PanelApp::on_close()
 {
-    try {
-        config::save_config(Json { { "draft_text", draft_view_->ai_get_reply().toStdString() } });
-    } catch (const std::exception&) {
-        // The draft is lost for the next start, but closing must not fail.
-    }
+    // A failed write loses the draft for the next start, but closing must not fail.
+    settings_.save(Json { { "draft_text", draft_view_->ai_get_reply().toStdString() } });
     snapping_->stop_drag_follow();
     end_loop();
 }
@@ -204,7 +191,10 @@ void PanelApp::show_window()
 PhraseView& PanelApp::phrase_view()
 {
     if (phrase_view_ == nullptr) {
-        phrase_view_ = new PhraseView(*this);
+        phrase_view_ = new PhraseView(library_, settings_, *send_pipeline_, notices_,
+            [this](const Json& phrase) { draft_view_->insert_phrase_to_draft(phrase); });
+        connect(
+            phrase_view_->manage_button(), &QPushButton::clicked, this, &PanelApp::show_phrase_manage_menu);
         phrase_view_->hide();  // until switch_mode asks for it
         window_->add_view(phrase_view_);
         phrase_view_->refresh_cards();
@@ -236,14 +226,10 @@ void PanelApp::toggle_view()
 
 void PanelApp::toggle_density()
 {
-    density_ = density_ == QLatin1StringView("comfortable") ? QStringLiteral("compact")
-                                                            : QStringLiteral("comfortable");
-    config_["density"] = density_.toStdString();
-    try {
-        config::save_config(config_);
-    } catch (const std::exception&) {
-        // The new density holds for this run.
-    }
+    settings_.set_density(settings_.density() == QLatin1StringView("comfortable")
+            ? QStringLiteral("compact")
+            : QStringLiteral("comfortable"));
+    settings_.save();  // a failed write is ignored: the new density holds for this run
     // A phrase view not built yet draws in the new density when it is.
     if (phrase_view_ != nullptr)
         phrase_view_->refresh_cards();
@@ -258,6 +244,18 @@ void PanelApp::show_phrase_manage_menu()
 {
     if (QWidget* anchor = phrase_view().manage_button())
         phrase_manage_menu(*this).show(anchor);
+}
+
+void PanelApp::on_target_change(const QString& label)
+{
+    if (!status_->choose_target(label))
+        return;
+    // The panel jumps to the new target at the next tick instead of waiting for two readings.
+    snapping_->filter().reset();
+    draft_view_->reset_for_new_target();
+    status_->check_status();
+    draft_view_->sync_primary_action();
+    QTimer::singleShot(SELF_CHECK_AFTER_TARGET_MS, self_check_.get(), &SelfCheck::startup_self_check);
 }
 
 }  // namespace quillet::panel

@@ -5,11 +5,10 @@
 #include <QTimer>
 
 #include "im_clients/wechat_work_sender.h"
-#include "panel/draft/draft_view.h"
 #include "panel/look/palette.h"
+#include "panel/notices/notices.h"
 #include "panel/shell/background.h"
 #include "panel/shell/client_status.h"
-#include "panel/shell/panel_app.h"
 #include "phrases/phrase_text.h"
 #include "phrases/template_vars.h"
 #include "picture/blocks_image.h"
@@ -71,8 +70,9 @@ SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const Bl
     }
 }
 
-SendPipeline::SendPipeline(PanelApp& app)
-    : app_(app)
+SendPipeline::SendPipeline(ClientStatus& status, Notices& notices)
+    : status_(status)
+    , notices_(notices)
 {
 }
 
@@ -86,17 +86,17 @@ void SendPipeline::do_send(const Json& phrase, const std::function<void()>& on_c
 
 void SendPipeline::send_blocks_async(BlockList blocks, std::function<void()> on_sent)
 {
-    if (app_.sending())
+    if (sending_)
         return;
-    app_.set_sending(true);
-    app_.draft_view().sync_primary_action();
+    sending_ = true;
+    Q_EMIT sending_changed(true);
     // The target is fixed now: a change of target while the adapter works does not reach it.
-    std::optional<im::DiscoveredClient> client = app_.current_client();
+    std::optional<im::DiscoveredClient> client = status_.current_client();
     run_in_background(
         this, [this, client = std::move(client), blocks, on_sent = std::move(on_sent)]() -> Delivery {
             SendOutcome outcome = run_send(client, blocks);
             return [this, outcome = std::move(outcome), blocks, on_sent] {
-                QTimer::singleShot(STATUS_CHECK_AFTER_SEND_MS, this, [this] { app_.check_status(); });
+                QTimer::singleShot(STATUS_CHECK_AFTER_SEND_MS, this, [this] { status_.check_status(); });
                 show_outcome(outcome, blocks, on_sent);
             };
         });
@@ -105,20 +105,19 @@ void SendPipeline::send_blocks_async(BlockList blocks, std::function<void()> on_
 void SendPipeline::show_outcome(
     const SendOutcome& outcome, const BlockList& blocks, const std::function<void()>& on_sent)
 {
-    ClientStatus& status = app_.status();
-    status.set_dot(outcome.dot);
+    status_.set_dot(outcome.dot);
     if (!outcome.sent) {
         if (outcome.status_text)
-            status.set_status_text(*outcome.status_text);
+            status_.set_status_text(*outcome.status_text);
         std::function<void()> retry;
         if (outcome.retry)
             retry = [this, blocks, on_sent] { send_blocks_async(blocks, on_sent); };
-        app_.notices().show_inline_error(outcome.error, std::move(retry));
+        notices_.show_inline_error(outcome.error, std::move(retry));
         finish_send();
         return;
     }
-    app_.notices().show_toast(QStringLiteral("已发送"));
-    app_.on_send_succeeded();
+    notices_.show_toast(QStringLiteral("已发送"));
+    Q_EMIT send_succeeded();
     finish_send();
     if (on_sent)
         on_sent();
@@ -126,8 +125,8 @@ void SendPipeline::show_outcome(
 
 void SendPipeline::finish_send()
 {
-    app_.set_sending(false);
-    app_.draft_view().on_draft_modified();
+    sending_ = false;
+    Q_EMIT sending_changed(false);
 }
 
 }  // namespace quillet::panel

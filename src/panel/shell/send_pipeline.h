@@ -18,7 +18,8 @@
 
 namespace quillet::panel {
 
-class PanelApp;
+class ClientStatus;
+class Notices;
 
 // The status check that follows every send attempt.
 inline constexpr int STATUS_CHECK_AFTER_SEND_MS = 3000;
@@ -42,8 +43,13 @@ struct SendOutcome {
 SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const BlockList& blocks);
 
 class SendPipeline : public QObject {
+    Q_OBJECT
 public:
-    explicit SendPipeline(PanelApp& app);
+    // Sends go to the target of `status`, whose dot and line show the outcome with `notices`.
+    SendPipeline(ClientStatus& status, Notices& notices);
+
+    // The sending flag: one send at a time, read and written on the interface thread only.
+    bool sending() const { return sending_; }
 
     // A phrase value (a string or a block list): `on_confirm` runs first, before the in-flight
     // check, then the blocks go out with the built-in variables filled.
@@ -52,12 +58,20 @@ public:
     // `on_sent` runs after a successful send.
     void send_blocks_async(BlockList blocks, std::function<void()> on_sent = {});
 
+Q_SIGNALS:
+    // The flag went up when a send started, or down when its outcome was shown.
+    void sending_changed(bool sending);
+    // After the toast "已发送", before the send's own `on_sent`.
+    void send_succeeded();
+
 private:
     void show_outcome(
         const SendOutcome& outcome, const BlockList& blocks, const std::function<void()>& on_sent);
     void finish_send();
 
-    PanelApp& app_;
+    ClientStatus& status_;
+    Notices& notices_;
+    bool sending_ = false;
 };
 
 }  // namespace quillet::panel

@@ -48,7 +48,7 @@ protected:
     void start_with_draft(const QString& draft)
     {
         start_with_three_messages();
-        app->config()["kb_vault_path"] = vault.string();
+        app->settings().set_kb_vault_path(vault.string());
         view().ai_set_reply(draft);
     }
     template <typename T> static T* field(QDialog* form, const char* name)
@@ -119,8 +119,8 @@ TEST_F(DraftCaptureTest, NoVaultFolderStopsBeforeAnyRun)
 {
     log_standin_runs();
     start_with_draft(QStringLiteral("好的"));
-    app->config()["kb_vault_path"] = "";
-    app->config()["kb_mode"] = "cloud";
+    app->settings().set_kb_vault_path("");
+    app->settings().set_kb_mode("cloud");
     queue_dialog_answer({});
     view().ai_kb_capture_async();
     ASSERT_EQ(answered_dialogs().size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(DraftCaptureTest, WriteFailureKeepsTheFormForAnotherTry)
     set_env("TOLK_ANSWER", FENCED_ENTRY.toUtf8());
     start_with_draft(QStringLiteral("运费我们承担。"));
     const fs::path blocked = home.write("not-a-folder", "x");
-    app->config()["kb_vault_path"] = blocked.string();
+    app->settings().set_kb_vault_path(blocked.string());
     bool answered = false;
     when_modal_shown(
         [&](QDialog* form) {
@@ -176,7 +176,7 @@ TEST_F(DraftCaptureTest, WriteFailureKeepsTheFormForAnotherTry)
             click(form, "kb_save");
             ASSERT_TRUE(form->isVisible());
             EXPECT_EQ(field<QLineEdit>(form, "kb_title")->text(), QStringLiteral("运费说明"));
-            app->config()["kb_vault_path"] = vault.string();
+            app->settings().set_kb_vault_path(vault.string());
             click(form, "kb_save");
         },
         WAIT_MS);

@@ -13,6 +13,7 @@
 #include "common/paths.h"
 #include "draft_view_fixture.h"
 #include "panel/look/key_names.h"
+#include "panel/shell/send_pipeline.h"
 #include "support/temp_home.h"
 
 namespace quillet::panel {
@@ -112,7 +113,7 @@ TEST_F(DraftSendTest, DraftsNotFromTheAiOrBlankWriteNothing)
     box()->setPlainText(QStringLiteral(" \u3000\n"));
     view().ai_send_reply();
     EXPECT_EQ(toast_text(), QStringLiteral("请先生成或输入回复内容"));
-    EXPECT_FALSE(app->sending());
+    EXPECT_FALSE(app->send_pipeline().sending());
 
     // A restored or typed draft has no AI draft behind it.
     box()->setPlainText(QStringLiteral("手写的回复"));

@@ -13,6 +13,7 @@
 #include "common/paths.h"
 #include "panel/guides/donation_policy.h"
 #include "panel/notices/dialog_answers.h"
+#include "panel/shell/settings.h"
 #include "panel/support/panel_fixture.h"
 #include "phrases/phrase_images.h"
 #include "support/temp_home.h"
@@ -28,9 +29,9 @@ protected:
     void SetUp() override
     {
         PanelFixture::SetUp();
-        config = config::load_config();
+        settings = Settings(config::load_config());
         notices = std::make_unique<Notices>(root.get());
-        donation = std::make_unique<DonationPanel>(root.get(), *notices, config);
+        donation = std::make_unique<DonationPanel>(root.get(), *notices, settings);
     }
 
     void TearDown() override
@@ -65,7 +66,7 @@ protected:
     bool root_on_top() const { return root->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
     TempHome home;  // before the fixture's configuration is loaded
-    Json config;
+    Settings settings;
     std::unique_ptr<Notices> notices;
     std::unique_ptr<DonationPanel> donation;
 };
@@ -73,7 +74,9 @@ protected:
 TEST_F(DonationPanelTest, OpensModalOverThePanelWithTheStoredStatusAndTheQrCode)
 {
     put_qr_picture();
-    config["donation_profile"] = Json { { "tier", "under_10" }, { "last_prompted_at", "2024-02-15" } };
+    Json values = config::defaults();
+    values["donation_profile"] = Json { { "tier", "under_10" }, { "last_prompted_at", "2024-02-15" } };
+    settings = Settings(values);
     DonationWindow* window = open();
     ASSERT_NE(window, nullptr);
 
@@ -115,7 +118,7 @@ TEST_F(DonationPanelTest, WithoutThePictureTheCardSaysSoAndTheButtonsStillWork)
         part<QLabel>(window, "donation_status")->text(), QStringLiteral("免费使用中 · 每 10 次发送提醒一次"));
 
     QTest::mouseClick(part<QPushButton>(window, "donation_under_10"), Qt::LeftButton);
-    EXPECT_EQ(config["donation_profile"]["tier"], "under_10");
+    EXPECT_EQ(settings.donation_profile()["tier"], "under_10");
 }
 
 TEST_F(DonationPanelTest, EveryWayOfClosingPutsThePanelBackOnTop)
@@ -151,9 +154,9 @@ TEST_F(DonationPanelTest, RegisteringStoresTheTierClosesTheWindowAndSaysSo)
     QTest::mouseClick(part<QPushButton>(window, "donation_at_least_10"), Qt::LeftButton);
 
     const QString today = clock::now().date().toString(Qt::ISODate);
-    EXPECT_EQ(config["donation_profile"]["tier"], "at_least_10");
-    EXPECT_EQ(config["donation_profile"]["registered_at"], today.toStdString());
-    EXPECT_EQ(config::load_config()["donation_profile"], config["donation_profile"]);
+    EXPECT_EQ(settings.donation_profile()["tier"], "at_least_10");
+    EXPECT_EQ(settings.donation_profile()["registered_at"], today.toStdString());
+    EXPECT_EQ(config::load_config()["donation_profile"], settings.donation_profile());
     EXPECT_EQ(donation->window(), nullptr);
     EXPECT_TRUE(root_on_top());
     auto* toast = qobject_cast<QLabel*>(notices->current_toast());
@@ -175,7 +178,7 @@ TEST_F(DonationPanelTest, AFailedRegistrationWarnsAndKeepsTheWindowOpen)
     EXPECT_EQ(donation->window(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(notices->current_toast(), nullptr);
-    EXPECT_EQ(config["donation_profile"]["tier"], "under_10");
+    EXPECT_EQ(settings.donation_profile()["tier"], "under_10");
 }
 
 TEST_F(DonationPanelTest, AReminderDueWhileTheWindowIsOpenOpensNoSecondOne)

@@ -6,6 +6,7 @@
 
 #include "common/config.h"
 #include "common/paths.h"
+#include "panel/shell/settings.h"
 #include "support/temp_home.h"
 
 namespace quillet::panel {
@@ -25,15 +26,15 @@ TEST(DonationStore, ACountedSendReachesMemoryAndFileAndKeepsOtherStoredKeys)
 {
     TempHome home;
     home.write("config.json", R"({"draft_text": "草稿", "donation_send_count": 9})");
-    Json config = config::load_config();
+    Settings settings;
 
-    EXPECT_TRUE(count_donation_send(config, TODAY));
-    EXPECT_EQ(config["donation_send_count"], 10);
+    EXPECT_TRUE(count_donation_send(settings, TODAY));
+    EXPECT_EQ(settings.values()["donation_send_count"], 10);
     const Json stored = config::load_config();
     EXPECT_EQ(stored["donation_send_count"], 10);
     EXPECT_EQ(stored["draft_text"], "草稿");
 
-    EXPECT_FALSE(count_donation_send(config, TODAY));
+    EXPECT_FALSE(count_donation_send(settings, TODAY));
     EXPECT_EQ(config::load_config()["donation_send_count"], 11);
 }
 
@@ -44,10 +45,11 @@ TEST(DonationStore, AFailedWriteOfTheCountIsIgnoredButMemoryMovesOn)
     Json config = config::defaults();
     config["donation_send_count"] = 9;
     config["donation_profile"] = Json { { "tier", "under_10" } };
+    Settings settings(config);
 
-    EXPECT_TRUE(count_donation_send(config, TODAY));
-    EXPECT_EQ(config["donation_send_count"], 10);
-    EXPECT_EQ(config["donation_profile"]["last_prompted_at"], "2024-07-01");
+    EXPECT_TRUE(count_donation_send(settings, TODAY));
+    EXPECT_EQ(settings.values()["donation_send_count"], 10);
+    EXPECT_EQ(settings.values()["donation_profile"]["last_prompted_at"], "2024-07-01");
 }
 
 TEST(DonationStore, ARegistrationReportsWhetherItWasStoredAndAlwaysReachesMemory)
@@ -59,11 +61,13 @@ TEST(DonationStore, ARegistrationReportsWhetherItWasStoredAndAlwaysReachesMemory
             break_config_file();
         Json config = config::defaults();
         config["draft_text"] = "草稿";
+        Settings settings(config);
 
-        EXPECT_EQ(save_donation_support(config, "at_least_10", "wechat", TODAY), writable);
-        EXPECT_EQ(config["donation_profile"]["tier"], "at_least_10");
-        EXPECT_EQ(config["draft_text"], "草稿");
-        EXPECT_EQ(config::load_config()["donation_profile"], writable ? config["donation_profile"] : Json());
+        EXPECT_EQ(save_donation_support(settings, "at_least_10", "wechat", TODAY), writable);
+        EXPECT_EQ(settings.values()["donation_profile"]["tier"], "at_least_10");
+        EXPECT_EQ(settings.values()["draft_text"], "草稿");
+        EXPECT_EQ(config::load_config()["donation_profile"],
+            writable ? settings.values()["donation_profile"] : Json());
     }
 }
 

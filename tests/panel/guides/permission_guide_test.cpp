@@ -26,7 +26,7 @@ protected:
 
     PermissionGuideWindow* open() const
     {
-        app->show_permission_guide();
+        app->permission_guide().show_permission_guide();
         return app->permission_guide().window();
     }
 

@@ -73,7 +73,7 @@ protected:
     AnsweredDialog diagnose()
     {
         queue_dialog_answer({});
-        app->run_self_check_async();
+        app->self_check().run_self_check_async();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !app->self_check().running(); }, WAIT_MS));
         const std::vector<AnsweredDialog> answered = answered_dialogs();
         EXPECT_EQ(answered.size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(SelfCheckTest, TheDiagnosisFromTheMenuRunsOnceAtATimeAndReportsEveryClien
 
     ASSERT_TRUE(app->self_check().running());
     EXPECT_FALSE(menu_btn->isEnabled());
-    app->run_self_check_async();  // ignored while the first one runs
+    app->self_check().run_self_check_async();  // ignored while the first one runs
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app->self_check().running(); }, WAIT_MS));
     EXPECT_TRUE(menu_btn->isEnabled());
@@ -228,7 +228,7 @@ TEST_F(SelfCheckTest, TheDiagnosisAlertGrowsToShowEveryLine)
         dialog_box = dialog->rect();
         dialog->accept();
     });
-    app->run_self_check_async();
+    app->self_check().run_self_check_async();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !app->self_check().running() && !dialog_box.isNull(); }, WAIT_MS));
     EXPECT_EQ(dialog_box.width(), 380);

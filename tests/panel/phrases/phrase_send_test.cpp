@@ -11,6 +11,7 @@
 #include "panel/look/palette.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/client_status.h"
+#include "panel/shell/send_pipeline.h"
 #include "panel/support/panel_app_fixture.h"
 
 namespace quillet::panel {
@@ -45,7 +46,7 @@ protected:
     }
     bool wait_sent() const
     {
-        return QTest::qWaitFor([this] { return !app->sending(); }, WAIT_MS);
+        return QTest::qWaitFor([this] { return !app->send_pipeline().sending(); }, WAIT_MS);
     }
     void key(int n) const { QTest::keyClick(app->window(), Qt::Key(Qt::Key_0 + n), Qt::ControlModifier); }
     QString toast_text() const
@@ -75,9 +76,9 @@ TEST_F(PhraseSendTest, NumberKeysSendTheVisiblePhraseIntoTheChat)
     // The panel opens on the draft view; the keys work before the phrase view was ever built.
     ASSERT_EQ(app->window()->findChild<QWidget*>(QStringLiteral("phrase_view")), nullptr);
     key(5);
-    EXPECT_FALSE(app->sending());
+    EXPECT_FALSE(app->send_pipeline().sending());
     key(2);
-    EXPECT_TRUE(app->sending());
+    EXPECT_TRUE(app->send_pipeline().sending());
     ASSERT_TRUE(wait_sent());
     EXPECT_EQ(delivered(), std::vector<std::string> { "第二条" });
     EXPECT_EQ(toast_text(), QStringLiteral("已发送"));
@@ -161,12 +162,13 @@ TEST_F(PhraseSendTest, TheTenthSendOpensTheDonationWindowShortlyAfterSent)
     since_key.start();
     key(1);
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return toast_text() == QStringLiteral("已发送") && !app->sending(); }, WAIT_MS));
+        [this] { return toast_text() == QStringLiteral("已发送") && !app->send_pipeline().sending(); },
+        WAIT_MS));
     EXPECT_EQ(app->donation().window(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->donation().window() != nullptr; }, WAIT_MS));
     // The send itself takes no time on the virtual clock; a coarse timer may fire 5 % early.
     EXPECT_GE(since_key.elapsed(), DONATION_PROMPT_DELAY_MS * 95 / 100);
-    EXPECT_EQ(app->config()["donation_send_count"], 10);
+    EXPECT_EQ(app->settings().values()["donation_send_count"], 10);
     app->donation().window()->close();
 }
 

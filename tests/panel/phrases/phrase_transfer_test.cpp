@@ -127,7 +127,7 @@ protected:
     {
         queue_file_choice(QString::fromStdString(file.string()));
         queue_dialog_answer({});
-        app->import_phrases();
+        app->phrase_view().import_phrases();
     }
 };
 
@@ -135,7 +135,7 @@ TEST_F(PhraseTransferTest, ExportThenImportDoublesTheLibrary)
 {
     const Json before = stored();
     queue_file_choice(QString::fromStdString((home.root() / "out").string()));
-    app->export_phrases();
+    app->phrase_view().export_phrases();
     EXPECT_EQ(answered_file_choosers(), std::vector<QString> { QStringLiteral("导出话术库") });
     EXPECT_EQ(toast_text(), QStringLiteral("已导出到 out.json"));
     EXPECT_EQ(Json::parse(slurp(home.root() / "out.json")), before);
@@ -191,7 +191,7 @@ TEST_F(PhraseTransferTest, BadImportsWarnAndChangeNothing)
         import_file(home.write("in.json", c.bytes));
         EXPECT_EQ(warning(), c.warning);
         EXPECT_EQ(stored(), before);
-        EXPECT_EQ(app->phrases(), before);
+        EXPECT_EQ(app->phrase_library().phrases(), before);
     }
     const std::string hostile = "{\"问候语\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     for (const std::string& bytes : { std::string("{不是 JSON"), hostile }) {
@@ -200,16 +200,16 @@ TEST_F(PhraseTransferTest, BadImportsWarnAndChangeNothing)
         import_file(home.write("in.json", bytes));
         EXPECT_TRUE(warning().startsWith(QStringLiteral("导入失败：文件无效（"))) << warning().toStdString();
         EXPECT_EQ(stored(), before);
-        EXPECT_EQ(app->phrases(), before);
+        EXPECT_EQ(app->phrase_library().phrases(), before);
     }
 }
 
 TEST_F(PhraseTransferTest, CancelledChoosersAndUnwritableTargets)
 {
     queue_file_choice(std::nullopt);
-    app->export_phrases();
+    app->phrase_view().export_phrases();
     queue_file_choice(std::nullopt);
-    app->import_phrases();
+    app->phrase_view().import_phrases();
     EXPECT_TRUE(answered_dialogs().empty());
     EXPECT_EQ(app->notices().current_toast(), nullptr);
 
@@ -230,7 +230,7 @@ TEST_F(PhraseTransferTest, CancelledChoosersAndUnwritableTargets)
         clear_dialog_answers();
         queue_file_choice(QString::fromStdString(c.chosen.string()));
         queue_dialog_answer({});
-        app->export_phrases();
+        app->phrase_view().export_phrases();
         const QString shown = warning();
         // The cause first, then the operation on the file on a line of its own.
         const QStringList lines = shown.split(QLatin1Char('\n'));

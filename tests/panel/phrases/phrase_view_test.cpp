@@ -18,6 +18,7 @@
 #include "panel/phrases/card_list.h"
 #include "panel/phrases/phrase_card.h"
 #include "panel/phrases/phrase_filter.h"
+#include "panel/shell/send_pipeline.h"
 #include "panel/support/modal.h"
 #include "panel/support/panel_app_fixture.h"
 
@@ -217,13 +218,13 @@ TEST_F(PhraseViewTest, TheMenuButtonLightsUnderThePointerSelectsItsCardAndOpensI
 
     ASSERT_NE(send_row, nullptr);
     QTest::mouseClick(send_row, Qt::LeftButton);
-    EXPECT_TRUE(app->sending());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->sending(); }));
+    EXPECT_TRUE(app->send_pipeline().sending());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->send_pipeline().sending(); }));
 
     // A press elsewhere on a card selects it and sends nothing.
     click_card(2);
     EXPECT_EQ(app->phrase_view().selected_phrase()->index, 2);
-    EXPECT_FALSE(app->sending());
+    EXPECT_FALSE(app->send_pipeline().sending());
 }
 
 TEST_F(PhraseViewTest, DeleteWithoutSelectionWarns)
@@ -276,7 +277,7 @@ TEST_F(PhraseViewTest, GroupsAreAddedRenamedAndDeleted)
         step.act();
         EXPECT_EQ(stored(), Json::parse(step.stored));
         EXPECT_EQ(groups()->currentText(), step.current);
-        EXPECT_EQ(QString::fromStdString(app->current_group()), step.current);
+        EXPECT_EQ(QString::fromStdString(app->phrase_library().current_group()), step.current);
         if (!step.warning.isEmpty()) {
             ASSERT_EQ(answered_dialogs().size(), 2u);
             EXPECT_EQ(answered_dialogs()[1].message, step.warning);
@@ -300,11 +301,11 @@ TEST_F(PhraseViewTest, NumberKeysSendOnlyVisiblePhrases)
 {
     start_with(R"({"常用": ["一", "二", "三"]})");
     key(Qt::Key_5);
-    EXPECT_FALSE(app->sending());
+    EXPECT_FALSE(app->send_pipeline().sending());
     app->switch_mode(QStringLiteral("ai"));
     key(Qt::Key_2);
-    EXPECT_TRUE(app->sending());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->sending(); }));
+    EXPECT_TRUE(app->send_pipeline().sending());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->send_pipeline().sending(); }));
 }
 
 TEST_F(PhraseViewTest, CustomMessageNeedsTextAndIsEmptiedWhenSent)
@@ -316,13 +317,13 @@ TEST_F(PhraseViewTest, CustomMessageNeedsTextAndIsEmptiedWhenSent)
     key(Qt::Key_Return);
     ASSERT_EQ(answered_dialogs().size(), 1u);
     EXPECT_EQ(answered_dialogs()[0].message, QStringLiteral("请输入消息内容"));
-    EXPECT_FALSE(app->sending());
+    EXPECT_FALSE(app->send_pipeline().sending());
 
     input->setPlainText(QStringLiteral("自定义"));
     app->phrase_view().findChild<QPushButton*>(QStringLiteral("send_custom"))->click();
     EXPECT_TRUE(input->toPlainText().isEmpty());
-    EXPECT_TRUE(app->sending());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->sending(); }));
+    EXPECT_TRUE(app->send_pipeline().sending());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->send_pipeline().sending(); }));
 }
 
 TEST_F(PhraseViewTest, DensityChangesTheCardMargins)
@@ -427,7 +428,7 @@ TEST_F(PhraseViewTest, AFailedSaveWarnsKeepsTheFileAndTheChangeInMemory)
     EXPECT_TRUE(lines[1].contains(QStringLiteral("phrases.json"))) << warning.toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("请检查磁盘空间或文件权限。"));
     EXPECT_EQ(quillet::testing::slurp(home.root() / "phrases.json"), before);
-    EXPECT_TRUE(app->phrases().contains("新组"));
+    EXPECT_TRUE(app->phrase_library().phrases().contains("新组"));
     EXPECT_EQ(groups()->currentText(), QStringLiteral("新组"));
 }
 

@@ -68,7 +68,7 @@ protected:
 
     AiSettingsDialog* open_dialog() const
     {
-        app->show_ai_settings();
+        app->ai_settings().show_ai_settings();
         return dialog();
     }
     AiSettingsDialog* dialog() const
@@ -180,7 +180,7 @@ TEST_F(AiSettingsTest, EachModeShowsItsRowAndSavesItsKeys)
         EXPECT_EQ(stored["kb_enabled"], false);
         EXPECT_EQ(stored["kb_vault_path"], vault);  // kept whatever the mode
         EXPECT_EQ(stored["kb_scope"], c.stored_scope);
-        EXPECT_EQ(app->config()["kb_mode"], stored["kb_mode"]);
+        EXPECT_EQ(app->settings().values()["kb_mode"], stored["kb_mode"]);
         EXPECT_EQ(kb_row_text(), c.row_text);
     }
     EXPECT_EQ(progress_window(), nullptr);
@@ -244,7 +244,7 @@ TEST_F(AiSettingsTest, TheRowShowsADamagedIndexInsteadOfItsCount)
         SCOPED_TRACE(c.name);
         kb::rebuild_index(vault);
         c.damage();
-        update_kb_row(*app);
+        update_kb_row(app->window(), app->settings());
         EXPECT_EQ(kb_row_text(), c.row);
         EXPECT_EQ(
             row_label_colour(), c.row == damaged ? QStringLiteral("#cf1322") : QStringLiteral("#389e0d"));
@@ -269,8 +269,8 @@ TEST_F(AiSettingsTest, AtStartTheIndexIsReadInTheBackgroundAndANewerSettingWinsO
     // The agent picks another vault before a start's read comes back: the row stays on it.
     app.reset();
     start_with({ { "kb_mode", "local" }, { "kb_vault_path", vault } });
-    app->config()["kb_vault_path"] = "/srv/other";
-    update_kb_row(*app);
+    app->settings().set_kb_vault_path("/srv/other");
+    update_kb_row(app->window(), app->settings());
     settle_status();
     EXPECT_EQ(kb_row_text(), QStringLiteral("✓ 知识库已启用 · other  (0 条)"));
 }
@@ -279,8 +279,8 @@ TEST_F(AiSettingsTest, TheRowShowsTheWholePathWhenItEndsInASlashAndAnUnknownMode
 {
     start_with({ { "kb_mode", "local" }, { "kb_vault_path", "/srv/notes/" } });
     EXPECT_EQ(kb_row_text(), QStringLiteral("✓ 知识库已启用 · /srv/notes/"));
-    app->config()["kb_mode"] = "vector";
-    update_kb_row(*app);
+    app->settings().set_kb_mode("vector");
+    update_kb_row(app->window(), app->settings());
     EXPECT_EQ(visible(QStringLiteral("kb_row")), nullptr);
     AiSettingsDialog* settings = open_dialog();
     ASSERT_NE(settings, nullptr);
@@ -338,7 +338,7 @@ TEST_F(AiSettingsTest, AFailedSaveWarnsAndKeepsTheNewSettingsInMemory)
     EXPECT_TRUE(warnings().front().startsWith(QStringLiteral("保存失败：")))
         << warnings().front().toStdString();
     EXPECT_EQ(dialog(), settings);
-    EXPECT_EQ(app->config()["kb_mode"], "cloud");
+    EXPECT_EQ(app->settings().values()["kb_mode"], "cloud");
     EXPECT_EQ(config::load_config()["kb_mode"], "none");
 
     // The manual rebuild goes on without the file, and the panel keeps the choice meanwhile
@@ -350,7 +350,7 @@ TEST_F(AiSettingsTest, AFailedSaveWarnsAndKeepsTheNewSettingsInMemory)
     click(settings, "kb_rebuild");
     ASSERT_TRUE(QTest::qWaitFor([&] { return button(settings, "kb_save")->isEnabled(); }, WAIT_MS));
     EXPECT_EQ(status(settings), QStringLiteral("✓ 完成，已索引 2 个文件"));
-    EXPECT_EQ(app->config()["kb_vault_path"], vault);
+    EXPECT_EQ(app->settings().values()["kb_vault_path"], vault);
     EXPECT_EQ(kb_row_text(), QStringLiteral("✓ 知识库已启用 · vault  (2 条)"));
     EXPECT_EQ(warnings().size(), 1);
 }
@@ -530,7 +530,7 @@ TEST_F(AiSettingsTest, TheOverflowEntryAndTheShortcutOpenTheDialogOnce)
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->isModal());
     // A second opening raises the same dialog.
-    app->show_ai_settings();
+    app->ai_settings().show_ai_settings();
     EXPECT_EQ(app->window()->findChildren<AiSettingsDialog*>().size(), 1);
     settings->close();
     // ⌘, (Ctrl on this platform) opens it from the panel.

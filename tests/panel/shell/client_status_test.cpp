@@ -136,7 +136,7 @@ TEST_F(ClientStatusTest, AMissingAccessibilityPermissionComesFirstAndClearsOnceG
     app->permission_guide().window()->reject();
 
     desktop->set_accessibility_trusted(true);
-    app->check_status();
+    app->status().check_status();
     settle_status();
     EXPECT_EQ(inline_message(), QString());
     EXPECT_EQ(dot(), DOT_OK);
@@ -151,7 +151,7 @@ TEST_F(ClientStatusTest, WechatNeedsScreenRecordingButNotAccessibility)
               .app("微信", "com.tencent.xinWeChat", 300)
               .client("wechat")
               .window(3001, "微信", { 500, 200, 900, 700 }));
-    ASSERT_EQ(app->current_client()->client_id, "wechat");
+    ASSERT_EQ(app->status().current_client()->client_id, "wechat");
     settle_status();
     EXPECT_EQ(dot(), DOT_ERR);
     EXPECT_EQ(text(), QStringLiteral("需要屏幕录制权限"));
@@ -165,7 +165,7 @@ TEST_F(ClientStatusTest, WechatNeedsScreenRecordingButNotAccessibility)
     EXPECT_EQ(journal.back().detail["link"], std::string(PREF_SCREEN_CAPTURE));
 
     desktop->set_screen_recording_granted(true);
-    app->check_status();
+    app->status().check_status();
     settle_status();
     EXPECT_EQ(text(), QStringLiteral("微信已连接"));
 }
@@ -174,7 +174,7 @@ TEST_F(ClientStatusTest, WithNoClientInstalledTheTargetIsWechatWorkNotInstalled)
 {
     start(SceneBuilder());
     settle_status();
-    EXPECT_EQ(app->current_client()->client_id, "wechat_work");
+    EXPECT_EQ(app->status().current_client()->client_id, "wechat_work");
     EXPECT_EQ(dot(), DOT_ERR);
     EXPECT_EQ(text(), QStringLiteral("企业微信未安装"));
 }
@@ -185,16 +185,16 @@ TEST_F(ClientStatusTest, AClosedTargetIsNotRunningWhileTheSelectorKeepsItsLabelU
     settle_status();
     desktop->terminate_application(4101);
 
-    app->check_status();
+    app->status().check_status();
     settle_status();
     EXPECT_EQ(dot(), DOT_ERR);
     EXPECT_EQ(text(), QStringLiteral("企业微信未运行"));
     EXPECT_EQ(selector()->currentText(), QStringLiteral("企业微信 · 已连接"));
 
-    app->refresh_targets_and_status();
+    app->status().refresh_targets_and_status();
     settle_status();
     EXPECT_EQ(selector()->currentText(), QStringLiteral("企业微信 · 未运行"));
-    EXPECT_EQ(app->current_client()->client_id, "wechat_work");
+    EXPECT_EQ(app->status().current_client()->client_id, "wechat_work");
 }
 
 TEST_F(ClientStatusTest, APressOnTheDotShowsTheStatusText)
@@ -216,7 +216,7 @@ TEST_F(ClientStatusTest, ChangingTheTargetClearsTheDraftAndChecksTheNewTarget)
     ASSERT_TRUE(app->snapping().filter().last());
 
     Q_EMIT selector()->textActivated(QStringLiteral("凯沃 · 已连接"));  // as a choice in its list
-    EXPECT_EQ(app->current_client()->client_id, "kaiwo");
+    EXPECT_EQ(app->status().current_client()->client_id, "kaiwo");
     EXPECT_EQ(app->draft_view().draft_box()->toPlainText(), QString());
     EXPECT_FALSE(app->snapping().filter().last());
 
@@ -251,7 +251,7 @@ TEST_F(ClientStatusTest, ChoicesThatKeepTheTargetChangeNothing)
         { QStringLiteral("无可用对象"), QStringLiteral("检测中"), selector()->currentText() }) {
         SCOPED_TRACE(label.toStdString());
         Q_EMIT selector()->textActivated(label);
-        EXPECT_EQ(app->current_client()->client_id, "wechat_work");
+        EXPECT_EQ(app->status().current_client()->client_id, "wechat_work");
         EXPECT_EQ(view.draft_box()->toPlainText(), QStringLiteral("草稿"));
         EXPECT_EQ(view.draft_history().size(), 1);
         EXPECT_TRUE(app->snapping().filter().last());

@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "panel/draft/draft_view.h"
 #include "panel/phrases/phrase_view.h"
+#include "panel/shell/client_status.h"
 #include "panel/shell/header_bar.h"
 #include "panel/support/panel_app_fixture.h"
 #include "panel/window/window_follow.h"
@@ -71,20 +72,20 @@ TEST_F(PanelAppTest, StartsAt420By600WithoutATargetWindow)
     start(SceneBuilder());
 
     EXPECT_EQ(app->window()->size(), QSize(420, 600));
-    EXPECT_FALSE(app->current_window_bounds());
+    EXPECT_FALSE(app->status().current_window_bounds());
 }
 
 TEST_F(PanelAppTest, StartsWithTheFirstGroupOrNoneForAnEmptyLibrary)
 {
     home.write("phrases.json", R"({"售后": ["您好"], "售前": []})");
     start(wechat_work_scene());
-    EXPECT_EQ(app->current_group(), "售后");
+    EXPECT_EQ(app->phrase_library().current_group(), "售后");
     app.reset();
 
     home.write("phrases.json", "{}");
     start(wechat_work_scene());
-    EXPECT_EQ(app->current_group(), "");
-    EXPECT_TRUE(app->phrases().empty());
+    EXPECT_EQ(app->phrase_library().current_group(), "");
+    EXPECT_TRUE(app->phrase_library().phrases().empty());
 }
 
 TEST_F(PanelAppTest, ShowsTheDraftViewFirstAndTheToggleSwitchesViews)
@@ -202,15 +203,15 @@ TEST_F(PanelAppTest, CtrlWHidesTheWindowAndAHandOverShowsItAgain)
 TEST_F(PanelAppTest, TogglingDensityTwiceReturnsAndStoresEachChange)
 {
     start(wechat_work_scene());
-    EXPECT_EQ(app->density(), QStringLiteral("comfortable"));
+    EXPECT_EQ(app->settings().density(), QStringLiteral("comfortable"));
 
     app->toggle_density();
-    EXPECT_EQ(app->density(), QStringLiteral("compact"));
+    EXPECT_EQ(app->settings().density(), QStringLiteral("compact"));
     EXPECT_EQ(stored_config()["density"], "compact");
-    EXPECT_EQ(app->config()["density"], "compact");
+    EXPECT_EQ(app->settings().values()["density"], "compact");
 
     app->toggle_density();
-    EXPECT_EQ(app->density(), QStringLiteral("comfortable"));
+    EXPECT_EQ(app->settings().density(), QStringLiteral("comfortable"));
     EXPECT_EQ(stored_config()["density"], "comfortable");
 }
 
@@ -220,7 +221,7 @@ TEST_F(PanelAppTest, AnUnknownStoredDensityTogglesToComfortable)
     start(wechat_work_scene());
 
     app->toggle_density();
-    EXPECT_EQ(app->density(), QStringLiteral("comfortable"));
+    EXPECT_EQ(app->settings().density(), QStringLiteral("comfortable"));
 }
 
 TEST_F(PanelAppTest, AFailedDensityWriteKeepsTheNewDensityForThisRun)
@@ -230,7 +231,7 @@ TEST_F(PanelAppTest, AFailedDensityWriteKeepsTheNewDensityForThisRun)
     std::filesystem::create_directories(paths::config_file());
 
     app->toggle_density();
-    EXPECT_EQ(app->density(), QStringLiteral("compact"));
+    EXPECT_EQ(app->settings().density(), QStringLiteral("compact"));
 }
 
 }  // namespace

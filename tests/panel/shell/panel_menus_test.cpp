@@ -87,13 +87,13 @@ TEST_F(PanelMenusTest, TheOverflowMenuHoldsEveryEntryUnderItsButton)
 TEST_F(PanelMenusTest, TheDensityEntryNamesTheOtherDensityAndTogglesIt)
 {
     choose(open_overflow(), QStringLiteral("切换为紧凑布局"));
-    EXPECT_EQ(app->density(), QStringLiteral("compact"));
+    EXPECT_EQ(app->settings().density(), QStringLiteral("compact"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     MenuFrame* menu = open_overflow();
     EXPECT_TRUE(labels(menu).contains(QStringLiteral("切换为舒适布局")));
     choose(menu, QStringLiteral("切换为舒适布局"));
-    EXPECT_EQ(app->density(), QStringLiteral("comfortable"));
+    EXPECT_EQ(app->settings().density(), QStringLiteral("comfortable"));
 }
 
 TEST_F(PanelMenusTest, EntriesOpenTheDonationWindowAndThePermissionGuide)
@@ -144,13 +144,13 @@ TEST_F(PanelMenusTest, ThePhraseManageMenuDisablesTheSelectedPhraseEntriesWithou
 TEST_F(PanelMenusTest, EveryTenthSuccessfulSendOpensTheDonationWindowShortlyAfter)
 {
     for (int send = 1; send <= 9; ++send)
-        app->on_send_succeeded();
+        app->donation().on_send_succeeded();
     QTest::qWait(DONATION_PROMPT_DELAY_MS + 50);
     EXPECT_EQ(app->donation().window(), nullptr);
     EXPECT_EQ(config::load_config()["donation_send_count"], 9);
 
-    app->on_send_succeeded();
-    EXPECT_EQ(app->config()["donation_send_count"], 10);
+    app->donation().on_send_succeeded();
+    EXPECT_EQ(app->settings().values()["donation_send_count"], 10);
     EXPECT_EQ(app->donation().window(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->donation().window() != nullptr; }));
     app->donation().window()->reject();
