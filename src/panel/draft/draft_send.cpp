@@ -1,4 +1,5 @@
-// The draft's hand-off to the send pipeline, recording first how the agent changed the AI's draft.
+// The draft's hand-off to the send pipeline, recording how the agent changed the AI's draft once
+// the reply has reached the chat.
 #include <QLabel>
 
 #include "ai/draft_log.h"
@@ -17,15 +18,18 @@ void DraftView::ai_send_reply()
         return;
     }
     const auto& client = status_.current_client();
-    // Written before the send whatever becomes of it; without an AI draft nothing is written,
-    // and a failing record never stops the send.
-    ai::log_draft_diff(ai_origin_draft_.toStdString(), text.toStdString(),
-        { .client_id = client ? client->client_id : std::string(),
-            .context_msgs = static_cast<std::int64_t>(ai_messages_.size()) });
+    // Written once the send succeeded (after a retry too), so that the log never holds a reply
+    // that no customer received; without an AI draft nothing is written, and a failing record
+    // changes nothing of the send.
+    const ai::DraftLogContext context { .client_id = client ? client->client_id : std::string(),
+        .context_msgs = static_cast<std::int64_t>(ai_messages_.size()) };
+    auto record = [original = ai_origin_draft_.toStdString(), sent = text.toStdString(), context] {
+        ai::log_draft_diff(original, sent, context);
+    };
     ai_origin_draft_.clear();
     clear_draft_history();
     source_caption_->clear();
-    sends_.do_send(Json(text.toStdString()));
+    sends_.do_send(Json(text.toStdString()), {}, std::move(record));
 }
 
 }  // namespace quillet::panel

@@ -76,12 +76,13 @@ SendPipeline::SendPipeline(ClientStatus& status, Notices& notices)
 {
 }
 
-void SendPipeline::do_send(const Json& phrase, const std::function<void()>& on_confirm)
+void SendPipeline::do_send(
+    const Json& phrase, const std::function<void()>& on_confirm, std::function<void()> on_sent)
 {
     const BlockList blocks = phrases::normalize_phrase(phrase);
     if (on_confirm)
         on_confirm();
-    send_blocks_async(phrases::prepare_direct_send_blocks(blocks));
+    send_blocks_async(phrases::prepare_direct_send_blocks(blocks), std::move(on_sent));
 }
 
 void SendPipeline::send_blocks_async(BlockList blocks, std::function<void()> on_sent)

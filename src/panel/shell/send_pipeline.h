@@ -52,8 +52,10 @@ public:
     bool sending() const { return sending_; }
 
     // A phrase value (a string or a block list): `on_confirm` runs first, before the in-flight
-    // check, then the blocks go out with the built-in variables filled.
-    void do_send(const Json& phrase, const std::function<void()>& on_confirm = {});
+    // check, then the blocks go out with the built-in variables filled; `on_sent` runs after the
+    // send (or its retry) succeeded.
+    void do_send(
+        const Json& phrase, const std::function<void()>& on_confirm = {}, std::function<void()> on_sent = {});
     // Sends ready blocks to the target current now; dropped silently while a send is in flight.
     // `on_sent` runs after a successful send.
     void send_blocks_async(BlockList blocks, std::function<void()> on_sent = {});

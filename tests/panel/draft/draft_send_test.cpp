@@ -1,5 +1,5 @@
-// The draft's hand-off: the draft diff record written before the send and only for an AI draft,
-// the send through the pipeline into the simulated chat, and ⌘Z inside the draft box.
+// The draft's hand-off: the draft diff record written once the send succeeded and only for an AI
+// draft, the send through the pipeline into the simulated chat, and Ctrl+Z inside the draft box.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -70,10 +70,16 @@ TEST_F(DraftSendTest, AnAiDraftWritesOneRecordAndASecondSendNone)
 
     QPushButton* primary = button(QStringLiteral("primary_button"));
     QTest::mouseClick(primary, Qt::LeftButton);
-    // The record is written before the send starts.
-    ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(primary->text(), QStringLiteral("发送中…"));
     EXPECT_FALSE(primary->isEnabled());
+    EXPECT_TRUE(view().ai_origin_draft().isEmpty());
+    EXPECT_TRUE(view().draft_history().empty());
+    EXPECT_FALSE(visible(QStringLiteral("undo_button")));
+    EXPECT_TRUE(app->window()->findChild<QLabel*>(QStringLiteral("source_caption"))->text().isEmpty());
+
+    // The record is written once the reply has reached the chat.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return primary->text() == QStringLiteral("发送"); }, WAIT_MS));
+    ASSERT_EQ(records().size(), 1u);
     const Json record = records().front();
     EXPECT_EQ(record["original"], "您好，订单已发货。");
     EXPECT_EQ(record["sent"], "您好，订单已发货，请留意物流。");
@@ -81,17 +87,33 @@ TEST_F(DraftSendTest, AnAiDraftWritesOneRecordAndASecondSendNone)
     EXPECT_EQ(record["context_msgs"], 3);
     EXPECT_EQ(record["source"], "ai_reply");
     EXPECT_EQ(record["edited"], true);
-    EXPECT_TRUE(view().ai_origin_draft().isEmpty());
-    EXPECT_TRUE(view().draft_history().empty());
-    EXPECT_FALSE(visible(QStringLiteral("undo_button")));
-    EXPECT_TRUE(app->window()->findChild<QLabel*>(QStringLiteral("source_caption"))->text().isEmpty());
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return primary->text() == QStringLiteral("发送"); }, WAIT_MS));
     EXPECT_EQ(box()->toPlainText(), QStringLiteral("您好，订单已发货，请留意物流。\n"));  // it stays
     press_send();
     EXPECT_EQ(records().size(), 1u);
     EXPECT_EQ(delivered(),
         (std::vector<std::string> { "您好，订单已发货，请留意物流。", "您好，订单已发货，请留意物流。" }));
+}
+
+// A reply that never reached the customer is not in the log; its retry, once it goes out, is.
+TEST_F(DraftSendTest, AFailedSendWritesNoRecordAndItsSuccessfulRetryOne)
+{
+    set_env("TOLK_ANSWER", "您好，订单已发货。");
+    start_with_three_messages();
+    generate();
+    desktop->set_accessibility_trusted(false);
+    press_send();
+    EXPECT_TRUE(delivered().empty());
+    EXPECT_FALSE(std::filesystem::exists(paths::draft_diff_file()));
+
+    desktop->set_accessibility_trusted(true);
+    QPushButton* retry = app->window()->findChild<QPushButton*>(QStringLiteral("inline_error_retry"));
+    ASSERT_NE(retry, nullptr);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered().empty(); }, WAIT_MS));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->send_pipeline().sending(); }, WAIT_MS));
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records().front()["original"], "您好，订单已发货。");
+    EXPECT_EQ(records().front()["sent"], "您好，订单已发货。");
 }
 
 TEST_F(DraftSendTest, ATextTypedAfterClearingIsStillRecordedAgainstTheAiDraft)
