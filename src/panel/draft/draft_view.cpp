@@ -80,7 +80,7 @@ DraftView::DraftView(Notices& notices, const Settings& settings, ClientStatus& s
     add_inset(column, draft_frame_, 12, 0, 12, 6);
     column->setStretch(column->count() - 1, 1);
     // The inline error bar stands directly above the draft box.
-    notices_.place_inline_error_host(column, column->count() - 1);
+    notices_.place_inline_error_host(this, column, column->count() - 1);
     anim_ = std::make_unique<LoadingAnimation>(
         draft_box_, [this](const QString& colour) { set_border(colour); });
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSizePolicy>
@@ -45,10 +46,33 @@ InlineErrorHost::InlineErrorHost(QWidget* parent)
     hide();
 }
 
-void InlineErrorHost::place(QBoxLayout* layout, int index)
+void InlineErrorHost::add_place(QWidget* view, QBoxLayout* layout, int index)
 {
-    layout->insertWidget(index, this);
-    placed_ = true;
+    places_.push_back({ view, layout, index });
+    view->installEventFilter(this);
+    if (view->isVisible() || !layout_)
+        move_to(places_.back());
+}
+
+bool InlineErrorHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        for (const Place& place : places_)
+            if (place.view == watched)
+                move_to(place);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InlineErrorHost::move_to(const Place& place)
+{
+    if (!place.layout || place.layout == layout_)
+        return;
+    // Out of the old place first, so that the index counts the new layout's own items only.
+    if (layout_)
+        layout_->removeWidget(this);
+    place.layout->insertWidget(place.index, this);
+    layout_ = place.layout;
     refresh_visibility();
 }
 
@@ -104,7 +128,7 @@ void InlineErrorHost::hide_error()
 
 void InlineErrorHost::refresh_visibility()
 {
-    setVisible(placed_ && bar_);
+    setVisible(layout_ && bar_);
 }
 
 }  // namespace quillet::panel

@@ -1,8 +1,10 @@
-// The inline error bar: failures of a send, a chat read or an AI run, shown in place above the
-// draft box with at most one action, until closed, retried, replaced or hidden.
+// The inline error bar: failures of a send, a chat read or an AI run, shown in place in the view
+// the agent is in (above the draft box, above the phrase cards) with at most one action, until
+// closed, retried, replaced or hidden.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QPointer>
 #include <QWidget>
@@ -11,14 +13,16 @@ class QBoxLayout;
 
 namespace quillet::panel {
 
-// Holds the one bar. The draft view places the host directly above its draft box; the host
-// takes no room while it holds no bar.
+// Holds the one bar. Each view gives the host a place; the host moves into the place of the view
+// being shown, so that a failure is seen whichever view the agent is in. It takes no room while it
+// holds no bar.
 class InlineErrorHost : public QWidget {
 public:
     explicit InlineErrorHost(QWidget* parent);
 
-    // Inserts the host into `layout` at `index`; until then a bar is kept but not seen.
-    void place(QBoxLayout* layout, int index);
+    // The host's place in `view`: `index` of `layout`. The host goes there now when the view is
+    // visible, and whenever the view is shown; until it has a place a bar is kept but not seen.
+    void add_place(QWidget* view, QBoxLayout* layout, int index);
 
     // Replaces the current bar. `retry`, when given, gets a button labelled `retry_label` that
     // removes the bar and then runs it.
@@ -28,11 +32,22 @@ public:
     void hide_error();
     QWidget* bar() const { return bar_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct Place {
+        QPointer<QWidget> view;
+        QPointer<QBoxLayout> layout;
+        int index = 0;
+    };
+
+    void move_to(const Place& place);
     void refresh_visibility();
 
     QPointer<QWidget> bar_;
-    bool placed_ = false;
+    std::vector<Place> places_;
+    QPointer<QBoxLayout> layout_;  // where the host stands now
 };
 
 }  // namespace quillet::panel

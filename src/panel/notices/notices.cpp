@@ -76,10 +76,10 @@ QWidget* Notices::current_inline_error() const
     return errors_ ? errors_->bar() : nullptr;
 }
 
-void Notices::place_inline_error_host(QBoxLayout* layout, int index)
+void Notices::place_inline_error_host(QWidget* view, QBoxLayout* layout, int index)
 {
     if (errors_)
-        errors_->place(layout, index);
+        errors_->add_place(view, layout, index);
 }
 
 void Notices::center_on_root(QWidget* window, int w, int h)

@@ -37,9 +37,9 @@ public:
         const QString& retry_label = QStringLiteral("重试"));
     void hide_inline_error();
     QWidget* current_inline_error() const;
-    // Where the bar appears: the draft view calls this once with its layout and the index just
-    // above its draft box. A bar shown earlier appears there at once.
-    void place_inline_error_host(QBoxLayout* layout, int index);
+    // Where the bar appears in `view`: each view calls this once with its layout and an index
+    // (the draft view's just above its draft box). The bar follows the agent into the view shown.
+    void place_inline_error_host(QWidget* view, QBoxLayout* layout, int index);
 
     // Sizes the hidden `window` of another view to w × h, centres it over the panel, shows it.
     void center_on_root(QWidget* window, int w, int h);

@@ -14,6 +14,7 @@
 #include "panel/look/fonts.h"
 #include "panel/look/palette.h"
 #include "panel/look/styles.h"
+#include "panel/notices/notices.h"
 #include "panel/notices/popup_menu.h"
 #include "panel/phrases/card_list.h"
 #include "panel/phrases/phrase_card.h"
@@ -135,6 +136,8 @@ void PhraseView::build_card_list(QVBoxLayout* column)
     empty_label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty_label_->setContentsMargins(0, 24, 0, 24);
     empty_label_->hide();
+    // A failed send shows its bar above the cards while this view is the one on screen.
+    notices_.place_inline_error_host(this, column, column->count());
     QHBoxLayout* row = add_row(column, 0, 4);
     row->addWidget(card_list_);
     row->addWidget(empty_label_);

@@ -32,7 +32,7 @@ protected:
         draft_box = new QPlainTextEdit;
         layout->addWidget(draft_box, 1);
         notices = std::make_unique<Notices>(root.get());
-        notices->place_inline_error_host(layout, 1);
+        notices->place_inline_error_host(root.get(), layout, 1);
     }
 
     void TearDown() override
@@ -166,7 +166,7 @@ TEST(InlineErrorHostPlacement, ABarShownBeforeTheDraftViewExistsAppearsOnceItIsP
 
     auto* layout = new QVBoxLayout(&panel);
     layout->addWidget(new QPlainTextEdit);
-    notices.place_inline_error_host(layout, 0);
+    notices.place_inline_error_host(&panel, layout, 0);
     EXPECT_TRUE(notices.current_inline_error()->isVisible());
 }
 

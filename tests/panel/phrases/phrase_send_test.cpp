@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "common/clock.h"
+#include "panel/draft/draft_view.h"
 #include "panel/guides/donation_panel.h"
 #include "panel/guides/donation_store.h"
 #include "panel/look/palette.h"
@@ -134,6 +135,30 @@ TEST_F(PhraseSendTest, NoChatSelectedOffersARetryThatDeliversOnceAChatIsOpen)
     EXPECT_EQ(delivered(), std::vector<std::string> { "您好" });
     EXPECT_EQ(app->notices().current_inline_error(), nullptr);
     settle_status();
+}
+
+// The bar follows the agent: a send that failed in the phrase view is seen there, and still in
+// the draft view after a switch, and back again.
+TEST_F(PhraseSendTest, AFailedSendIsShownInTheViewTheAgentIsIn)
+{
+    SceneBuilder no_chat;
+    no_chat.app("企业微信", "com.tencent.WeWorkMac", 4101)
+        .client("wechat_work")
+        .window(5101, "企业微信", { 100, 50, 800, 700 });
+    start_with(R"({"常用": ["您好"]})", no_chat);
+    app->switch_mode(QStringLiteral("phrases"));
+    key(1);
+    ASSERT_TRUE(wait_sent());
+    QWidget* bar = app->notices().current_inline_error();
+    ASSERT_NE(bar, nullptr);
+    for (const char* mode : { "phrases", "ai", "phrases" }) {
+        SCOPED_TRACE(mode);
+        app->switch_mode(QString::fromLatin1(mode));
+        QWidget* shown = mode == std::string_view("ai") ? static_cast<QWidget*>(&app->draft_view())
+                                                        : static_cast<QWidget*>(&app->phrase_view());
+        EXPECT_TRUE(shown->isAncestorOf(bar));
+        EXPECT_TRUE(bar->isVisible());
+    }
 }
 
 TEST_F(PhraseSendTest, AMissingImageIsReportedWithoutRetry)
