@@ -1,5 +1,7 @@
 #include "panel/guides/donation_panel.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include "common/paths.h"
@@ -15,6 +17,22 @@ DonationPanel::DonationPanel(QWidget* root, Notices& notices, Settings& settings
     , notices_(notices)
     , settings_(settings)
 {
+    since_input_.start();
+    qApp->installEventFilter(this);
+}
+
+bool DonationPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+        since_input_.restart();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void DonationPanel::show_donation_panel()
@@ -43,7 +61,17 @@ void DonationPanel::show_donation_panel()
 
 void DonationPanel::show_donation_panel_later()
 {
-    QTimer::singleShot(DONATION_PROMPT_DELAY_MS, this, &DonationPanel::show_donation_panel);
+    QTimer::singleShot(DONATION_PROMPT_DELAY_MS, this, &DonationPanel::show_when_idle);
+}
+
+void DonationPanel::show_when_idle()
+{
+    const qint64 busy_for = DONATION_IDLE_MS - since_input_.elapsed();
+    if (busy_for > 0) {
+        QTimer::singleShot(static_cast<int>(busy_for), this, &DonationPanel::show_when_idle);
+        return;
+    }
+    show_donation_panel();
 }
 
 void DonationPanel::on_send_succeeded()

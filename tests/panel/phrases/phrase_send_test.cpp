@@ -176,6 +176,28 @@ TEST_F(PhraseSendTest, AMissingImageIsReportedWithoutRetry)
     EXPECT_TRUE(delivered().empty());
 }
 
+// A due reminder waits while the agent goes on sending: its modal window would take the next
+// shortcut, and that send would never happen.
+TEST_F(PhraseSendTest, ADueReminderWaitsUntilTheAgentStopsSending)
+{
+    home.write("config.json", R"({"donation_send_count": 9})");
+    start_with(R"({"常用": ["好的"]})");
+    key(1);
+    ASSERT_TRUE(wait_sent());
+    QElapsedTimer since_last_key;
+    for (int send = 0; send < 5; ++send) {
+        QTest::qWait(DONATION_PROMPT_DELAY_MS);
+        ASSERT_EQ(app->donation().window(), nullptr);
+        key(1);
+        since_last_key.start();
+        ASSERT_TRUE(wait_sent());
+    }
+    EXPECT_EQ(delivered().size(), 6u);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->donation().window() != nullptr; }, WAIT_MS));
+    EXPECT_GE(since_last_key.elapsed(), DONATION_IDLE_MS * 95 / 100);
+    app->donation().window()->close();
+}
+
 TEST_F(PhraseSendTest, TheTenthSendOpensTheDonationWindowShortlyAfterSent)
 {
     home.write("config.json", R"({"donation_send_count": 8})");
