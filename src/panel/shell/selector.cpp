@@ -35,10 +35,15 @@ QString list_style()
 }
 
 // A grey pill with the chosen entry on the left and a chevron on the right, whose area darkens
-// while the pointer is on it.
+// while the pointer is on it. An entry too long for the pill loses its middle, so that both the
+// name and its status stay in sight, and shows whole in the tooltip and the open list.
 class Selector : public QComboBox {
 public:
-    Selector() { setAttribute(Qt::WA_Hover); }
+    Selector()
+    {
+        setAttribute(Qt::WA_Hover);
+        connect(this, &QComboBox::currentTextChanged, this, &Selector::update_tool_tip);
+    }
 
     void showPopup() override
     {
@@ -46,6 +51,7 @@ public:
         QWidget* frame = view()->parentWidget();
         if (frame->styleSheet().isEmpty())
             frame->setStyleSheet(list_style());
+        view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * PADDING);
         QComboBox::showPopup();
     }
 
@@ -80,8 +86,7 @@ protected:
         }
 
         painter.setPen(QColor(TEXT_MAIN));
-        painter.drawText(rect().adjusted(PADDING, 0, -(PADDING + ARROW_AREA), 0),
-            Qt::AlignLeft | Qt::AlignVCenter, currentText());
+        painter.drawText(text_area(), Qt::AlignLeft | Qt::AlignVCenter, shown_text());
 
         painter.setPen(QPen(QColor(TEXT_SUB), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF centre(width() - ARROW_AREA / 2.0 - 2, height() / 2.0);
@@ -92,8 +97,20 @@ protected:
         painter.drawPath(chevron);
     }
 
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QComboBox::resizeEvent(event);
+        update_tool_tip();
+    }
+
 private:
     QRectF arrow_area() const { return QRectF(width() - ARROW_AREA, 0, ARROW_AREA, height()); }
+    QRect text_area() const { return rect().adjusted(PADDING, 0, -(PADDING + ARROW_AREA), 0); }
+    QString shown_text() const
+    {
+        return fontMetrics().elidedText(currentText(), Qt::ElideMiddle, text_area().width());
+    }
+    void update_tool_tip() { setToolTip(shown_text() == currentText() ? QString() : currentText()); }
 
     bool on_arrow_ = false;
 };

@@ -51,6 +51,31 @@ TEST_F(SelectorTest, TheOpenListDrawsItsRowsInThePanelsColours)
     selector->hidePopup();
 }
 
+// A name too long for the pill keeps its start and its status in sight, and shows whole in the
+// tooltip and in the open list.
+TEST_F(SelectorTest, ALongEntryIsShortenedInTheMiddleAndShownWholeElsewhere)
+{
+    QComboBox* selector = make_selector(QStringLiteral("client_selector"));
+    selector->setParent(root.get());
+    selector->setFixedWidth(130);
+    const QString long_name = QStringLiteral("HexChatClient · 待验证");
+    selector->addItems({ QStringLiteral("微信 · 已连接"), long_name });
+    selector->show();
+    EXPECT_TRUE(selector->toolTip().isEmpty()) << "a short entry needs no tooltip";
+
+    selector->setCurrentIndex(1);
+    EXPECT_EQ(selector->toolTip(), long_name);
+    selector->setFixedWidth(400);
+    EXPECT_TRUE(selector->toolTip().isEmpty()) << "a pill wide enough shows it whole";
+
+    selector->setFixedWidth(130);
+    selector->showPopup();
+    QAbstractItemView* list = selector->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(long_name));
+    selector->hidePopup();
+}
+
 // The pill's arrow area darkens while the pointer is on it, not while it is on the text.
 TEST_F(SelectorTest, TheArrowAreaDarkensUnderThePointer)
 {
