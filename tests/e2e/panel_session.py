@@ -207,6 +207,13 @@ class PanelSession:
         origin = window.translate_coords(self.display.x.screen().root, 0, 0)
         return -origin.x, -origin.y, size.width, size.height
 
+    def frame_height(self, wid):
+        """The height of the window with the decorations its window manager drew around it."""
+        window = self.display.x.create_resource_object("window", wid)
+        extents = window.get_full_property(self.display.x.intern_atom("_NET_FRAME_EXTENTS"), 0)
+        top, bottom = (extents.value[2], extents.value[3]) if extents else (0, 0)
+        return window.get_geometry().height + top + bottom
+
     def keys(self, wid, *combos):
         """Presses key combinations (xdotool names, e.g. "ctrl+2") into the focused panel."""
         subprocess.run(["xdotool", "windowfocus", "--sync", str(wid)], env=self.env, check=True)

@@ -85,6 +85,9 @@ class NativeIrcTest(PanelTestCase):
         wait_for("the profile notice", lambda: session.count_colour(panel, INLINE_ERROR_BG) > BAR_PIXELS)
 
         wait_for("the panel beside HexChat", lambda: self.beside(session, panel, client))
+        # Frame against frame: the panel's title bar counts into its height as HexChat's does.
+        wait_for("the panel as tall as HexChat's frame",
+                 lambda: session.frame_height(panel) == session.frame_height(client))
         desktop.move_client(200, 150)
         wait_for("the panel following HexChat", lambda: self.beside(session, panel, client))
 

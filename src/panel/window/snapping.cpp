@@ -59,6 +59,7 @@ void Snapping::poll_snap()
     }
     const std::optional<Bounds> trusted = _snap_filter.validate(target_bounds_());
     if (trusted && panel_visible()) {
+        fit_frame_height(*trusted);
         // Against the panel's actual place, so that a panel moved away comes back by itself.
         const QPoint wanted = snap_position(*trusted);
         if (snap_move_needed(window_->pos(), wanted))
@@ -86,6 +87,16 @@ void Snapping::toggle_snap()
         snap_btn_->setText(snap_label(_snap_enabled));
     if (_snap_enabled)
         _snap_filter.reset();
+}
+
+void Snapping::fit_frame_height(const Bounds& target)
+{
+    const int decoration = window_->frameGeometry().height() - window_->height();
+    if (frame_fitted_ || decoration <= 0)
+        return;
+    frame_fitted_ = true;
+    if (window_->height() == target.height)
+        window_->resize(window_->width(), target.height - decoration);
 }
 
 bool Snapping::panel_visible() const

@@ -57,6 +57,9 @@ public:
 private:
     void schedule(int ms);
     void move_panel(QPoint position);
+    // Once the window manager has framed the panel: its frame as tall as the target's (the
+    // start made the panel's own area that tall), unless the agent has set a height meanwhile.
+    void fit_frame_height(const Bounds& target);
 
     QWidget* window_;
     DragFollowController::BoundsSource target_bounds_;
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<DragFollowController> _drag_follow;
     std::optional<QPoint> _pending_drag_pos;
     bool _drag_end_pending = false;
+    bool frame_fitted_ = false;
 };
 
 }  // namespace quillet::panel

@@ -32,11 +32,22 @@ TEST_F(SnappingTest, ThePollFollowsTheTargetWhenTheSceneMovesIt)
     move_target(160, 90);
     // The timer's own ticks, started 100 ms after start, bring it over.
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel() == QPoint(960, 90); }));
-    EXPECT_EQ(app->window()->size(), QSize(420, 700));  // position only; the height stays
+    // Frame against frame: the decorations count into the panel's height as into the target's.
+    EXPECT_EQ(app->window()->frameGeometry().size(), QSize(app->window()->frameGeometry().width(), 700));
 
+    // Then position only: the height stays.
     move_target(160, 90, 800, 500);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapping().filter().last()->height == 500; }));
-    EXPECT_EQ(app->window()->size(), QSize(420, 700));
+    EXPECT_EQ(app->window()->frameGeometry().height(), 700);
+}
+
+// A height the agent set before the window manager framed the panel is not taken back.
+TEST_F(SnappingTest, AHeightSetByHandBeforeTheFrameShowedStays)
+{
+    app->window()->resize(420, 650);
+    move_target(160, 90);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel() == QPoint(960, 90); }));
+    EXPECT_EQ(app->window()->size(), QSize(420, 650));
 }
 
 TEST_F(SnappingTest, AStrayFarReadingIsDroppedAndARealJumpIsTrustedAtItsSecondReading)
