@@ -48,6 +48,8 @@ public:
     // Replaces the draft box's whole text; the draft-changed handler runs.
     void ai_set_reply(const QString& text);
     QPlainTextEdit* draft_box() const { return draft_box_; }
+    // The messages of the last chat read, oldest first; empty before any.
+    const std::vector<ChatMessage>& last_read() const { return ai_messages_; }
 
     // The draft-changed handler: runs after every change of the draft box's text.
     void on_draft_modified();

@@ -11,6 +11,7 @@
 
 #include "common/paths.h"
 #include "im_clients/client_profiles.h"
+#include "input/input_primitives.h"
 #include "panel/draft/draft_view.h"
 #include "panel/guides/donation_panel.h"
 #include "panel/guides/permission_guide.h"
@@ -21,9 +22,11 @@
 #include "panel/shell/header_bar.h"
 #include "panel/shell/menus.h"
 #include "panel/shell/send_pipeline.h"
+#include "panel/shell/template_fill.h"
 #include "panel/window/keyboard_focus.h"
 #include "panel/window/snapping.h"
 #include "panel/window/window_follow.h"
+#include "phrases/fill_values.h"
 #include "platform/platform.h"
 
 namespace quillet::panel {
@@ -51,6 +54,12 @@ PanelApp::PanelApp()
     send_pipeline_ = std::make_unique<SendPipeline>(*status_, notices_);
     connect(send_pipeline_.get(), &SendPipeline::send_succeeded, donation_.get(),
         &DonationPanel::on_send_succeeded);
+    // The customer's name comes from the chat the draft view read last.
+    template_fill_ = std::make_unique<TemplateFill>(notices_, settings_, [this] {
+        return phrases::known_values(
+            draft_view_ ? draft_view_->last_read() : std::vector<ChatMessage> {}, input::get_clipboard());
+    });
+    send_pipeline_->set_filler([this](const BlockList& blocks) { return template_fill_->fill(blocks); });
     ai_settings_ = std::make_unique<AiSettings>(window_.get(), settings_, notices_);
 
     build_contents();

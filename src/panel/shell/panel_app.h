@@ -30,6 +30,7 @@ class PermissionGuide;
 class PhraseView;
 class SelfCheck;
 class SendPipeline;
+class TemplateFill;
 class Snapping;
 
 // Delays of the start-up steps, counted from the end of construction.
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<DonationPanel> donation_;
     std::unique_ptr<SelfCheck> self_check_;
     std::unique_ptr<SendPipeline> send_pipeline_;
+    std::unique_ptr<TemplateFill> template_fill_;
     std::unique_ptr<AiSettings> ai_settings_;
     HeaderBar* header_ = nullptr;
     PhraseView* phrase_view_ = nullptr;
