@@ -5,7 +5,7 @@
 
 #include "chat_message_print.h"
 #include "client_scenes.h"
-#include "im_clients/profile_adapter.h"
+#include "im_clients/chat_program_adapter.h"
 #include "im_clients/profile_chat_lines.h"
 #include "send_fixtures.h"
 
@@ -54,10 +54,10 @@ ChatProgramProfile work_profile()
     return profile;
 }
 
-TEST(ProfileAdapter, SendsThroughTheFocusedInputAndTheMessageArrivesOnce)
+TEST(ChatProgramAdapter, SendsThroughTheFocusedInputAndTheMessageArrivesOnce)
 {
     const auto desktop = install_with_clipboard(add_wechat_work(platform::SceneBuilder().virtual_time()));
-    ProfileAdapter adapter(work_profile());
+    ChatProgramAdapter adapter(work_profile());
     EXPECT_TRUE(adapter.is_running());
     ASSERT_TRUE(adapter.send_blocks({ make_text_block("您好，已为您登记") }));
 
@@ -67,30 +67,30 @@ TEST(ProfileAdapter, SendsThroughTheFocusedInputAndTheMessageArrivesOnce)
     EXPECT_EQ(desktop->pasteboard_string(platform::PASTEBOARD_TYPE_STRING), PREVIOUS_CLIPBOARD);
 }
 
-TEST(ProfileAdapter, AProgramThatIsNotRunningSendsNothing)
+TEST(ChatProgramAdapter, AProgramThatIsNotRunningSendsNothing)
 {
     const auto desktop = install_with_clipboard(add_wechat_work(platform::SceneBuilder().virtual_time()));
     ChatProgramProfile profile = work_profile();
     profile.process_names = { "hexchat" };
-    ProfileAdapter adapter(profile);
+    ChatProgramAdapter adapter(profile);
     EXPECT_FALSE(adapter.send_blocks({ make_text_block("你好") }));
     EXPECT_TRUE(desktop->journal().empty());
 }
 
-TEST(ProfileAdapter, AnInputItCannotFindStopsBeforeAnyPaste)
+TEST(ChatProgramAdapter, AnInputItCannotFindStopsBeforeAnyPaste)
 {
     // WeChat shows only its windows to accessibility: there is no input to focus.
     const auto desktop = install_with_clipboard(add_wechat(platform::SceneBuilder().virtual_time()));
     ChatProgramProfile profile = work_profile();
     profile.process_names = { "微信" };
-    ProfileAdapter adapter(profile);
+    ChatProgramAdapter adapter(profile);
     EXPECT_EQ(unsupported_message([&] { adapter.send_blocks({ make_text_block("你好") }); }),
         "工作台 未找到可输入的聊天框（请确认已开启辅助功能）");
     for (const auto& entry : desktop->journal())
         EXPECT_NE(entry.kind, "key");
 }
 
-TEST(ProfileAdapter, TheInputMustTakeTypingAndShowThePasteBeforeReturn)
+TEST(ChatProgramAdapter, TheInputMustTakeTypingAndShowThePasteBeforeReturn)
 {
     ChatProgramProfile profile = work_profile();
     profile.process_names = { "凯沃" };
@@ -109,7 +109,7 @@ TEST(ProfileAdapter, TheInputMustTakeTypingAndShowThePasteBeforeReturn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto desktop = install_with_clipboard(kaiwo_with_text_area_before_the_input(c.first));
-        ProfileAdapter adapter(profile);
+        ChatProgramAdapter adapter(profile);
         bool sent = false;
         EXPECT_EQ(
             unsupported_message([&] { sent = adapter.send_blocks({ make_text_block("在吗") }); }), c.error);
