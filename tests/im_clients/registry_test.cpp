@@ -236,6 +236,21 @@ TEST(WindowBounds, WindowsThatCannotBeTheMainWindowGiveNothing)
     EXPECT_EQ(ChatProgramAdapter(served_profile(WECHAT_WORK_ID)).window_bounds(), std::nullopt);
 }
 
+TEST(Registry, TheUsersProfilesLieOverTheServedClients)
+{
+    const quillet::testing::TempHome home;
+    home.write("client_profiles.json", R"({"programs": [
+        {"id": "kaiwo", "name": "凯沃测试版", "process_names": ["凯沃"]},
+        {"id": "hexchat", "name": "HexChat", "process_names": ["hexchat"]}]})");
+    SceneBuilder().install();
+    std::vector<std::string> labels;
+    for (const DiscoveredClient& client : discover_clients(std::vector<ApplicationInfo> {}))
+        labels.push_back(client.client_id + " " + client.menu_label());
+    EXPECT_EQ(labels,
+        (std::vector<std::string> { "wechat_work 企业微信 · 未安装", "wechat 微信 · 未安装",
+            "kaiwo 凯沃测试版 · 未安装", "hexchat HexChat · 未安装" }));
+}
+
 TEST(Adapter, ProvidersReplaceThePlatformLookups)
 {
     const auto desktop = wework_windows().install();
