@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client_scenes.h"
-#include "im_clients/kaiwo.h"
-#include "im_clients/wechat.h"
+#include "im_clients/chat_program_adapter.h"
+#include "im_clients/served_profiles.h"
 #include "send_fixtures.h"
 
 namespace quillet::im {
@@ -15,8 +15,8 @@ using platform::SceneBuilder;
 using Kinds = std::vector<std::string>;
 using MakeAdapter = std::function<std::shared_ptr<IMClientAdapter>()>;
 
-const MakeAdapter KAIWO = [] { return std::make_shared<KaiwoAdapter>(); };
-const MakeAdapter WECHAT = [] { return std::make_shared<WechatAdapter>(); };
+const MakeAdapter KAIWO = [] { return std::make_shared<ChatProgramAdapter>(served_profile(KAIWO_ID)); };
+const MakeAdapter WECHAT = [] { return std::make_shared<ChatProgramAdapter>(served_profile(WECHAT_ID)); };
 const Kinds WECHAT_CLICK = { "activate", "mouse", "focus", "mouse" };
 
 SceneBuilder scene_with(SceneBuilder& (*add)(SceneBuilder&))
