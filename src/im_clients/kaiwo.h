@@ -11,7 +11,7 @@ namespace quillet::im {
 class KaiwoAdapter : public NamedClientAdapter {
 public:
     static constexpr const char* CLIENT_ID = "kaiwo";
-    // The name System Events knows the process by.
+    // The name Return is sent to.
     static constexpr const char* PROCESS_NAME = "凯沃";
     // Right after activation the window list can still be empty.
     static constexpr int WINDOW_LIST_ATTEMPTS = 5;

@@ -1,6 +1,6 @@
 // How a message goes into a client whose chat input already has the focus: its text blocks
 // pasted as one text, or, when any block is an image, all blocks composed into one picture and
-// pasted as PNG. Return then goes to the client's process through System Events.
+// pasted as PNG. Return then goes to the client's process by name.
 #pragma once
 
 #include <optional>

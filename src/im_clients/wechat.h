@@ -13,7 +13,7 @@ namespace quillet::im {
 class WechatAdapter : public NamedClientAdapter {
 public:
     static constexpr const char* CLIENT_ID = "wechat";
-    // System Events knows the process by this name, whatever its localized name.
+    // Return is sent to the process by this name, whatever its localized name.
     static constexpr const char* PROCESS_NAME = "WeChat";
     // The click is held this long, and the input given this long to take the focus.
     static constexpr double CLICK_HOLD_SECONDS = 0.05;

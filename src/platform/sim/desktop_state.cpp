@@ -74,7 +74,7 @@ RectF SimWindow::rect() const
         bounds.height.value_or(0) };
 }
 
-std::string SimApp::system_events_name() const
+std::string SimApp::effective_process_name() const
 {
     return process_name.value_or(name.value_or(""));
 }
@@ -139,13 +139,6 @@ SimApp* DesktopState::running_app(std::int64_t pid)
 const SimApp* DesktopState::running_app(std::int64_t pid) const
 {
     return const_cast<DesktopState*>(this)->running_app(pid);
-}
-
-SimApp* DesktopState::app_with_process_name(const std::string& name)
-{
-    const auto it = std::find_if(apps.begin(), apps.end(),
-        [&name](const SimApp& app) { return app.running && app.system_events_name() == name; });
-    return it == apps.end() ? nullptr : &*it;
 }
 
 SimWindow* DesktopState::window(std::int64_t number)
@@ -217,12 +210,11 @@ void paste_into_frontmost(DesktopState& state)
     }
 }
 
-void send_input(DesktopState& state, const std::string& process_name)
+void send_input(DesktopState& state, SimApp& app)
 {
-    SimApp* app = state.app_with_process_name(process_name);
-    if (app == nullptr || !app->client)
+    if (!app.client)
         return;
-    ClientState& client = *app->client;
+    ClientState& client = *app.client;
     // Consecutive text goes out as one message and every picture as its own; blank text is not sent.
     std::vector<InputPiece> outgoing;
     for (const InputPiece& piece : client.input) {
@@ -244,12 +236,12 @@ void send_input(DesktopState& state, const std::string& process_name)
         message.picture = piece.is_picture();
         message.text = piece.text;
         message.picture_png = piece.png;
-        Json detail = { { "app", app->label() } };
+        Json detail = { { "app", app.label() } };
         if (piece.is_picture())
             detail["picture"] = picture_detail(piece.png);
         else
             detail["text"] = piece.text;
-        append_message(state, *app, std::move(message));
+        append_message(state, app, std::move(message));
         state.journal.record("deliver", std::move(detail));
     }
 }

@@ -59,7 +59,7 @@ struct SceneApp {
     std::optional<std::string> name;  // localizedName
     std::optional<std::string> bundle_id;
     std::int64_t pid = 0;  // assigned when the scene gives none
-    std::optional<std::string> process_name;  // System Events name; the localized name when absent
+    std::optional<std::string> process_name;  // the name Return is sent to; the localized name when absent
     std::optional<ClientKind> client;
     std::vector<SceneWindow> windows;
     std::optional<SceneChat> chat;  // absent: no chat is selected

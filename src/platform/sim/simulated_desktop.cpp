@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "common/atomic_file.h"
-#include "platform/sim/apple_script.h"
 #include "platform/sim/desktop_change.h"
 #include "platform/sim/desktop_state.h"
 
@@ -126,16 +125,6 @@ void SimulatedDesktop::remove_monitor(MonitorHandle handle)
 {
     const std::lock_guard lock(mutex_);
     state_->monitors.erase(handle);
-}
-
-void SimulatedDesktop::run_osascript(const std::string& script)
-{
-    const Change change(*this);
-    state_->journal.record("script", { { "script", script } });
-    if (!state_->permissions.accessibility)
-        return;
-    if (const auto target = return_script_target(script))
-        send_input(*state_, *target);
 }
 
 void SimulatedDesktop::open_url(const std::string& link)
