@@ -173,23 +173,23 @@ void NativeDesktop::open_url(const std::string& link)
     xdg_open(link);
 }
 
-bool NativeDesktop::is_process_trusted()
+bool NativeDesktop::accessibility_enabled()
 {
     return accessibility_->trees_available();
 }
 
-void NativeDesktop::request_accessibility_access()
+void NativeDesktop::request_accessibility()
 {
     enable_desktop_accessibility();
 }
 
 // X11 lets every client read every window: there is nothing to ask for.
-std::optional<bool> NativeDesktop::preflight_screen_capture_access()
+std::optional<bool> NativeDesktop::screen_capture_allowed()
 {
     return true;
 }
 
-void NativeDesktop::request_screen_capture_access()
+void NativeDesktop::request_screen_capture()
 {
 }
 

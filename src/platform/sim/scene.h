@@ -70,12 +70,12 @@ struct SceneApp {
 struct ScenePermissions {
     bool accessibility = true;
     bool screen_recording = true;
-    bool screen_capture_preflight = true;  // the system has CGPreflightScreenCaptureAccess
+    bool screen_capture_preflight = true;  // the system can tell whether capture is allowed
     bool grant_when_settings_opened = false;  // opening a privacy pane grants its permission
 };
 
 struct SceneScreen {
-    RectF frame { 0, 0, 1440, 900 };  // NSScreen frame, origin bottom left of the primary screen
+    RectF frame { 0, 0, 1440, 900 };  // in points, origin bottom left of the primary screen
     double scale = 1;  // pixels per point of window captures
 };
 

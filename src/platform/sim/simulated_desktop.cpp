@@ -139,18 +139,18 @@ void SimulatedDesktop::open_url(const std::string& link)
         state_->permissions.screen_recording = true;
 }
 
-bool SimulatedDesktop::is_process_trusted()
+bool SimulatedDesktop::accessibility_enabled()
 {
     const std::lock_guard lock(mutex_);
     return state_->permissions.accessibility;
 }
 
 // The simulated system grants Accessibility in its settings page only.
-void SimulatedDesktop::request_accessibility_access()
+void SimulatedDesktop::request_accessibility()
 {
 }
 
-std::optional<bool> SimulatedDesktop::preflight_screen_capture_access()
+std::optional<bool> SimulatedDesktop::screen_capture_allowed()
 {
     const std::lock_guard lock(mutex_);
     if (!state_->permissions.screen_capture_preflight)
@@ -158,7 +158,7 @@ std::optional<bool> SimulatedDesktop::preflight_screen_capture_access()
     return state_->permissions.screen_recording;
 }
 
-void SimulatedDesktop::request_screen_capture_access()
+void SimulatedDesktop::request_screen_capture()
 {
     const std::lock_guard lock(mutex_);
     if (state_->permissions.screen_capture_preflight)

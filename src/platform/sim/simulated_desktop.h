@@ -74,10 +74,10 @@ public:
     // SystemPrograms
     void open_url(const std::string& link) override;
     // Permissions
-    bool is_process_trusted() override;
-    void request_accessibility_access() override;
-    std::optional<bool> preflight_screen_capture_access() override;
-    void request_screen_capture_access() override;
+    bool accessibility_enabled() override;
+    void request_accessibility() override;
+    std::optional<bool> screen_capture_allowed() override;
+    void request_screen_capture() override;
     // TextRecognition
     std::optional<std::vector<int>> supported_text_recognition_revisions() override;
     TextRecognitionResult recognize_text(const QImage& image, const TextRecognitionRequest& request) override;
