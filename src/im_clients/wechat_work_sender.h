@@ -1,5 +1,5 @@
 // The WeChat Work sender: text, pictures and mixed blocks put into the open chat through the
-// clipboard, Cmd+V and Return, with the fixed waits the client needs between the steps.
+// clipboard, Ctrl+V and Return, with the fixed waits the client needs between the steps.
 #pragma once
 
 #include <stdexcept>
@@ -11,7 +11,7 @@
 
 namespace quillet::im {
 
-// Waits of the picture path: clipboard to Cmd+V, Cmd+V to Return, Return to the clipboard restore.
+// Waits of the picture path: clipboard to Ctrl+V, Ctrl+V to Return, Return to the clipboard restore.
 inline constexpr double IMAGE_PASTE_SECONDS = 0.1;
 inline constexpr double IMAGE_SEND_SECONDS = 0.5;
 inline constexpr double IMAGE_RESTORE_SECONDS = 0.2;
@@ -26,7 +26,7 @@ public:
     NoChatWindowError();
 };
 
-// Cmd+V did not reach the chat input (its value does not hold the text after the input::paste), so
+// Ctrl+V did not reach the chat input (its value does not hold the text after the input::paste), so
 // Return was not pressed: "企业微信的输入框没有收到粘贴的内容，消息未发送".
 class PasteNotReceivedError : public std::runtime_error {
 public:

@@ -220,7 +220,7 @@ TEST_F(WechatWorkSender, NothingGoesOutUnlessTheInputTakesThePaste)
             true, "请先在企业微信中选中聊天窗口", { "activate" } },
         { "disabled input", reshaped(B::node("AXWindow", { B::nest(6, disabled_input) })), true,
             "请先在企业微信中选中聊天窗口", { "activate" } },
-        // Not activated, so Cmd+V goes to the application in front.
+        // Not activated, so Ctrl+V goes to the application in front.
         { "paste into another application", other_app_in_front, false,
             "企业微信的输入框没有收到粘贴的内容，消息未发送",
             { "focus", "pasteboard_clear", "pasteboard_write", "key", "key", "pasteboard_clear",
