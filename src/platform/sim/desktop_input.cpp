@@ -93,7 +93,7 @@ void SimulatedDesktop::post_key_event(Key key, bool key_down, Modifiers modifier
     const Change change(*this);
     Json detail
         = { { "key", key_name(key) }, { "down", key_down }, { "modifiers", modifier_names(modifiers) } };
-    if (const SimApp* front = state_->frontmost ? state_->running_app(*state_->frontmost) : nullptr)
+    if (const SimApp* front = state_->frontmost_app())
         detail["target"] = front->label();
     state_->journal.record("key", std::move(detail));
     // Only Primary+V does anything: the clients drop a posted bare Return.
@@ -114,7 +114,7 @@ bool SimulatedDesktop::send_return(const std::string& process)
 {
     const Change change(*this);
     state_->journal.record("return", { { "process", process } });
-    SimApp* front = state_->frontmost ? state_->running_app(*state_->frontmost) : nullptr;
+    SimApp* front = state_->frontmost_app();
     if (!state_->permissions.accessibility || front == nullptr || front->effective_process_name() != process)
         return false;
     send_input(*state_, *front);

@@ -141,6 +141,11 @@ const SimApp* DesktopState::running_app(std::int64_t pid) const
     return const_cast<DesktopState*>(this)->running_app(pid);
 }
 
+SimApp* DesktopState::frontmost_app()
+{
+    return frontmost ? running_app(*frontmost) : nullptr;
+}
+
 SimWindow* DesktopState::window(std::int64_t number)
 {
     const auto it = std::find_if(windows.begin(), windows.end(),
@@ -192,7 +197,7 @@ const SimWindow* window_at(const DesktopState& state, PointF point)
 
 void paste_into_frontmost(DesktopState& state)
 {
-    SimApp* app = state.frontmost ? state.running_app(*state.frontmost) : nullptr;
+    SimApp* app = state.frontmost_app();
     if (app == nullptr || !app->client || app->client->input_node == 0
         || app->focused != app->client->input_node)
         return;

@@ -91,6 +91,8 @@ struct DesktopState {
 
     SimApp* running_app(std::int64_t pid);
     const SimApp* running_app(std::int64_t pid) const;
+    // The application in front, the target of keys; nullptr when none is.
+    SimApp* frontmost_app();
     SimWindow* window(std::int64_t number);
     const PasteboardItem* pasteboard_item(const std::string& type) const;
 };

@@ -39,11 +39,13 @@ X11Input::X11Input(X11Connection& x)
     available_ = XTestQueryExtension(x_.display(), &event_base, &error_base, &major, &minor);
 }
 
-void X11Input::press(unsigned long keysym, bool down)
+bool X11Input::press(unsigned long keysym, bool down)
 {
     const KeyCode code = XKeysymToKeycode(x_.display(), keysym);
-    if (code != 0)
-        XTestFakeKeyEvent(x_.display(), code, down ? True : False, CurrentTime);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(x_.display(), code, down ? True : False, CurrentTime);
+    return true;
 }
 
 void X11Input::post_key_event(Key key, bool key_down, Modifiers modifiers)
@@ -88,10 +90,10 @@ bool X11Input::send_return(const std::string& process)
     const auto pid = active ? window_pid(x_, *active) : std::nullopt;
     if (!pid || !process_has_name(*pid, process))
         return false;
-    press(XK_Return, true);
-    press(XK_Return, false);
+    // A keyboard map without Return types nothing, which is no delivery.
+    const bool typed = press(XK_Return, true) && press(XK_Return, false);
     XFlush(x_.display());
-    return true;
+    return typed;
 }
 
 }  // namespace quillet::platform

@@ -24,7 +24,8 @@ public:
     bool send_return(const std::string& process);
 
 private:
-    void press(unsigned long keysym, bool down);
+    // False when the keyboard map has no key for the keysym.
+    bool press(unsigned long keysym, bool down);
 
     X11Connection& x_;
     bool available_ = false;
