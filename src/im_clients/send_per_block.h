@@ -13,7 +13,7 @@ namespace quillet::im {
 
 class ChatProgramAdapter;
 
-// Waits of the picture path: clipboard to Cmd+V, Cmd+V to Return, Return to the clipboard restore.
+// Waits of the picture path: clipboard to Ctrl+V, Ctrl+V to Return, Return to the clipboard restore.
 inline constexpr double IMAGE_PASTE_SECONDS = 0.1;
 inline constexpr double IMAGE_SEND_SECONDS = 0.5;
 inline constexpr double IMAGE_RESTORE_SECONDS = 0.2;
@@ -28,7 +28,7 @@ public:
     explicit NoChatWindowError(const std::string& display_name = "企业微信");
 };
 
-// Cmd+V did not reach the chat input (its value does not hold the text after the paste), so
+// Ctrl+V did not reach the chat input (its value does not hold the text after the paste), so
 // Return was not pressed: "企业微信的输入框没有收到粘贴的内容，消息未发送".
 class PasteNotReceivedError : public std::runtime_error {
 public:

@@ -1,5 +1,5 @@
 // The WeChat Work sender: text, pictures and mixed blocks put into the open chat through the
-// clipboard, Cmd+V and Return, by the per-block send steps on WeChat Work's program.
+// clipboard, Ctrl+V and Return, by the per-block send steps on WeChat Work's program.
 #pragma once
 
 #include <string>

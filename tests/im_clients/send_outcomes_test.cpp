@@ -62,7 +62,7 @@ TEST(SendOutcomes, NothingSentOrAnError)
         // The click lands and the paste finds no input; delivery is never confirmed, so it counts.
         { "微信, no chat selected", WECHAT, scene_with(add_wechat_without_chat), { make_text_block("在吗") },
             true, "",
-            { "activate", "mouse", "mouse", "pasteboard_clear", "pasteboard_write", "key", "key", "script",
+            { "activate", "mouse", "mouse", "pasteboard_clear", "pasteboard_write", "key", "key", "return",
                 "pasteboard_clear", "pasteboard_write" } },
         { "微信, not running", WECHAT, SceneBuilder().virtual_time(), { make_text_block("在吗") }, false, "",
             {} },

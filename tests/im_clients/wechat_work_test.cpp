@@ -71,7 +71,7 @@ TEST_F(WechatWorkClient, TextWithAPictureGoesOutAsOneComposedPicture)
     const auto journal = desktop->journal();
     EXPECT_EQ(journal_kinds(journal),
         (std::vector<std::string> { "activate", "focus", "pasteboard_clear", "pasteboard_write", "key",
-            "paste", "key", "script", "deliver", "pasteboard_clear", "pasteboard_write" }));
+            "paste", "key", "return", "deliver", "pasteboard_clear", "pasteboard_write" }));
     const Json& picture = journal[8].detail["picture"];
     EXPECT_EQ(picture["width"], 900);
     EXPECT_GT(picture["height"], 300 + 2 * 28);
