@@ -22,7 +22,7 @@ ChatProgramProfile identity(
 }
 
 // The default target: an accessibility tree with the input and the message table in it. It is
-// driven only under its Chinese name, the one System Events knows it by.
+// driven only under its Chinese name, the one its Return is sent to.
 ChatProgramProfile wechat_work()
 {
     ChatProgramProfile profile = identity(WECHAT_WORK_ID, "企业微信", { "企业微信", "WeCom", "WeChat Work" },
