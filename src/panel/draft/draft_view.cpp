@@ -73,7 +73,7 @@ DraftView::DraftView(Notices& notices, const Settings& settings, ClientStatus& s
 
     draft_frame_ = make_text_box(draft_box_, QStringLiteral("draft_box"), panel_font(12));
     draft_frame_->setMinimumHeight(88);
-    // ⌘Z steps back through the draft history; the box's own undo would step through streamed
+    // Ctrl+Z steps back through the draft history; the box's own undo would step through streamed
     // pieces and the program's replacements instead.
     draft_box_->setUndoRedoEnabled(false);
     connect(draft_box_, &QPlainTextEdit::textChanged, this, &DraftView::on_draft_modified);
@@ -316,7 +316,7 @@ void DraftView::bind_shortcuts(QWidget* window)
 
 bool DraftView::eventFilter(QObject* watched, QEvent* event)
 {
-    // Text inputs claim ⌘Z for their own undo before window shortcuts are looked at; leaving
+    // Text inputs claim Ctrl+Z for their own undo before window shortcuts are looked at; leaving
     // the claim unanswered lets the window's undo shortcut have the keys.
     if (event->type() == QEvent::ShortcutOverride && is_undo_keys(static_cast<QKeyEvent*>(event))) {
         const auto* widget = qobject_cast<QWidget*>(watched);

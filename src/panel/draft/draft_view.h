@@ -59,7 +59,7 @@ public:
     void sync_primary_action();
     void insert_phrase_to_draft(const Json& phrase);
     void show_ai_settings();
-    // The draft view's shortcuts (undo), bound on the whole panel window: ⌘Z undoes the draft
+    // The draft view's shortcuts (undo), bound on the whole panel window: Ctrl+Z undoes the draft
     // whichever widget has the focus, text inputs included.
     void bind_shortcuts(QWidget* window);
 

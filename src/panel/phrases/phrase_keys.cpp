@@ -1,5 +1,6 @@
-// The phrase view's shortcuts and its sends: ⌘1 to ⌘9 for the visible phrases, ⌘Return for the
-// custom message, ⌘F and Escape for the search. ⌘ is Ctrl on this platform.
+// The phrase view's shortcuts and its sends: Ctrl+1 to Ctrl+9 for the visible phrases, Ctrl+Return
+// for the custom message, Ctrl+F and Escape for the search. Qt's Ctrl is ⌘ on macOS, so the same
+// bindings give the ⌘ shortcuts there.
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -49,13 +49,13 @@ public:
     PanelApp();
     ~PanelApp() override;
 
-    // Runs the event loop until the close sequence or ⌘Q ends it.
+    // Runs the event loop until the close sequence or Ctrl+Q ends it.
     int run();
     // The close sequence: stores the draft text, stops drag follow, ends the loop.
     void on_close();
-    // ⌘Q: ends the loop at once, storing nothing.
+    // Ctrl+Q: ends the loop at once, storing nothing.
     void quit_now();
-    // ⌘W: hides the window; timers and background work go on.
+    // Ctrl+W: hides the window; timers and background work go on.
     void hide_window();
     // Shows the window with the keyboard focus: at start, and again when a second start of the
     // program hands over to this one.
