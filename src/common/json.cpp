@@ -19,7 +19,8 @@ Json parse_json_bounded(std::string_view text, int max_depth)
     };
     try {
         return Json::parse(text, refuse_deep);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Not only parse errors: a number beyond a double is an out_of_range error of the parser.
         throw JsonError(error.what());
     }
 }

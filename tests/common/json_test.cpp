@@ -57,7 +57,8 @@ TEST(ParseJsonBounded, TakesNestingUpToTheBoundAndRefusesOneLevelMore)
 
 TEST(ParseJsonBounded, ReportsTextThatIsNotJsonAsJsonError)
 {
-    for (const std::string text : { "", "{", "{\"a\":1,}", "[1] x", "nul" }) {
+    for (const std::string text : { "", "{", "{\"a\":1,}", "[1] x", "nul", "{\"x\": 1e400}", "[-1e400]",
+             "{\"a\":[1,2,{\"b\":9e99999}]}" }) {
         SCOPED_TRACE(text);
         EXPECT_THROW(parse_json_bounded(text), JsonError);
         EXPECT_FALSE(try_parse_json_bounded(text).has_value());

@@ -147,6 +147,8 @@ TEST(ResolveKbRoot, TakesTheRouterFilesLibraryElseAsksTheTool)
             R"({"default_active": "z", "libraries": [{"id": "a", "root": "/a"}]})", listed },
         { "no libraries", R"({"default_active": "a"})", listed },
         { "not JSON", R"({"libraries": [)", listed },
+        { "a number beyond a double", R"({"libraries": [{"id": "a", "root": "/lib/a", "n": 1e400}]})",
+            listed },
         { "not an object", R"([{"id": "a", "root": "/lib/a"}])", listed },
         { "no router file", "", listed },
     };
