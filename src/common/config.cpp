@@ -1,6 +1,7 @@
 #include "common/config.h"
 
 #include "common/atomic_file.h"
+#include "common/damaged_file.h"
 #include "common/paths.h"
 
 namespace quillet::config {
@@ -26,21 +27,41 @@ void overlay(Json& base, const Json& extra)
         base[key] = value;
 }
 
+// The stored object; nothing when the file is missing or unreadable, and a null value when it
+// was read but holds no JSON object.
+std::optional<Json> read_stored(const std::filesystem::path& file)
+{
+    std::string bytes;
+    try {
+        bytes = read_file(file);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+    std::optional<Json> stored = try_parse_json_bounded(bytes);
+    if (!stored || !stored->is_object())
+        return Json();
+    return stored;
+}
+
 }  // namespace
 
 Json load_config(const std::filesystem::path& file)
 {
     Json result = defaults();
-    std::string bytes;
-    try {
-        bytes = read_file(file);
-    } catch (const IoError&) {
-        return result;
-    }
-    const std::optional<Json> stored = try_parse_json_bounded(bytes);
-    if (stored && stored->is_object())
+    if (const std::optional<Json> stored = read_stored(file); stored && stored->is_object())
         overlay(result, *stored);
     return result;
+}
+
+std::filesystem::path set_aside_damaged(const std::filesystem::path& file)
+{
+    const std::optional<Json> stored = read_stored(file);
+    if (!stored || stored->is_object())
+        return {};
+    const std::filesystem::path backup = damaged_backup_name(file);
+    std::error_code ec;
+    std::filesystem::rename(file, backup, ec);
+    return ec ? file : backup;
 }
 
 Json load_config()
@@ -50,6 +71,9 @@ Json load_config()
 
 void save_config(const Json& data, const std::filesystem::path& file)
 {
+    // A damaged file is the agent's settings with a typo in them: never write over it unkept.
+    if (set_aside_damaged(file) == file)
+        throw IoError("配置文件损坏且无法备份：" + file.string());
     Json merged = load_config(file);
     if (data.is_object())
         overlay(merged, data);

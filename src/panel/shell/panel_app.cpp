@@ -50,6 +50,7 @@ PanelApp::PanelApp()
     const std::filesystem::path damaged_backup = phrases::damaged_file_marker();
     current_group_ = phrases_.empty() ? std::string() : phrases_.begin().key();
 
+    const std::filesystem::path damaged_config = config::set_aside_damaged(paths::config_file());
     config_ = config::load_config();
     density_ = density_of(config_);
 
@@ -70,6 +71,17 @@ PanelApp::PanelApp()
     bind_shortcuts();
     window_->on_close_request([this] { on_close(); });
     schedule_startup_steps(damaged_backup);
+    if (!damaged_config.empty()) {
+        const QString notice = damaged_config == paths::config_file()
+            ? QStringLiteral("配置文件损坏且无法备份，当前使用默认设置")
+            : QStringLiteral("配置文件损坏，已备份为 %1，当前使用默认设置")
+                  .arg(QString::fromStdString(damaged_config.filename().string()));
+        // Beside a damaged library's notice it comes as a toast, so that neither hides the other.
+        schedule_startup_step(DAMAGED_NOTICE_MS, QStringLiteral("config_notice"),
+            [this, notice, toast = !damaged_backup.empty()] {
+                toast ? notices_.show_toast(notice) : notices_.show_inline_error(notice);
+            });
+    }
     show_window();
 }
 

@@ -151,6 +151,27 @@ TEST_F(PanelAppTest, DelayedStartUpStepsRunInTheirOrder)
     EXPECT_EQ(notice->text(), QStringLiteral("✕ 话术文件损坏，已备份为 %1，当前使用默认话术").arg(backup));
 }
 
+TEST_F(PanelAppTest, ADamagedConfigurationIsSetAsideWithANotice)
+{
+    const std::string typo = R"({"kb_vault_path": "/home/a/vault",, "kb_mode": "local"})";
+    home.write("config.json", typo);
+    start(wechat_work_scene());
+
+    wait_for_steps(3);
+    EXPECT_EQ(app->ran_startup_steps(), steps({ "snap_poll", "config_notice", "self_check" }));
+    std::filesystem::path backup;
+    for (const auto& entry : std::filesystem::directory_iterator(paths::config_file().parent_path()))
+        if (entry.path().filename().string().starts_with("config.json.corrupt."))
+            backup = entry.path();
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(slurp(backup), typo);
+    auto* notice = qobject_cast<QLabel*>(visible(QStringLiteral("inline_error_message")));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(),
+        QStringLiteral("✕ 配置文件损坏，已备份为 %1，当前使用默认设置")
+            .arg(QString::fromStdString(backup.filename().string())));
+}
+
 TEST_F(PanelAppTest, OptionalStartUpStepsAreLeftOutWhenNotCalledFor)
 {
     config::save_config(Json { { "draft_text", "" } });
