@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include "app/stop_signals.h"
+#include "common/paths.h"
 #include "panel/shell/panel_app.h"
 #include "panel/shell/single_instance.h"
 #include "platform/default_platform.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Quillet 已在运行，但没有回应：%s\n", qPrintable(instance.socket_path()));
         return 1;
     }
+    quillet::paths::make_user_data_private();
     // The demo's clients come first, so that the panel snaps to a window already shown.
     const auto demo_windows = quillet::platform::show_demo_windows();
     quillet::panel::PanelApp panel;
