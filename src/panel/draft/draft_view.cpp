@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/text.h"
+#include "panel/draft/draft_keeper.h"
 #include "panel/draft/draft_texts.h"
 #include "panel/draft/loading_animation.h"
 #include "panel/draft/primary_action.h"
@@ -69,6 +70,7 @@ DraftView::DraftView(PanelApp& app, QWidget* parent)
     // pieces and the program's replacements instead.
     draft_box_->setUndoRedoEnabled(false);
     connect(draft_box_, &QPlainTextEdit::textChanged, this, &DraftView::on_draft_modified);
+    new DraftKeeper(draft_box_);
     add_inset(column, draft_frame_, 12, 0, 12, 6);
     column->setStretch(column->count() - 1, 1);
     // The inline error bar stands directly above the draft box.

@@ -7,6 +7,7 @@
 
 #include "common/config.h"
 #include "common/paths.h"
+#include "common/text.h"
 #include "panel/draft/draft_view.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/header_bar.h"
@@ -196,6 +197,20 @@ TEST_F(PanelAppTest, ClosingStoresTheTrimmedDraftAndTheNextStartPutsItBack)
 
     start(wechat_work_scene());
     ASSERT_TRUE(QTest::qWaitFor([&] { return draft() == QStringLiteral("请稍等，我帮您查一下"); }));
+}
+
+TEST_F(PanelAppTest, TheDraftIsOnDiskWhileTheAgentTypesWithoutAnyClose)
+{
+    start(wechat_work_scene());
+    QPlainTextEdit* box = app->draft_view().draft_box();
+    for (const QString& typed : { QStringLiteral(" 您好，请稍等"), QStringLiteral("，我查一下\n") }) {
+        box->insertPlainText(typed);  // as an input method commits it
+        const std::string expected = text::trim(box->toPlainText().toStdString());
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored_config()["draft_text"] == expected; }));
+    }
+    box->clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored_config()["draft_text"] == ""; }));
 }
 
 TEST_F(PanelAppTest, CtrlQEndsAtOnceWithoutStoringTheDraft)
