@@ -288,8 +288,8 @@ TEST(FetchTopDocs, SkipsDocumentsItCannotOrMayNotReadWithoutReplacingThem)
         { "a folder is no document", "📄 folder.md\n📄 ok2.md", { "ok2.md" } },
         { "bad bytes after the cut do not matter", "📄 late-bad.md", { "late-bad.md" } },
         { "an absolute path inside the library", "📄 " + inside_abs, { inside_abs } },
-        { "paths leading out of the library",
-            "📄 ../outside/secret.md\n📄 " + outside.string() + "\n📄 link.md\n📄 ok.md", {} },
+        { "paths leading out of the library take none of the three places",
+            "📄 ../outside/secret.md\n📄 " + outside.string() + "\n📄 link.md\n📄 ok.md", { "ok.md" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
