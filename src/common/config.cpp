@@ -47,9 +47,22 @@ std::optional<Json> read_stored(const std::filesystem::path& file)
 
 Json load_config(const std::filesystem::path& file)
 {
-    Json result = defaults();
-    if (const std::optional<Json> stored = read_stored(file); stored && stored->is_object())
-        overlay(result, *stored);
+    const std::optional<Json> stored = read_stored(file);
+    if (!stored || !stored->is_object())
+        return defaults();
+    // The defaults in their order, each replaced by its stored value, then the other stored keys
+    // in file order; built in one pass, as a key-by-key overlay walks every key for each.
+    Json result = Json::object();
+    JsonMembers& members = object_members(result);
+    const Json base = defaults();
+    for (const auto& [key, value] : base.items()) {
+        const auto found = stored->find(key);
+        members.emplace_back(key, found != stored->end() ? *found : value);
+    }
+    for (const auto& [key, value] : stored->items()) {
+        if (!base.contains(key))
+            members.emplace_back(key, value);
+    }
     return result;
 }
 
