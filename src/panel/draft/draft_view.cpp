@@ -55,7 +55,10 @@ OutlinedFrame* make_text_box(QPlainTextEdit* box, const QString& name, const QFo
 DraftView::DraftView(PanelApp& app, QWidget* parent)
     : QFrame(parent)
     , app_(app)
-    , draft_box_(new QPlainTextEdit)
+    , draft_box_(new DraftBox([this] {
+        app_.notices().show_inline_error(
+            QStringLiteral("草稿最多 %1 个字符，超出的部分已舍去").arg(DraftBox::MAX_CHARS));
+    }))
 {
     setObjectName(QStringLiteral("draft_view"));
     auto* column = new QVBoxLayout(this);
@@ -188,7 +191,7 @@ bool DraftView::draft_has_text() const
 
 void DraftView::ai_set_reply(const QString& text)
 {
-    draft_box_->setPlainText(text);
+    draft_box_->set_text(text);
 }
 
 void DraftView::ai_set_status(const QString& text)
