@@ -32,7 +32,12 @@ void bind_phrase_shortcuts(QWidget* window, PanelApp& app)
     bind(window, Qt::CTRL | Qt::Key_Return, send_custom);
     bind(window, Qt::CTRL | Qt::Key_Enter, send_custom);
     bind(window, QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter), send_custom);
-    bind(window, QKeyCombination(Qt::Key_Escape), [&app] { app.phrase_view().clear_search(); });
+    bind(window, QKeyCombination(Qt::Key_Escape), [&app] {
+        // The draft view hides the search: Escape there neither builds the phrase view nor moves
+        // the focus into a field nobody sees.
+        if (app.mode() != QLatin1StringView("ai"))
+            app.phrase_view().clear_search();
+    });
     for (int n = 1; n <= 9; ++n)
         bind(window, Qt::CTRL | Qt::Key(Qt::Key_0 + n),
             [&app, n] { app.phrase_view().send_visible_phrase(n); });

@@ -22,6 +22,7 @@
 #include "panel/shell/menus.h"
 #include "panel/shell/send_pipeline.h"
 #include "panel/window/keyboard_focus.h"
+#include "panel/window/screen_area.h"
 #include "panel/window/snapping.h"
 #include "panel/window/window_follow.h"
 #include "platform/platform.h"
@@ -93,9 +94,12 @@ void PanelApp::set_start_geometry(const std::optional<Bounds>& target)
         window_->resize(PANEL_WIDTH, PANEL_DEFAULT_HEIGHT);
         return;
     }
-    // Flush against the target's right edge and as tall as it.
-    window_->resize(PANEL_WIDTH, target->height);
-    window_->move(target->x + target->width, target->y);
+    // Flush against the target's right edge and as tall as it, within the screen.
+    QRect wanted(target->x + target->width, target->y, PANEL_WIDTH, target->height);
+    if (const std::optional<QRect> area = available_area({ target->x, target->y }))
+        wanted = fit_vertically(wanted, *area);
+    window_->resize(wanted.size());
+    window_->move(wanted.topLeft());
 }
 
 void PanelApp::build_contents()

@@ -177,6 +177,22 @@ TEST_F(PhraseViewTest, SearchWaitsForTheLastKeyAndLabelsOtherGroups)
     EXPECT_EQ(empty_text(), QStringLiteral("当前分组暂无话术"));
 }
 
+TEST_F(PhraseViewTest, EscapeInTheDraftViewLeavesTheFocusAndThePhraseViewAlone)
+{
+    home.write("phrases.json", R"({"常用": ["一"]})");
+    start(SceneBuilder().virtual_time());
+    ASSERT_EQ(app->mode(), QStringLiteral("ai"));
+    QPlainTextEdit* draft = app->window()->findChild<QPlainTextEdit*>(QStringLiteral("draft_box"));
+    ASSERT_NE(draft, nullptr);
+    app->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    draft->setFocus();
+    key(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(draft->hasFocus());
+    EXPECT_EQ(app->window()->findChild<QWidget*>(QStringLiteral("phrase_view")), nullptr)
+        << "the phrase view was built";
+}
+
 TEST_F(PhraseViewTest, EscapeClearsTheSelectionAfterTheDebounce)
 {
     start_with(R"({"常用": ["一", "二"]})");

@@ -67,6 +67,27 @@ TEST_F(PanelAppTest, StartsFlushAgainstTheTargetsRightEdgeAndAsTallAsIt)
     EXPECT_EQ(app->window()->maximumWidth(), 420);
 }
 
+TEST_F(PanelAppTest, StaysWithinTheScreenWhenTheTargetIsTallerThanIt)
+{
+    const struct {
+        const char* name;
+        platform::RectF target;
+        QPoint pos;
+        QSize size;
+    } cases[] = {
+        { "taller than the screen", { 100, 0, 800, 1075 }, { 900, 0 }, { 420, 900 } },
+        { "reaching below it", { 100, 500, 800, 700 }, { 900, 200 }, { 420, 700 } },
+        { "above its top", { 100, -40, 800, 600 }, { 900, 0 }, { 420, 600 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(wechat_work_scene(c.target).screen(1440, 900));
+        EXPECT_EQ(app->window()->pos(), c.pos);
+        EXPECT_EQ(app->window()->size(), c.size);
+        app.reset();
+    }
+}
+
 TEST_F(PanelAppTest, StartsAt420By600WithoutATargetWindow)
 {
     start(SceneBuilder());
