@@ -43,6 +43,17 @@ double number_in(const Json& object, const char* key, double fallback, const std
     return object.at(key).get<double>();
 }
 
+// `section`: where the object sits in the entry ("input."), for the message.
+std::string string_in(const Json& object, const char* key, const std::string& fallback,
+    const std::string& where, const char* section = "")
+{
+    if (!object.contains(key))
+        return fallback;
+    if (!object.at(key).is_string())
+        throw ProfileError(where + " 的 " + section + key + " 应为字符串");
+    return object.at(key).get<std::string>();
+}
+
 const Json& object_in(const Json& entry, const char* key, const std::string& where)
 {
     static const Json empty = Json::object();
@@ -55,14 +66,14 @@ const Json& object_in(const Json& entry, const char* key, const std::string& whe
 
 void read_input(const Json& input, ChatProgramProfile& profile, const std::string& where)
 {
-    const std::string focus = input.value("focus", std::string("click"));
+    const std::string focus = string_in(input, "focus", "click", where, "input.");
     if (focus == "accessibility")
         profile.input_focus = InputFocus::Accessibility;
     else if (focus == "click")
         profile.input_focus = InputFocus::Click;
     else
         throw ProfileError(where + " 的 input.focus 只能是 \"click\" 或 \"accessibility\"");
-    profile.input_role = input.value("role", profile.input_role);
+    profile.input_role = string_in(input, "role", profile.input_role, where, "input.");
     if (profile.input_role != "AXTextArea" && profile.input_role != "AXTextField")
         throw ProfileError(where + " 的 input.role 只能是 \"AXTextArea\" 或 \"AXTextField\"");
     profile.click_x = number_in(input, "x", profile.click_x, where);
@@ -73,7 +84,7 @@ void read_input(const Json& input, ChatProgramProfile& profile, const std::strin
 
 void read_reading(const Json& read, ChatProgramProfile& profile, const std::string& where)
 {
-    if (read.value("by", std::string("recognition")) != "recognition")
+    if (string_in(read, "by", "recognition", where, "read.") != "recognition")
         throw ProfileError(where + " 的 read.by 只能是 \"recognition\"");
     if (read.contains("region")) {
         const Json& region = read.at("region");
@@ -110,7 +121,7 @@ ChatProgramProfile read_profile(const Json& entry, std::size_t index)
     ChatProgramProfile profile;
     profile.id = entry.at("id").get<std::string>();
     where = "“" + profile.id + "”";
-    profile.name = entry.value("name", profile.id);
+    profile.name = string_in(entry, "name", profile.id, where);
     profile.process_names = string_list(entry, "process_names", where);
     profile.window_classes = string_list(entry, "window_classes", where);
     if (profile.process_names.empty() && profile.window_classes.empty())
