@@ -1,11 +1,15 @@
 #include "panel/phrases/phrase_view.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "common/json.h"
@@ -201,6 +205,48 @@ TEST_F(PhraseViewTest, EscapeClearsTheSelectionAfterTheDebounce)
     EXPECT_EQ(app->phrase_view().selected_phrase()->index, 1);
     key(Qt::Key_Escape, Qt::NoModifier);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !app->phrase_view().selected_phrase(); }));
+}
+
+TEST_F(PhraseViewTest, TheScrollBarIsAHandleLongEnoughToHoldWithoutArrowButtons)
+{
+    std::string library = R"({"常用": [)";
+    for (int i = 0; i < 500; ++i)
+        library += (i ? ",\"" : "\"") + std::to_string(i) + "\"";
+    start_with(library + "]}");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return card_list()->verticalScrollBar()->maximum() > 0; }));
+    const QScrollBar* bar = card_list()->verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.subControls = QStyle::SC_All;
+    const auto part = [&](QStyle::SubControl control) {
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar);
+    };
+    EXPECT_EQ(part(QStyle::SC_ScrollBarSubLine).height(), 0);
+    EXPECT_EQ(part(QStyle::SC_ScrollBarAddLine).height(), 0);
+    EXPECT_GE(part(QStyle::SC_ScrollBarSlider).height(), 24);
+}
+
+TEST_F(PhraseViewTest, TheLitMenuButtonFollowsAWheelScroll)
+{
+    std::string library = R"({"常用": [)";
+    for (int i = 0; i < 40; ++i)
+        library += (i ? ",\"" : "\"") + std::to_string(i) + "\"";
+    start_with(library + "]}");
+    QCoreApplication::processEvents();
+    const QRect button = card_list()->button_rect(1);
+    QCursor::setPos(card_list()->viewport()->mapToGlobal(button.center()));
+    QTest::mouseMove(card_list()->viewport(), button.center());
+    ASSERT_EQ(card_list()->delegate().hovered_button().row(), 1);
+    // One card further down: the pointer is now on the next card's button.
+    const int step = card_list()->button_rect(2).top() - button.top();
+    card_list()->verticalScrollBar()->setValue(card_list()->verticalScrollBar()->value() + step);
+    EXPECT_EQ(card_list()->delegate().hovered_button().row(), 2);
 }
 
 TEST_F(PhraseViewTest, TheMenuButtonLightsUnderThePointerSelectsItsCardAndOpensItsMenu)
