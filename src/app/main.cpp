@@ -9,9 +9,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include "app/stop_signals.h"
+#include "common/paths.h"
+#include "common/runtime_folder.h"
 #include "panel/shell/panel_app.h"
 #include "panel/shell/single_instance.h"
 #include "platform/default_platform.h"
@@ -42,6 +43,12 @@ int refuse_to_start(int argc, char** argv, const char* message)
 
 int main(int argc, char** argv)
 {
+    // The one-panel rule needs the session's own runtime folder; no other folder is safe to share.
+    const quillet::paths::RuntimeFolder runtime = quillet::paths::runtime_folder();
+    if (!runtime.problem.empty()) {
+        const std::string message = "Quillet 无法启动：" + runtime.problem + "，无法保证本会话只运行一个面板";
+        return refuse_to_start(argc, argv, message.c_str());
+    }
     // The first text drawn reads the font configuration (some sixty files, a few milliseconds);
     // it is read here instead, while the window system connects.
     std::jthread font_config([] { FcInit(); });
@@ -59,7 +66,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quillet"));
 
     quillet::panel::SingleInstance instance(
-        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+        QString::fromStdString(runtime.path.string()), QString::fromStdString(quillet::paths::display_key()));
     if (!instance.claim()) {
         if (instance.hand_over()) {
             std::printf("Quillet 已在运行，已显示其面板\n");
@@ -68,6 +75,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Quillet 已在运行，但没有回应：%s\n", qPrintable(instance.socket_path()));
         return 1;
     }
+    quillet::paths::make_user_data_private();
     // The demo's clients come first, so that the panel snaps to a window already shown.
     const auto demo_windows = quillet::platform::show_demo_windows();
     quillet::panel::PanelApp panel;

@@ -96,6 +96,10 @@ TEST(KbCli, BadUsageAndFailuresGoToStandardErrorWithNonZeroStatus)
         { { "ask", "--vault", v.vault }, 2, "ask needs the chat text" },
         { { "update", v.vault + "/missing", "--db", v.db }, 1,
             "vault_path 不存在或不是目录: " + v.vault + "/missing" },
+        { { "rebuild", v.vault, "--db", v.vault + "/nowhere/kb.db" }, 1,
+            "quillet-kb: 数据库所在的文件夹不存在: " + v.vault + "/nowhere\n" },
+        { { "update", v.vault, "--db", v.vault + "/nowhere/kb.db" }, 1,
+            "quillet-kb: 数据库所在的文件夹不存在: " + v.vault + "/nowhere\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -14,6 +14,7 @@
 
 #include "common/chat_message.h"
 #include "common/json.h"
+#include "panel/draft/draft_box.h"
 #include "panel/draft/draft_history.h"
 #include "runner/cancel_token.h"
 
@@ -133,7 +134,7 @@ private:
     QVBoxLayout* context_slot_ = nullptr;
     QPlainTextEdit* context_box_ = nullptr;  // made on first use: context_box()
     OutlinedFrame* context_frame_ = nullptr;  // around it
-    QPlainTextEdit* draft_box_ = nullptr;
+    DraftBox* draft_box_ = nullptr;
     OutlinedFrame* draft_frame_ = nullptr;
     RefineToolbar* toolbar_ = nullptr;
     QLabel* source_caption_ = nullptr;

@@ -117,7 +117,9 @@ private:
 };
 
 // The shortcuts of the phrase list, bound on the whole panel window. They reach the view through
-// `view`, which builds it on the first key that needs it.
-void bind_phrase_shortcuts(QWidget* window, std::function<PhraseView&()> view);
+// `view`, which builds it on the first key that needs it; `view_shown` says whether the phrase
+// view is the one on screen (Escape clears its search only then).
+void bind_phrase_shortcuts(
+    QWidget* window, std::function<PhraseView&()> view, std::function<bool()> view_shown);
 
 }  // namespace quillet::panel

@@ -4,6 +4,7 @@
 // each view the parts it works with and wires the header, the menus and the shortcuts.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -112,6 +113,8 @@ private:
     std::unique_ptr<PanelWindow> window_;  // first in, last out: the widgets below live in it
     Notices notices_;
     PhraseLibrary library_;
+    // A damaged config.json, set aside before the settings read it; empty when it was sound.
+    std::filesystem::path damaged_config_;
     Settings settings_;
     QString mode_ = QStringLiteral("phrases");
 
