@@ -19,13 +19,17 @@ std::vector<std::string> ids(const std::vector<ChatProgramProfile>& profiles)
     return result;
 }
 
-TEST(ClientProfiles, TheShippedTableNamesTheThreeClientsAndAnIrcClient)
+TEST(ClientProfiles, TheShippedTableNamesTheThreeClientsAnIrcClientAndAnXmppClient)
 {
     const auto& defaults = default_client_profiles();
-    EXPECT_EQ(ids(defaults), (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat" }));
+    EXPECT_EQ(
+        ids(defaults), (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat", "gajim" }));
     EXPECT_EQ(defaults[0].name, "企业微信");
     EXPECT_EQ(defaults[3].input_focus, InputFocus::Click);
     EXPECT_FALSE(defaults[3].line_pattern.empty());
+    // Gajim's input is a multi-line text view that its toolkit shows on the accessibility bus.
+    EXPECT_EQ(defaults[4].input_focus, InputFocus::Accessibility);
+    EXPECT_EQ(defaults[4].input_role, "AXTextArea");
 }
 
 TEST(ClientProfiles, TheServedClientsTakeTheirNumbersFromTheProbeTable)
@@ -106,11 +110,11 @@ TEST(ClientProfiles, TheUsersFileReplacesByIdAndAddsNewPrograms)
     const ProfileTable table = load_client_profiles(file);
     EXPECT_FALSE(table.problem);
     EXPECT_EQ(ids(table.programs),
-        (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat", "irssi" }));
+        (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat", "gajim", "irssi" }));
     EXPECT_EQ(table.programs[1].name, "微信 Linux");
     EXPECT_EQ(table.programs[1].process_names, std::vector<std::string> { "wechat-uos" });
-    EXPECT_EQ(table.programs[4].click_bottom, 12);
-    EXPECT_EQ(table.programs[4].read_region, (platform::RectF { 0, 0, 1, 0.9 }));
+    EXPECT_EQ(table.programs[5].click_bottom, 12);
+    EXPECT_EQ(table.programs[5].read_region, (platform::RectF { 0, 0, 1, 0.9 }));
 }
 
 TEST(ClientProfiles, NoFileGivesTheDefaultsSilently)
