@@ -29,7 +29,7 @@ TEST(ClientProfiles, TheShippedTableNamesTheThreeClientsAnIrcClientAndAnXmppClie
     EXPECT_FALSE(defaults[3].line_pattern.empty());
     // Gajim's input is a multi-line text view that its toolkit shows on the accessibility bus.
     EXPECT_EQ(defaults[4].input_focus, InputFocus::Accessibility);
-    EXPECT_EQ(defaults[4].input_role, "AXTextArea");
+    EXPECT_EQ(defaults[4].input.role, "AXTextArea");
 }
 
 TEST(ClientProfiles, TheServedClientsTakeTheirNumbersFromTheProbeTable)

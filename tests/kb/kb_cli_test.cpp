@@ -110,6 +110,28 @@ TEST(KbCli, BadUsageAndFailuresGoToStandardErrorWithNonZeroStatus)
     }
 }
 
+TEST(KbCli, HelpAndVersionArePrintedAndEndWell)
+{
+    const std::string version = std::string("quillet-kb ") + QUILLET_PROJECT_VERSION + "\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;  // a prefix of it for the usage
+    } cases[] = {
+        { { "--help" }, "usage: quillet-kb rebuild VAULT [--db PATH]\n" },
+        { { "-h" }, "usage: quillet-kb rebuild VAULT [--db PATH]\n" },
+        { { "--version" }, version },
+        { { "--version", "rebuild" }, version },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_NE(cli({ "--help" }).out.find("quillet-kb --help | --version\n"), std::string::npos);
+}
+
 TEST(KbCli, DoubleDashEndsTheOptionsSoAQueryMayBeginWithDashes)
 {
     TempVault v;
