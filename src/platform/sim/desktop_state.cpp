@@ -165,14 +165,14 @@ bool activate(DesktopState& state, std::int64_t pid, const char* by)
 {
     SimApp* app = state.running_app(pid);
     Json detail = { { "pid", pid }, { "ok", app != nullptr }, { "by", by } };
-    if (app != nullptr)
+    if (app != nullptr) {
         detail["app"] = app->label();
+        ++app->activations;
+        bring_to_front(state, pid);
+    }
+    // Recorded once done, so that a fault played at this step comes after it.
     state.journal.record("activate", std::move(detail));
-    if (app == nullptr)
-        return false;
-    ++app->activations;
-    bring_to_front(state, pid);
-    return true;
+    return app != nullptr;
 }
 
 std::vector<const SimWindow*> windows_front_to_back(const DesktopState& state)
