@@ -5,7 +5,7 @@ customer against the same clipboard paste and Return done straight into HexChat.
     QUILLET_BIN_DIR=build/release/bin /usr/bin/python3 bench/native_panel_bench.py [--idle 60]
 
 The send's fixed waits are the panel's own pauses on the way (activation settle, the click that
-focuses HexChat's input and its settle, the Ctrl+V key hold, paste to Return); what the panel adds beyond them and
+focuses HexChat's input and its settle, the Ctrl+A and Ctrl+V key holds, paste to Return); what the panel adds beyond them and
 beyond the anchor is its overhead.
 """
 
@@ -25,9 +25,9 @@ from panel_session import PanelSession, wait_for  # noqa: E402
 
 PHRASE = "您好，请问有什么可以帮您？"
 # src/accessibility/ax_helpers.h, src/im_clients/focus_click.h and src/input/input_primitives.h:
-# activation settle 0.1 s, click hold 0.05 s, focus settle 0.2 s, the Ctrl+V key held 0.05 s and
-# 0.05 s after its release, paste to Return 0.1 s.
-FIXED_WAITS = 0.55
+# activation settle 0.1 s, click hold 0.05 s, focus settle 0.2 s, the Ctrl+A and Ctrl+V keys each
+# held 0.05 s and 0.05 s after their release, paste to Return 0.1 s.
+FIXED_WAITS = 0.65
 ROUNDS = 7
 # The IRC server delays a client that talks fast; sends this far apart all go straight through.
 PAUSE_BETWEEN_SENDS = 2.0

@@ -26,22 +26,6 @@ QByteArray png_bytes(const QImage& image)
     return png;
 }
 
-std::string with_line_feeds(std::string text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out += text[i];
-            continue;
-        }
-        out += '\n';
-        if (i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::optional<platform::RunningApplication> get_running_app(const std::string& app_name)
@@ -131,12 +115,6 @@ std::optional<platform::AXElement> focus_input(
     return input;
 }
 
-bool input_holds_text(const platform::AXElement& input, const std::string& text)
-{
-    const std::optional<std::string> value = ax_text(input);
-    return value && with_line_feeds(*value).find(with_line_feeds(text)) != std::string::npos;
-}
-
 std::optional<platform::AXElement> bfs_find_msg_table(const platform::AXElement& root, int max_depth)
 {
     const auto hit = bfs_find(root, max_depth, [](const platform::AXElement& element, int depth) {
@@ -174,17 +152,6 @@ void paste_and_send(const std::string& app_name, double delay)
     input::paste();
     platform::current().sleep_seconds(delay);
     input::send_return_to(app_name);
-}
-
-bool paste_checked_and_send(
-    const platform::AXElement& input, const std::string& text, const std::string& app_name, double delay)
-{
-    input::paste();
-    platform::current().sleep_seconds(delay);
-    if (!input_holds_text(input, text))
-        return false;
-    input::send_return_to(app_name);
-    return true;
 }
 
 std::string dedup_ax_value(const std::string& value)

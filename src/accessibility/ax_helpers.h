@@ -44,9 +44,6 @@ bool is_editable_input(const platform::AXElement& element);
 // focused, when no text area is found or the one found is no editable input.
 std::optional<platform::AXElement> focus_input(
     const platform::AXElement& root, int max_depth = 10, bool allow_with_value = false);
-// Whether the input's value holds `text`, line breaks compared as line feeds: the sign that a
-// paste reached it.
-bool input_holds_text(const platform::AXElement& input, const std::string& text);
 // The first "AXTable" found at a depth from MSG_TABLE_MIN_DEPTH to max_depth.
 std::optional<platform::AXElement> bfs_find_msg_table(const platform::AXElement& root, int max_depth = 8);
 
@@ -58,10 +55,6 @@ void set_clipboard_png(const std::string& path);
 
 // Ctrl+V (⌘V on macOS), the delay, then Return to the process (input::send_return_to).
 void paste_and_send(const std::string& app_name, double delay = PASTE_TO_RETURN_SECONDS);
-// The same with a check before Return: false, and no Return, when `input` does not then hold
-// `text` (the paste went elsewhere or nowhere).
-bool paste_checked_and_send(const platform::AXElement& input, const std::string& text,
-    const std::string& app_name, double delay = PASTE_TO_RETURN_SECONDS);
 
 // Some clients report a message's value twice in a row: "你好你好" reads as "你好".
 std::string dedup_ax_value(const std::string& value);

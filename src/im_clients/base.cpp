@@ -86,12 +86,12 @@ std::vector<ChatMessage> IMClientAdapter::read_chat_messages(int)
     throw UnsupportedClientAction(display_name() + " 的聊天读取能力尚未验证");
 }
 
-bool IMClientAdapter::send_blocks(const BlockList&)
+SendResult IMClientAdapter::send_blocks(const BlockList&)
 {
     throw UnsupportedClientAction(display_name() + " 的发送能力尚未验证");
 }
 
-bool IMClientAdapter::send_text(const std::string& text)
+SendResult IMClientAdapter::send_text(const std::string& text)
 {
     return send_blocks({ make_text_block(text) });
 }

@@ -40,6 +40,18 @@ struct TakeoverCapabilities {
     bool operator==(const TakeoverCapabilities&) const = default;
 };
 
+// What a send came to: nothing could be attempted; the message was seen to leave the chat input;
+// or it went out into a program whose input cannot be read, so that leaving was not seen.
+enum class Delivery { NotAttempted, Confirmed, Unconfirmed };
+
+struct SendResult {
+    Delivery delivery = Delivery::NotAttempted;
+
+    // Whether the message went out, seen or not.
+    explicit operator bool() const { return delivery != Delivery::NotAttempted; }
+    bool operator==(const SendResult&) const = default;
+};
+
 // Everything, confirmed on a real client.
 inline constexpr TakeoverCapabilities FULL_CAPABILITIES { true, true, true, true, true };
 
@@ -93,10 +105,11 @@ public:
     // The last max_messages messages of the open chat, oldest first. The base cannot read:
     // UnsupportedClientAction "{display_name} 的聊天读取能力尚未验证".
     virtual std::vector<ChatMessage> read_chat_messages(int max_messages = 20);
-    // Puts the blocks into the open chat and sends them; false when nothing could be attempted.
-    // The base cannot send: UnsupportedClientAction "{display_name} 的发送能力尚未验证".
-    virtual bool send_blocks(const BlockList& blocks);
-    bool send_text(const std::string& text);
+    // Puts the blocks into the open chat and sends them; NotAttempted when nothing could be
+    // attempted. A send that did not go out raises (send_errors.h). The base cannot send:
+    // UnsupportedClientAction "{display_name} 的发送能力尚未验证".
+    virtual SendResult send_blocks(const BlockList& blocks);
+    SendResult send_text(const std::string& text);
     // What the structure self-check expects of the client: its row of the probe table.
     virtual std::optional<AXProbe> probe() const;
 

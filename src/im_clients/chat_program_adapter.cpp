@@ -9,6 +9,7 @@
 #include "im_clients/read_message_table.h"
 #include "im_clients/read_recognised_lines.h"
 #include "im_clients/read_static_texts.h"
+#include "im_clients/send_guard.h"
 #include "im_clients/send_per_block.h"
 #include "im_clients/wechat_ocr.h"
 #include "input/input_primitives.h"
@@ -44,7 +45,7 @@ bool ChatProgramAdapter::activate()
     return ax::activate_running(running_app());
 }
 
-bool ChatProgramAdapter::send_blocks(const BlockList& blocks)
+SendResult ChatProgramAdapter::send_blocks(const BlockList& blocks)
 {
     if (profile_.message_per_block)
         return send_per_block(*this, blocks);
@@ -122,21 +123,9 @@ std::optional<FocusedInput> ChatProgramAdapter::focus_input()
     return FocusedInput { element };
 }
 
-void ChatProgramAdapter::press_return() const
+bool ChatProgramAdapter::press_return() const
 {
-    input::send_return_to(return_target(running_app()));
-}
-
-bool ChatProgramAdapter::wait_in_front(std::int64_t pid) const
-{
-    // A window manager takes its time to hand over the focus after an activation.
-    platform::Platform& desktop = platform::current();
-    for (double waited = 0; waited < FRONT_WAIT_SECONDS; waited += FRONT_POLL_SECONDS) {
-        if (desktop.frontmost_application_pid() == pid)
-            return true;
-        desktop.sleep_seconds(FRONT_POLL_SECONDS);
-    }
-    return desktop.frontmost_application_pid() == pid;
+    return input::send_return_to(return_target(running_app()));
 }
 
 std::string ChatProgramAdapter::input_missing_message() const
@@ -157,22 +146,25 @@ std::string ChatProgramAdapter::return_target(const std::optional<platform::Runn
     return profile_.process_names.empty() ? display_name() : profile_.process_names.front();
 }
 
-bool ChatProgramAdapter::send_joined(const BlockList& blocks)
+SendResult ChatProgramAdapter::send_joined(const BlockList& blocks)
 {
     const auto app = running_app();
-    if (!app || !ax::activate_running(app))
-        return false;
+    if (!app)
+        return {};
+    SendGuard guard(display_name(), app->process_identifier);
+    if (!ax::activate_running(app))
+        return {};
+    // Whatever the agent clicks meanwhile, the focus and the paste go only into this program.
+    guard.wait_in_front();
     const std::optional<FocusedInput> input = focus_input();
-    if (!input)
+    if (!input) {
+        if (const auto application = app_element())
+            guard.check_answering(*application);
         throw UnsupportedClientAction(input_missing_message());
-    // Whatever the agent clicked meanwhile, the paste goes only into this program.
-    if (!wait_in_front(app->process_identifier))
-        throw UnsupportedClientAction(display_name() + " 的窗口不在前台，已停止发送");
-    // An input found through accessibility must show the pasted text before Return goes.
-    std::optional<PasteCheck> check;
-    if (input->element)
-        check = PasteCheck { *input->element, display_name() + "的输入框没有收到粘贴的内容，消息未发送" };
-    return paste_message(blocks, return_target(app), display_name() + "图片合成失败: ", check);
+    }
+    const std::string process = return_target(app);
+    const InputTarget target { guard, input->element, [&process] { return input::send_return_to(process); } };
+    return { paste_message(blocks, target, display_name() + "图片合成失败: ") };
 }
 
 }  // namespace quillet::im

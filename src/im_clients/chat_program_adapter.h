@@ -23,10 +23,6 @@ struct FocusedInput {
 
 class ChatProgramAdapter : public IMClientAdapter {
 public:
-    // How long the program may take to come to the front before a send stops.
-    static constexpr double FRONT_WAIT_SECONDS = 1.0;
-    static constexpr double FRONT_POLL_SECONDS = 0.05;
-
     explicit ChatProgramAdapter(ChatProgramProfile profile);
 
     const ChatProgramProfile& profile() const { return profile_; }
@@ -35,10 +31,11 @@ public:
     // runtime-application provider when one is set), else by any name or class of its identity.
     bool is_running() override;
     bool activate() override;
-    // Per block or joined as the profile says. Raises UnsupportedClientAction when the input
-    // cannot be reached, the program is not in front when the paste would go out, or the picture
-    // cannot be composed; the per-block sender raises its own errors (send_per_block.h).
-    bool send_blocks(const BlockList& blocks) override;
+    // Per block or joined as the profile says, under one deadline and checked at each step
+    // (send_guard.h, send_steps.h). Raises UnsupportedClientAction when the input cannot be
+    // reached or the picture cannot be composed, the SendNotDelivered family when the message did
+    // not go out; the per-block sender raises its own errors (send_per_block.h).
+    SendResult send_blocks(const BlockList& blocks) override;
     std::vector<ChatMessage> read_chat_messages(int max_messages = 20) override;
     std::optional<AXProbe> probe() const override;
 
@@ -51,15 +48,14 @@ public:
     std::optional<platform::AXElement> first_window();
     // Runs the profile's focusing strategy; nothing when no input was reached.
     std::optional<FocusedInput> focus_input();
-    // Return to the process the profile names, else to the one running.
-    void press_return() const;
-    // Waits, within FRONT_WAIT_SECONDS, until the process has the focus.
-    bool wait_in_front(std::int64_t pid) const;
+    // Return to the process the profile names, else to the one running; false when nothing was
+    // typed (the program does not own the active window).
+    bool press_return() const;
     // The sentence for an input that was not reached.
     std::string input_missing_message() const;
 
 private:
-    bool send_joined(const BlockList& blocks);
+    SendResult send_joined(const BlockList& blocks);
     std::string return_target(const std::optional<platform::RunningApplication>& app) const;
 
     struct CachedElement {

@@ -3,6 +3,7 @@
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
 #include "im_clients/chat_program_adapter.h"
+#include "im_clients/send_errors.h"
 #include "platform/platform.h"
 
 namespace quillet::im {
@@ -35,9 +36,16 @@ std::optional<platform::AXElement> focus_lowest_input(ChatProgramAdapter& progra
     if (!root)
         return std::nullopt;
     const auto input = lowest_input(*root, program.profile().input);
+    if (!input)
+        return std::nullopt;
     platform::Platform& desktop = platform::current();
-    if (!input
-        || desktop.set_attribute_value(*input, platform::AX_FOCUSED, true) != platform::AX_ERROR_SUCCESS)
+    const double asked = desktop.monotonic_seconds();
+    const int focused = desktop.set_attribute_value(*input, platform::AX_FOCUSED, true);
+    // A toolkit raises its window when it carries the focus call out: one that answers late
+    // would take the front back from whatever the agent went on to, so the send stops here.
+    if (desktop.monotonic_seconds() - asked > FOCUS_CALL_LIMIT_SECONDS)
+        throw ProgramNotResponding(program.display_name());
+    if (focused != platform::AX_ERROR_SUCCESS)
         return std::nullopt;
     desktop.sleep_seconds(FOCUS_SETTLE_SECONDS);
     return input;

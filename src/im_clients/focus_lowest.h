@@ -15,7 +15,11 @@ class ChatProgramAdapter;
 // The pause after a focus request, for the program to take it.
 inline constexpr double FOCUS_SETTLE_SECONDS = 0.2;
 
-// The focused input, or nothing when none is found or it refuses the focus.
+// A focus call that takes longer than this fails the send: the program is not answering in time.
+inline constexpr double FOCUS_CALL_LIMIT_SECONDS = 0.5;
+
+// The focused input, or nothing when none is found or it refuses the focus. Raises
+// ProgramNotResponding when the focus call took longer than FOCUS_CALL_LIMIT_SECONDS.
 std::optional<platform::AXElement> focus_lowest_input(ChatProgramAdapter& program);
 
 }  // namespace quillet::im

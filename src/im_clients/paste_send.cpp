@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -39,8 +40,7 @@ private:
     QString path_;
 };
 
-bool paste_text_message(
-    const BlockList& blocks, const std::string& process_name, const std::optional<PasteCheck>& check)
+Delivery paste_text_message(const BlockList& blocks, const InputTarget& target)
 {
     std::vector<std::string> contents;
     for (const Block& block : blocks) {
@@ -49,44 +49,41 @@ bool paste_text_message(
     }
     const std::string message = text::trim(text::join(contents, "\n"));
     if (message.empty())
-        return false;
+        return Delivery::NotAttempted;
     const std::string saved = ax::get_clipboard_text();
     ax::set_clipboard_text(message);
     try {
-        if (!check)
-            ax::paste_and_send(process_name);
-        else if (!ax::paste_checked_and_send(check->input, message, process_name))
-            throw UnsupportedClientAction(check->not_received_message);
+        const Delivery delivery = deliver_text(target, message, ax::PASTE_TO_RETURN_SECONDS);
+        ax::set_clipboard_text(saved);
+        return delivery;
     } catch (...) {
         ax::set_clipboard_text(saved);
         throw;
     }
-    ax::set_clipboard_text(saved);
-    return true;
 }
 
-void paste_picture_message(
-    const BlockList& blocks, const std::string& process_name, const std::string& error_prefix)
+Delivery paste_picture_message(
+    const BlockList& blocks, const InputTarget& target, const std::string& error_prefix)
 {
+    std::unique_ptr<TemporaryPng> picture;
     try {
-        const TemporaryPng picture;
-        picture::render_blocks_to_image(blocks, picture.path());
-        ax::set_clipboard_png(picture.path());
-        ax::paste_and_send(process_name);
+        picture = std::make_unique<TemporaryPng>();
+        picture::render_blocks_to_image(blocks, picture->path());
+        ax::set_clipboard_png(picture->path());
     } catch (const std::exception& error) {
         throw UnsupportedClientAction(error_prefix + error.what());
     }
+    return deliver_picture(target, { 0, ax::PASTE_TO_RETURN_SECONDS, 0 });
 }
 
 }  // namespace
 
-bool paste_message(const BlockList& blocks, const std::string& process_name,
-    const std::string& picture_error_prefix, const std::optional<PasteCheck>& check)
+Delivery paste_message(
+    const BlockList& blocks, const InputTarget& target, const std::string& picture_error_prefix)
 {
     if (std::none_of(blocks.begin(), blocks.end(), is_image_block))
-        return paste_text_message(blocks, process_name, check);
-    paste_picture_message(blocks, process_name, picture_error_prefix);
-    return true;
+        return paste_text_message(blocks, target);
+    return paste_picture_message(blocks, target, picture_error_prefix);
 }
 
 }  // namespace quillet::im

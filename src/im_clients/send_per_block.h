@@ -1,6 +1,6 @@
-// Sending one message per block, as WeChat Work takes it: each text pasted into the checked
-// input and sent with Return, each picture pasted as PNG with the fixed waits the client needs,
-// the clipboard's text put back after each, and a console line for every outcome.
+// Sending one message per block, as WeChat Work takes it: each text pasted over the checked
+// input's content and sent with Return, under one deadline, each picture pasted as PNG with the fixed waits
+// the client needs, the clipboard's text put back after each, and a console line for every outcome.
 #pragma once
 
 #include <stdexcept>
@@ -8,6 +8,8 @@
 
 #include "accessibility/ax_helpers.h"
 #include "common/block.h"
+#include "im_clients/base.h"
+#include "im_clients/send_errors.h"
 
 namespace quillet::im {
 
@@ -28,28 +30,22 @@ public:
     explicit NoChatWindowError(const std::string& display_name = "企业微信");
 };
 
-// Ctrl+V did not reach the chat input (its value does not hold the text after the paste), so
-// Return was not pressed: "企业微信的输入框没有收到粘贴的内容，消息未发送".
-class PasteNotReceivedError : public std::runtime_error {
-public:
-    explicit PasteNotReceivedError(const std::string& display_name = "企业微信");
-};
-
 // Brings the program to the front; prints "[错误] <name>未运行" and gives false when it is not
 // running.
 bool activate_or_report(ChatProgramAdapter& program);
 
-// Sends one text message. False (after a console warning) for blank text, and false when
-// activation fails or the program quits before Return. The clipboard's plain text is put back
-// afterwards. Throws NoChatWindowError when no chat input that takes text is found, and
-// PasteNotReceivedError.
+// Sends one text message over whatever the input held, checked as send_steps.h says; "[成功]"
+// only once the input was seen to let it go. False (after a console warning) for blank text,
+// and false when the program is not running or activation fails. The clipboard's plain text is
+// put back afterwards. Throws NoChatWindowError when no chat input that takes text is found, and
+// the SendNotDelivered family (send_errors.h) when the message did not go out.
 bool send_message(ChatProgramAdapter& program, const std::string& text, bool auto_activate = true,
     double delay_before_send = ax::PASTE_TO_RETURN_SECONDS);
 
-// Sends one picture file as PNG. False when the program is not running, activation fails or it
-// quits before Return. What a pasted picture leaves in the input's value is not checked.
-// Throws ImageNotFoundError "图片不存在: <path>" before anything is touched, NoChatWindowError,
-// and ImageLoadError "无法加载图片: <path>".
+// Sends one picture file as PNG, checked as far as the input shows pictures. False when the
+// program is not running or activation fails. Throws the SendNotDelivered family, ImageNotFoundError
+// "图片不存在: <path>" before anything is touched, NoChatWindowError, and ImageLoadError "无法加载图片:
+// <path>".
 bool send_image(ChatProgramAdapter& program, const std::string& path, bool auto_activate = true);
 
 // Sends every text block (trimmed) and image block as its own message, activating the program
@@ -65,9 +61,9 @@ bool send_blocks_single(ChatProgramAdapter& program, const BlockList& blocks);
 // when sending fails. Composing comes first, before the program is looked at.
 bool send_blocks_as_image(ChatProgramAdapter& program, const BlockList& blocks, bool auto_activate = true);
 
-// The adapter's path: nothing useful is nothing sent (false); text only one message per block;
-// with any picture all blocks as one composed picture.
-bool send_per_block(ChatProgramAdapter& program, const BlockList& blocks);
+// The adapter's path: nothing useful is nothing sent; text only one message per block; with any
+// picture all blocks as one composed picture. Unconfirmed when any message went out unseen.
+SendResult send_per_block(ChatProgramAdapter& program, const BlockList& blocks);
 
 // Whether a block gives something to send: any image block, or a text block that is not blank.
 bool is_useful(const Block& block);

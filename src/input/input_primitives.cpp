@@ -38,6 +38,16 @@ void paste()
     press_key(platform::Key::V, platform::Modifier::Primary);
 }
 
+void select_all()
+{
+    press_key(platform::Key::A, platform::Modifier::Primary);
+}
+
+void delete_backwards()
+{
+    press_key(platform::Key::Backspace);
+}
+
 bool send_return_to(const std::string& process_name)
 {
     return platform::current().send_return(process_name);

@@ -26,6 +26,10 @@ std::string get_clipboard();
 void press_key(platform::Key key, platform::Modifiers modifiers = {});
 // Ctrl+V (⌘V on macOS).
 void paste();
+// Ctrl+A (⌘A): selects the focused input's whole content, so that a paste replaces it.
+void select_all();
+// Backspace: deletes the selection, or the character before the caret.
+void delete_backwards();
 
 // Return to the named process while it owns the active window (platform::send_return); false
 // when nothing was typed. Return is never posted as a plain key event: the clients drop a posted

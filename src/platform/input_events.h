@@ -9,8 +9,8 @@
 
 namespace quillet::platform {
 
-// The keys the send paths press.
-enum class Key { A, V, Return };
+// The keys the send paths press: A selects an input's content with Primary, Backspace deletes it.
+enum class Key { A, V, Return, Backspace };
 
 // A modifier held with a key. Primary is the shortcut modifier: ⌘ on macOS, Ctrl elsewhere.
 enum class Modifier : std::uint8_t { Primary = 1 };

@@ -31,6 +31,9 @@ public:
     // The fixed waits of the send paths, from any thread. On the interface thread the X11 desktop
     // keeps serving the clipboard meanwhile; a simulated desktop may advance its own clock instead.
     virtual void sleep_seconds(double seconds) = 0;
+    // Seconds on a monotonic clock, from any thread: what a send's deadline is measured on. A
+    // simulated desktop on its own clock gives that clock, which only its waits advance.
+    virtual double monotonic_seconds() = 0;
     virtual PlatformKind kind() const = 0;
 };
 

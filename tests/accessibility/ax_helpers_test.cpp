@@ -127,16 +127,6 @@ TEST_F(RawTree, FocusingTakesOnlyAnEditableInput)
     }
 }
 
-TEST_F(RawTree, AnInputHoldsATextWhateverItsLineBreaks)
-{
-    const auto window = window_with({ SceneBuilder::nest(1, text_area("input", "草稿 第一行\r\n第二行")) });
-    const auto input = bfs_find_input(window, 10, true).value();
-    EXPECT_TRUE(input_holds_text(input, "第一行\n第二行"));
-    EXPECT_TRUE(input_holds_text(input, "第一行\r第二行"));
-    EXPECT_FALSE(input_holds_text(input, "第一行第二行"));
-    EXPECT_FALSE(input_holds_text(window, "第一行"));
-}
-
 TEST_F(RawTree, TheLargestWindowWinsAndTheFirstOfEqualOnes)
 {
     const auto window = window_with({ Json { { "identifier", "a" }, { "size", { 300, 200 } } },

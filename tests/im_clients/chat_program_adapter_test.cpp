@@ -88,7 +88,7 @@ TEST(ChatProgramAdapter, AnInputItCannotFindStopsBeforeAnyPaste)
     ChatProgramProfile profile = work_profile();
     profile.process_names = { "微信" };
     ChatProgramAdapter adapter(profile);
-    EXPECT_EQ(unsupported_message([&] { adapter.send_blocks({ make_text_block("你好") }); }),
+    EXPECT_EQ(raised_message([&] { adapter.send_blocks({ make_text_block("你好") }); }),
         "工作台 未找到可输入的聊天框（请确认已开启辅助功能）");
     for (const auto& entry : desktop->journal())
         EXPECT_NE(entry.kind, "key");
@@ -115,8 +115,9 @@ TEST(ChatProgramAdapter, TheInputMustTakeTypingAndShowThePasteBeforeReturn)
         const auto desktop = install_with_clipboard(kaiwo_with_text_area_before_the_input(c.first));
         ChatProgramAdapter adapter(profile);
         bool sent = false;
-        EXPECT_EQ(
-            unsupported_message([&] { sent = adapter.send_blocks({ make_text_block("在吗") }); }), c.error);
+        EXPECT_EQ(raised_message(
+                      [&] { sent = static_cast<bool>(adapter.send_blocks({ make_text_block("在吗") })); }),
+            c.error);
         EXPECT_EQ(sent, c.sent);
         EXPECT_EQ(count_kind(desktop->journal(), "deliver"), c.sent ? 1u : 0u);
         EXPECT_EQ(desktop->pasteboard_string(platform::PASTEBOARD_TYPE_STRING), PREVIOUS_CLIPBOARD);

@@ -84,8 +84,8 @@ TEST(KaiwoSend, PictureComposesAllBlocksIntoOneMessage)
     const auto journal = desktop->journal();
     ASSERT_EQ(journal_kinds(journal), PICTURE_SEND);
     EXPECT_EQ(journal[3].detail["type"], "public.png");
-    const Json picture = journal[8].detail["picture"];
-    EXPECT_EQ(picture, journal[5].detail["picture"]);
+    const Json picture = journal[10].detail["picture"];
+    EXPECT_EQ(picture, journal[7].detail["picture"]);
     EXPECT_EQ(picture["width"], 900);
     // Text line and gap above the 844 × 422 photo, inside the margins.
     EXPECT_GT(picture["height"].get<int>(), 28 + 18 + 422 + 28);

@@ -7,6 +7,7 @@
 
 #include "accessibility/ax_helpers.h"
 #include "im_clients/base.h"
+#include "im_clients/send_errors.h"
 #include "input/input_primitives.h"
 
 namespace quillet::im {
@@ -69,35 +70,38 @@ std::shared_ptr<platform::SimulatedDesktop> install_with_clipboard(const platfor
 std::vector<std::string> with_text_paste(std::vector<std::string> kinds)
 {
     kinds.insert(kinds.end(),
-        { "pasteboard_clear", "pasteboard_write", "key", "paste", "key", "return", "deliver",
+        { "pasteboard_clear", "pasteboard_write", "key", "key", "key", "paste", "key", "return", "deliver",
             "pasteboard_clear", "pasteboard_write" });
     return kinds;
 }
 
 std::vector<std::string> with_picture_paste(std::vector<std::string> kinds)
 {
-    kinds.insert(
-        kinds.end(), { "pasteboard_clear", "pasteboard_write", "key", "paste", "key", "return", "deliver" });
+    kinds.insert(kinds.end(),
+        { "pasteboard_clear", "pasteboard_write", "key", "key", "key", "paste", "key", "return", "deliver" });
     return kinds;
 }
 
 void expect_text_paste(const std::vector<platform::JournalEntry>& journal, std::size_t from,
     const std::string& text, const std::string& process_name)
 {
-    ASSERT_EQ(journal.size(), from + 9);
+    ASSERT_EQ(journal.size(), from + 11);
     EXPECT_EQ(journal[from + 1].detail["text"], text);
-    EXPECT_EQ(journal[from + 3].detail["text"], text);
-    EXPECT_EQ(journal[from + 5].detail["process"], process_name);
-    EXPECT_EQ(journal[from + 6].detail["text"], text);
-    EXPECT_EQ(journal[from + 8].detail["text"], PREVIOUS_CLIPBOARD);
+    EXPECT_EQ(journal[from + 2].detail["key"], "A");
+    EXPECT_EQ(journal[from + 5].detail["text"], text);
+    EXPECT_EQ(journal[from + 7].detail["process"], process_name);
+    EXPECT_EQ(journal[from + 8].detail["text"], text);
+    EXPECT_EQ(journal[from + 10].detail["text"], PREVIOUS_CLIPBOARD);
     EXPECT_EQ(ax::get_clipboard_text(), PREVIOUS_CLIPBOARD);
 }
 
-std::string unsupported_message(const std::function<void()>& call)
+std::string raised_message(const std::function<void()>& call)
 {
     try {
         call();
     } catch (const UnsupportedClientAction& error) {
+        return error.what();
+    } catch (const SendNotDelivered& error) {
         return error.what();
     }
     return {};

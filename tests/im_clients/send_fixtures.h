@@ -33,8 +33,9 @@ inline constexpr const char* PREVIOUS_CLIPBOARD = "原来的剪贴板";
 // Installs the scene with PREVIOUS_CLIPBOARD on the clipboard and nothing in the journal yet.
 std::shared_ptr<platform::SimulatedDesktop> install_with_clipboard(const platform::SceneBuilder& scene);
 
-// A send's journal after the client is activated and its input focused: the text pasted and sent
-// with Return, the clipboard put back; or the picture pasted and sent, the clipboard keeping it.
+// A send's journal after the client is activated and its input focused: the input's content
+// selected, the text pasted over it and sent with Return, the clipboard put back; or the picture pasted and
+// sent, the clipboard keeping it.
 std::vector<std::string> with_text_paste(std::vector<std::string> kinds);
 std::vector<std::string> with_picture_paste(std::vector<std::string> kinds);
 // Checks a text paste that starts at journal[from]: the text on the clipboard, pasted, Return
@@ -42,7 +43,8 @@ std::vector<std::string> with_picture_paste(std::vector<std::string> kinds);
 void expect_text_paste(const std::vector<platform::JournalEntry>& journal, std::size_t from,
     const std::string& text, const std::string& process_name);
 
-// The message of the UnsupportedClientAction the call raises; "" when it raises nothing.
-std::string unsupported_message(const std::function<void()>& call);
+// The message of the UnsupportedClientAction or SendNotDelivered the call raises; "" when it
+// raises neither.
+std::string raised_message(const std::function<void()>& call);
 
 }  // namespace quillet::im

@@ -51,19 +51,21 @@ TEST(SendOutcomes, NothingSentOrAnError)
         { "凯沃, a read-only text area first", KAIWO,
             kaiwo_with_text_area_before_the_input(SceneBuilder::valued("AXTextArea", "你好")),
             { make_text_block("在吗") }, false, "凯沃未找到聊天输入框，请先选中一个聊天", { "activate" } },
-        // A text area that takes text but never shows the paste: no Return, the clipboard back.
+        // A text area that takes text but never shows the paste: no Return, its content selected
+        // and deleted again (Ctrl+A, Backspace), the clipboard back.
         { "凯沃, the paste does not reach the input", KAIWO,
             kaiwo_with_text_area_before_the_input(Json { { "role", "AXTextArea" }, { "editable", true } }),
             { make_text_block("在吗") }, false, "凯沃的输入框没有收到粘贴的内容，消息未发送",
-            { "activate", "focus", "pasteboard_clear", "pasteboard_write", "key", "key", "pasteboard_clear",
-                "pasteboard_write" } },
+            { "activate", "focus", "pasteboard_clear", "pasteboard_write", "key", "key", "key", "key", "key",
+                "key", "key", "key", "pasteboard_clear", "pasteboard_write" } },
         { "微信, blank text blocks", WECHAT, scene_with(add_wechat), { make_text_block(" \n\u3000") }, false,
             "", WECHAT_CLICK },
-        // The click lands and the paste finds no input; delivery is never confirmed, so it counts.
+        // The click lands and the paste finds no input; delivery is never seen, so it counts as
+        // gone out unconfirmed.
         { "微信, no chat selected", WECHAT, scene_with(add_wechat_without_chat), { make_text_block("在吗") },
             true, "",
-            { "activate", "mouse", "mouse", "pasteboard_clear", "pasteboard_write", "key", "key", "return",
-                "pasteboard_clear", "pasteboard_write" } },
+            { "activate", "mouse", "mouse", "pasteboard_clear", "pasteboard_write", "key", "key", "key",
+                "key", "return", "pasteboard_clear", "pasteboard_write" } },
         { "微信, not running", WECHAT, SceneBuilder().virtual_time(), { make_text_block("在吗") }, false, "",
             {} },
         { "微信, no window", WECHAT,
@@ -86,7 +88,7 @@ TEST(SendOutcomes, NothingSentOrAnError)
         const auto desktop = c.scene.install();
         const auto adapter = c.make();
         bool sent = false;
-        EXPECT_EQ(unsupported_message([&] { sent = adapter->send_blocks(c.blocks); }), c.error);
+        EXPECT_EQ(raised_message([&] { sent = static_cast<bool>(adapter->send_blocks(c.blocks)); }), c.error);
         EXPECT_EQ(sent, c.sent);
         EXPECT_EQ(journal_kinds(desktop->journal()), c.journal);
     }
@@ -112,7 +114,7 @@ TEST(SendOutcomes, BadPictureRaisesTheCompositionErrorAndLeavesNoFile)
             const auto adapter = client.make();
             const BlockList blocks = { make_text_block("看图"), make_image_block(path) };
             EXPECT_EQ(
-                unsupported_message([&] { adapter->send_blocks(blocks); }), client.prefix + bad.error + path);
+                raised_message([&] { adapter->send_blocks(blocks); }), client.prefix + bad.error + path);
             EXPECT_TRUE(leftovers(temp).empty());
             EXPECT_EQ(count_kind(desktop->journal(), "paste"), 0u);
             EXPECT_EQ(count_kind(desktop->journal(), "deliver"), 0u);

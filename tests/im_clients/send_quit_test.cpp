@@ -1,5 +1,5 @@
-// WeChat Work quitting in the middle of a send, between the paste and Return: the sender reports
-// failure, never "sent", nothing is delivered, and the user's clipboard still comes back.
+// WeChat Work quitting in the middle of a send, between the paste and Return: the send fails with
+// its window closed, never "sent", nothing is delivered, and the user's clipboard still comes back.
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client_scenes.h"
+#include "im_clients/send_errors.h"
 #include "im_clients/wechat_work_sender.h"
 #include "input/input_primitives.h"
 #include "wx_support.h"
@@ -29,13 +30,18 @@ TEST(WechatWorkSenderQuit, TheClientQuittingBeforeReturnMakesTheSendFail)
     });
 
     ::testing::internal::CaptureStdout();
-    const bool sent = send_message("您好，已为您登记", true, 2.0);
+    std::string error;
+    try {
+        send_message("您好，已为您登记", true, 2.0);
+    } catch (const SendNotDelivered& e) {
+        error = e.what();
+    }
     const std::string console = ::testing::internal::GetCapturedStdout();
     send_ended = true;
     user.join();
 
-    EXPECT_FALSE(sent);
-    EXPECT_EQ(console, "[错误] 企业微信未运行\n");
+    EXPECT_EQ(error, "企业微信的窗口已关闭，消息未发送");
+    EXPECT_EQ(console, "");  // never "[成功]"
     EXPECT_EQ(count_kind(desktop->journal(), "terminate"), 1u);
     EXPECT_EQ(count_kind(desktop->journal(), "deliver"), 0u);
     EXPECT_EQ(input::get_clipboard(), "用户自己复制的内容");

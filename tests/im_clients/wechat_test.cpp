@@ -83,8 +83,8 @@ TEST(WechatSend, PictureComposesAllBlocksIntoOneMessage)
     const auto journal = desktop->journal();
     ASSERT_EQ(journal_kinds(journal), PICTURE_SEND);
     EXPECT_EQ(journal[5].detail["type"], "public.png");
-    const Json picture = journal[10].detail["picture"];
-    EXPECT_EQ(picture, journal[7].detail["picture"]);
+    const Json picture = journal[12].detail["picture"];
+    EXPECT_EQ(picture, journal[9].detail["picture"]);
     // A 400 × 300 photo alone: centred on a 900 wide canvas with 28-point margins.
     EXPECT_EQ(picture["width"], 900);
     EXPECT_EQ(picture["height"], 356);

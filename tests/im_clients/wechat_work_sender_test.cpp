@@ -80,13 +80,15 @@ TEST_F(WechatWorkSender, ATextGoesInByPasteAndReturnAndTheClipboardComesBack)
             { 0.1, "pasteboard_clear", nullptr },
             { 0.1, "pasteboard_write",
                 { { "text", "您好，已为您登记" }, { "type", "public.utf8-plain-text" } } },
-            { 0.1, "key", { { "key", "V" }, { "down", true }, { "target", "企业微信" } } },
-            { 0.1, "paste", { { "text", "您好，已为您登记" } } },
-            { 0.15, "key", { { "key", "V" }, { "down", false } } },
-            { 0.3, "return", { { "process", "企业微信" } } },
-            { 0.3, "deliver", { { "app", "企业微信" }, { "text", "您好，已为您登记" } } },
-            { 0.3, "pasteboard_clear", nullptr },
-            { 0.3, "pasteboard_write", { { "text", "用户自己复制的内容" } } },
+            { 0.1, "key", { { "key", "A" }, { "down", true }, { "modifiers", { "primary" } } } },
+            { 0.15, "key", { { "key", "A" }, { "down", false } } },
+            { 0.2, "key", { { "key", "V" }, { "down", true }, { "target", "企业微信" } } },
+            { 0.2, "paste", { { "text", "您好，已为您登记" }, { "replaced", true } } },
+            { 0.25, "key", { { "key", "V" }, { "down", false } } },
+            { 0.4, "return", { { "process", "企业微信" } } },
+            { 0.4, "deliver", { { "app", "企业微信" }, { "text", "您好，已为您登记" } } },
+            { 0.4, "pasteboard_clear", nullptr },
+            { 0.4, "pasteboard_write", { { "text", "用户自己复制的内容" } } },
         });
     const std::vector<ChatMessage> expected
         = { { "你好", "10:30", std::nullopt }, { "您好，已为您登记", "10:46", std::nullopt } };
@@ -102,7 +104,8 @@ TEST_F(WechatWorkSender, AnEmptyClipboardIsLeftEmptyAndTheTextIsPastedUntrimmed)
     const auto journal = desktop->journal();
     EXPECT_EQ(journal_kinds(journal).front(), "pasteboard_clear");  // no activation asked for
     EXPECT_EQ(desktop->chat_messages(WEWORK_PID).back().text, "  第一行\n第二行  ");
-    EXPECT_NEAR(journal.back().time - journal.front().time, 0.1 + 0.25, 1e-9);  // key hold, then the delay
+    // Two key presses (select, paste), then the delay.
+    EXPECT_NEAR(journal.back().time - journal.front().time, 0.2 + 0.25, 1e-9);
     EXPECT_EQ(input::get_clipboard(), "");
 }
 
@@ -220,11 +223,9 @@ TEST_F(WechatWorkSender, NothingGoesOutUnlessTheInputTakesThePaste)
             true, "请先在企业微信中选中聊天窗口", { "activate" } },
         { "disabled input", reshaped(B::node("AXWindow", { B::nest(6, disabled_input) })), true,
             "请先在企业微信中选中聊天窗口", { "activate" } },
-        // Not activated, so Ctrl+V goes to the application in front.
-        { "paste into another application", other_app_in_front, false,
-            "企业微信的输入框没有收到粘贴的内容，消息未发送",
-            { "focus", "pasteboard_clear", "pasteboard_write", "key", "key", "pasteboard_clear",
-                "pasteboard_write" } },
+        // Not activated, and another application in front: nothing is focused or pasted.
+        { "another application in front", other_app_in_front, false,
+            "另一个窗口取得了焦点，企业微信的消息未发送", {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,16 +262,18 @@ TEST_F(WechatWorkSender, APictureGoesOnTheClipboardAsPngAndTheTextComesBack)
             { 0.1, "focus", { { "role", "AXTextArea" } } },
             { 0.1, "pasteboard_clear", nullptr },
             { 0.1, "pasteboard_write", png_picture },
-            { 0.2, "key", { { "key", "V" }, { "down", true } } },
-            { 0.2, "paste", nullptr },
-            { 0.25, "key", { { "key", "V" }, { "down", false } } },
-            { 0.8, "return", { { "process", "企业微信" } } },
-            { 0.8, "deliver", nullptr },
-            { 1.0, "pasteboard_clear", nullptr },
-            { 1.0, "pasteboard_write", { { "text", "用户自己复制的内容" } } },
+            { 0.2, "key", { { "key", "A" }, { "down", true } } },
+            { 0.25, "key", { { "key", "A" }, { "down", false } } },
+            { 0.3, "key", { { "key", "V" }, { "down", true } } },
+            { 0.3, "paste", nullptr },
+            { 0.35, "key", { { "key", "V" }, { "down", false } } },
+            { 0.9, "return", { { "process", "企业微信" } } },
+            { 0.9, "deliver", nullptr },
+            { 1.1, "pasteboard_clear", nullptr },
+            { 1.1, "pasteboard_write", { { "text", "用户自己复制的内容" } } },
         });
     const auto journal = desktop->journal();
-    EXPECT_EQ(journal[8].detail["picture"]["width"], 400);
+    EXPECT_EQ(journal[10].detail["picture"]["width"], 400);
     const platform::SceneMessage delivered = desktop->chat_messages(WEWORK_PID).back();
     EXPECT_TRUE(delivered.picture);
     EXPECT_TRUE(delivered.own);
@@ -346,9 +349,10 @@ TEST_F(WechatWorkSender, BlocksGoOutOneByOneAndTheClientIsActivatedOnce)
     EXPECT_EQ(im::count_kind(journal, "activate"), 1u);
     EXPECT_EQ(journal.front().kind, "activate");
     // Each block's own waits and then the pause of 0.3 s: activation, key hold and paste delay for
-    // the first text; key hold and delay for the second; the picture's four waits.
-    EXPECT_NEAR(
-        desktop->clock(), (0.1 + 0.1 + 0.1 + 0.3) + (0.1 + 0.1 + 0.3) + (0.1 + 0.1 + 0.5 + 0.2 + 0.3), 1e-9);
+    // the first text; key hold and delay for the second; the picture's four waits; and before
+    // each paste the 0.1 s of selecting the input's content.
+    EXPECT_NEAR(desktop->clock(),
+        (0.1 + 0.1 + 0.1 + 0.3) + (0.1 + 0.1 + 0.3) + (0.1 + 0.1 + 0.5 + 0.2 + 0.3) + 3 * 0.1, 1e-9);
     EXPECT_TRUE(send_blocks({}));
 }
 

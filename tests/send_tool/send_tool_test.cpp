@@ -144,9 +144,9 @@ TEST(SendTool, ABatchReportsEachMessageAndWaitsTheIntervalBetweenThem)
     }
     EXPECT_EQ(activations, 1);
     ASSERT_EQ(delivered_at.size(), 3u);
-    // A send without activation takes 0.2 s; the interval comes on top.
-    EXPECT_NEAR(delivered_at[1] - delivered_at[0], 1.0 + 0.2, 1e-9);
-    EXPECT_NEAR(delivered_at[2] - delivered_at[1], 1.0 + 0.2, 1e-9);
+    // A send without activation takes 0.3 s (select, paste, delay); the interval comes on top.
+    EXPECT_NEAR(delivered_at[1] - delivered_at[0], 1.0 + 0.3, 1e-9);
+    EXPECT_NEAR(delivered_at[2] - delivered_at[1], 1.0 + 0.3, 1e-9);
     EXPECT_NEAR(desktop->clock(), delivered_at[2], 1e-9);  // no wait after the last
 }
 

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "im_clients/send_errors.h"
 #include "im_clients/wechat_work_sender.h"
 #include "panel/look/palette.h"
 #include "panel/notices/notices.h"
@@ -25,12 +26,13 @@ void require_client(const std::optional<im::DiscoveredClient>& client)
 
 SendOutcome failure(QLatin1StringView dot, std::optional<QString> status_text, QString error, bool retry)
 {
-    return { false, dot, std::move(status_text), std::move(error), retry };
+    return { false, false, dot, std::move(status_text), std::move(error), retry };
 }
 
 }  // namespace
 
-bool send_blocks_with_client(const std::optional<im::DiscoveredClient>& client, const BlockList& blocks)
+im::SendResult send_blocks_with_client(
+    const std::optional<im::DiscoveredClient>& client, const BlockList& blocks)
 {
     require_client(client);
     return client->adapter->send_blocks(blocks);
@@ -46,14 +48,18 @@ std::vector<ChatMessage> read_chat_with_client(
 SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const BlockList& blocks)
 {
     try {
-        if (send_blocks_with_client(client, blocks))
-            return { true, DOT_OK, std::nullopt, {}, false };
+        const im::SendResult result = send_blocks_with_client(client, blocks);
+        if (result)
+            return { true, result.delivery == im::Delivery::Confirmed, DOT_OK, std::nullopt, {}, false };
         // The adapter could not even try (client gone, activation failed, nothing to paste):
         // nothing reached the chat, so this is a failure the agent can retry, never "已发送".
         return failure(DOT_ERR, std::nullopt,
             QStringLiteral("发送失败：%1未能接收消息（未运行、无法激活或没有可发送的内容）")
                 .arg(QString::fromStdString(client->display_name)),
             true);
+    } catch (const im::SendNotDelivered& e) {
+        // Attempted and not gone out: the sentence names why, and a retry starts clean.
+        return failure(DOT_ERR, std::nullopt, QString::fromUtf8(e.what()), true);
     } catch (const im::UnsupportedClientAction& e) {
         return failure(DOT_WAIT, QStringLiteral("接管能力待验证"), QString::fromUtf8(e.what()), true);
     } catch (const im::NoChatWindowError& e) {
@@ -124,7 +130,7 @@ void SendPipeline::show_outcome(
         finish_send();
         return;
     }
-    notices_.show_toast(QStringLiteral("已发送"));
+    notices_.show_toast(QString::fromUtf8(outcome.confirmed ? SENT_TOAST : SENT_UNCONFIRMED_TOAST));
     Q_EMIT send_succeeded();
     finish_send();
     if (on_sent)

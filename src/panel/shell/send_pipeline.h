@@ -25,13 +25,20 @@ class Notices;
 inline constexpr int STATUS_CHECK_AFTER_SEND_MS = 3000;
 
 // Without a client: UnsupportedClientAction "请先选择接管对象". Otherwise the adapter's answer.
-bool send_blocks_with_client(const std::optional<im::DiscoveredClient>& client, const BlockList& blocks);
+im::SendResult send_blocks_with_client(
+    const std::optional<im::DiscoveredClient>& client, const BlockList& blocks);
 std::vector<ChatMessage> read_chat_with_client(
     const std::optional<im::DiscoveredClient>& client, int max_messages = 20);
+
+// The toasts of a send that went out: seen to leave the chat input, or gone into a program
+// whose input cannot be read, so that it was not seen to arrive.
+inline constexpr const char* SENT_TOAST = "已发送";
+inline constexpr const char* SENT_UNCONFIRMED_TOAST = "已发送（无法确认是否送达）";
 
 // How a finished send is shown.
 struct SendOutcome {
     bool sent = false;
+    bool confirmed = false;  // for a send that went out: it was seen to leave the input
     QLatin1StringView dot;
     std::optional<QString> status_text;  // none: the status line stays as it is
     QString error;  // the inline error bar's message; empty after a success

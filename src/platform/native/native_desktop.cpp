@@ -1,5 +1,7 @@
 #include "platform/native/native_desktop.h"
 
+#include <chrono>
+
 #include "platform/native/atspi/accessibility_switch.h"
 #include "platform/native/atspi/atspi_accessibility.h"
 #include "platform/native/ocr/tesseract_recognition.h"
@@ -207,6 +209,11 @@ TextRecognitionResult NativeDesktop::recognize_text(
 void NativeDesktop::sleep_seconds(double seconds)
 {
     sleep_serving_clipboard(seconds);
+}
+
+double NativeDesktop::monotonic_seconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::shared_ptr<Platform> make_native_desktop()

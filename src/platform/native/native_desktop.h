@@ -74,6 +74,7 @@ public:
     TextRecognitionResult recognize_text(const QImage& image, const TextRecognitionRequest& request) override;
     // Platform
     void sleep_seconds(double seconds) override;
+    double monotonic_seconds() override;
     PlatformKind kind() const override { return PlatformKind::NativeX11; }
 
 private:

@@ -26,6 +26,7 @@ struct ClientState {
     SceneChat chat;  // messages grow as they are sent and received
     bool chat_open = false;  // false: no chat is selected, the input is absent
     std::vector<InputPiece> input;
+    bool selected = false;  // Primary+A selected the input's whole content
     NodeId input_node = 0;  // 0: there is no input
     NodeId message_parent = 0;  // where message nodes go; 0: not in the tree
     std::optional<std::string> placeholder;  // the input's value while it is empty

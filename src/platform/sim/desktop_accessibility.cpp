@@ -51,6 +51,10 @@ Resolved resolve(DesktopState& state, const AXElement& element)
     SimApp* app = state.running_app(ref->pid);
     if (app == nullptr)
         return { AX_ERROR_CANNOT_COMPLETE };
+    if (is_hung(state, app->pid)) {
+        state.journal.advance(HUNG_CALL_SECONDS);
+        return { AX_ERROR_CANNOT_COMPLETE };
+    }
     AXNode* node = state.tree.find(ref->node);
     if (node == nullptr || node->pid != ref->pid)
         return { AX_ERROR_INVALID_UI_ELEMENT };

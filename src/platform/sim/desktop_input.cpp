@@ -25,6 +25,8 @@ const char* key_name(Key key)
         return "V";
     case Key::Return:
         return "Return";
+    case Key::Backspace:
+        return "Backspace";
     }
     return "";
 }
@@ -65,7 +67,8 @@ void click(DesktopState& state, PointF point, const char* by)
     SimApp* app = state.running_app(window->owner_pid);
     if (state.frontmost != app->pid)
         activate(state, app->pid, by);
-    if (!app->client || app->client->kind != ClientKind::Wechat || app->main_window != window->number)
+    if (!app->client || app->client->kind != ClientKind::Wechat || app->main_window != window->number
+        || is_hung(state, app->pid))
         return;
     const RectF frame = window->rect();
     RectF input = wechat_input_area(frame.width, frame.height);
@@ -96,9 +99,8 @@ void SimulatedDesktop::post_key_event(Key key, bool key_down, Modifiers modifier
     if (const SimApp* front = state_->frontmost_app())
         detail["target"] = front->label();
     state_->journal.record("key", std::move(detail));
-    // Only Primary+V does anything: the clients drop a posted bare Return.
-    if (state_->permissions.accessibility && key_down && key == Key::V && modifiers.has(Modifier::Primary))
-        paste_into_frontmost(*state_);
+    if (state_->permissions.accessibility && key_down)
+        type_into_frontmost(*state_, key, modifiers);
 }
 
 void SimulatedDesktop::post_mouse_event(MouseEventType type, PointF point)
@@ -117,7 +119,9 @@ bool SimulatedDesktop::send_return(const std::string& process)
     SimApp* front = state_->frontmost_app();
     if (!state_->permissions.accessibility || front == nullptr || front->effective_process_name() != process)
         return false;
-    send_input(*state_, *front);
+    // A hung program takes the key later, if ever; a dialog in front of the input takes it instead.
+    if (!is_hung(*state_, front->pid) && !dialog_takes_return(*state_, front->pid))
+        send_input(*state_, *front);
     return true;
 }
 

@@ -94,6 +94,7 @@ DesktopState::DesktopState(const Scene& scene, const std::optional<std::filesyst
     , mouse(scene.mouse)
     , journal(scene.virtual_time, journal_file)
 {
+    journal.set_after_record([this](const std::string& kind) { play_step_faults(*this, kind); });
     for (const SceneApp& scene_app : scene.applications) {
         SimApp app;
         app.name = scene_app.name;
@@ -164,14 +165,14 @@ bool activate(DesktopState& state, std::int64_t pid, const char* by)
 {
     SimApp* app = state.running_app(pid);
     Json detail = { { "pid", pid }, { "ok", app != nullptr }, { "by", by } };
-    if (app != nullptr)
+    if (app != nullptr) {
         detail["app"] = app->label();
+        ++app->activations;
+        bring_to_front(state, pid);
+    }
+    // Recorded once done, so that a fault played at this step comes after it.
     state.journal.record("activate", std::move(detail));
-    if (app == nullptr)
-        return false;
-    ++app->activations;
-    bring_to_front(state, pid);
-    return true;
+    return app != nullptr;
 }
 
 std::vector<const SimWindow*> windows_front_to_back(const DesktopState& state)
@@ -195,23 +196,65 @@ const SimWindow* window_at(const DesktopState& state, PointF point)
     return nullptr;
 }
 
-void paste_into_frontmost(DesktopState& state)
+namespace {
+
+void paste_into(DesktopState& state, SimApp& app)
 {
-    SimApp* app = state.frontmost_app();
-    if (app == nullptr || !app->client || app->client->input_node == 0
-        || app->focused != app->client->input_node)
+    ClientState& client = *app.client;
+    const PasteboardItem* text = state.pasteboard_item(PASTEBOARD_TYPE_STRING);
+    const PasteboardItem* png = text == nullptr ? state.pasteboard_item(PASTEBOARD_TYPE_PNG) : nullptr;
+    if (text == nullptr && png == nullptr)
         return;
-    ClientState& client = *app->client;
-    if (const PasteboardItem* text = state.pasteboard_item(PASTEBOARD_TYPE_STRING)) {
+    Json detail = { { "app", app.label() } };
+    if (client.selected) {
+        client.input.clear();
+        client.selected = false;
+        detail["replaced"] = true;
+    }
+    if (text != nullptr) {
         if (client.input.empty() || client.input.back().is_picture())
             client.input.push_back({});
         client.input.back().text += text->data.toStdString();
-        ++state.revision;
-        state.journal.record("paste", { { "app", app->label() }, { "text", text->data.toStdString() } });
-    } else if (const PasteboardItem* png = state.pasteboard_item(PASTEBOARD_TYPE_PNG)) {
+        detail["text"] = text->data.toStdString();
+    } else {
         client.input.push_back({ "", png->data });
+        detail["picture"] = picture_detail(png->data);
+    }
+    ++state.revision;
+    state.journal.record("paste", std::move(detail));
+}
+
+void delete_backwards(ClientState& client)
+{
+    if (client.selected || client.input.empty()) {
+        client.input.clear();
+        client.selected = false;
+        return;
+    }
+    InputPiece& last = client.input.back();
+    if (last.is_picture() || text::length(last.text) <= 1)
+        client.input.pop_back();
+    else
+        last.text = text::prefix(last.text, text::length(last.text) - 1);
+}
+
+}  // namespace
+
+void type_into_frontmost(DesktopState& state, Key key, Modifiers modifiers)
+{
+    SimApp* app = state.frontmost_app();
+    if (app == nullptr || is_hung(state, app->pid) || !app->client || app->client->input_node == 0
+        || app->focused != app->client->input_node)
+        return;
+    ClientState& client = *app->client;
+    const bool primary = modifiers.has(Modifier::Primary);
+    if (key == Key::V && primary) {
+        paste_into(state, *app);
+    } else if (key == Key::A && primary) {
+        client.selected = true;
+    } else if (key == Key::Backspace) {
+        delete_backwards(client);
         ++state.revision;
-        state.journal.record("paste", { { "app", app->label() }, { "picture", picture_detail(png->data) } });
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/sim/ax_tree.h"
 #include "platform/sim/client_state.h"
+#include "platform/sim/desktop_faults.h"
 #include "platform/sim/journal.h"
 #include "platform/sim/scene.h"
 #include "platform/text_recognition.h"
@@ -88,6 +89,7 @@ struct DesktopState {
     std::deque<Capture> captures;  // the latest few, for recognition
     std::uint64_t next_capture = 1;
     Journal journal;
+    DesktopFaults faults;
 
     SimApp* running_app(std::int64_t pid);
     const SimApp* running_app(std::int64_t pid) const;
@@ -106,9 +108,11 @@ std::vector<const SimWindow*> windows_front_to_back(const DesktopState& state);
 // The frontmost on-screen window containing a global point, or nullptr.
 const SimWindow* window_at(const DesktopState& state, PointF point);
 
-// Primary+V reaching the frontmost application: the pasteboard's text, else its PNG as a picture,
-// goes into the focused chat input.
-void paste_into_frontmost(DesktopState& state);
+// A key going down in the frontmost application, unless it hangs: Primary+V pastes the
+// pasteboard's text, else its PNG as a picture, into the focused chat input, in place of its
+// content when Primary+A selected it; Backspace deletes the selection or the last character.
+// The clients drop a posted bare Return.
+void type_into_frontmost(DesktopState& state, Key key, Modifiers modifiers);
 
 // Return reaching the client: its input goes out as messages.
 void send_input(DesktopState& state, SimApp& app);

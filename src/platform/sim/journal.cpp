@@ -38,6 +38,8 @@ void Journal::record(const std::string& kind, Json detail)
         file_.flush();
     }
     entries_.push_back(std::move(entry));
+    if (after_record_)
+        after_record_(kind);
 }
 
 }  // namespace quillet::platform

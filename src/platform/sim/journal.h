@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     void record(const std::string& kind, Json detail);
     const std::vector<JournalEntry>& entries() const { return entries_; }
     void clear() { entries_.clear(); }
+    // Called with each entry's kind once it is recorded.
+    void set_after_record(std::function<void(const std::string&)> after) { after_record_ = std::move(after); }
 
 private:
     bool virtual_time_;
@@ -40,6 +43,7 @@ private:
     double virtual_now_ = 0;
     std::vector<JournalEntry> entries_;
     std::ofstream file_;
+    std::function<void(const std::string&)> after_record_;
 };
 
 }  // namespace quillet::platform

@@ -178,6 +178,11 @@ void SimulatedDesktop::sleep_seconds(double seconds)
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+double SimulatedDesktop::monotonic_seconds()
+{
+    return clock();
+}
+
 std::vector<JournalEntry> SimulatedDesktop::journal() const
 {
     const std::lock_guard lock(mutex_);

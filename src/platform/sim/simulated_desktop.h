@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/client_state.h"
+#include "platform/sim/desktop_faults.h"
 #include "platform/sim/journal.h"
 #include "platform/sim/scene.h"
 
@@ -83,6 +84,7 @@ public:
     TextRecognitionResult recognize_text(const QImage& image, const TextRecognitionRequest& request) override;
     // Platform
     void sleep_seconds(double seconds) override;
+    double monotonic_seconds() override;
     PlatformKind kind() const override;
 
     // --- What happened: the journal, oldest first, and the desktop's clock in seconds.
@@ -102,6 +104,11 @@ public:
     void user_mouse(MouseEventType type, PointF point);
     // A message arrives in the client's open chat.
     bool receive_message(std::int64_t pid, const SceneMessage& message);
+
+    // --- Faults on a test's cue (desktop_faults.h): played now, or right after the journal next
+    // records an entry of `kind` for the nth time.
+    void play_fault(const DesktopFault& fault);
+    void play_fault_at(const std::string& kind, const DesktopFault& fault, int nth = 1);
 
     // --- The state the program's actions left behind.
     std::vector<SceneMessage> chat_messages(std::int64_t pid) const;

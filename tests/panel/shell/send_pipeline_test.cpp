@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "im_clients/send_errors.h"
 #include "im_clients/wechat_work_sender.h"
 #include "panel/look/palette.h"
 #include "picture/blocks_image.h"
@@ -14,19 +15,19 @@ namespace {
 // An adapter whose send does what the test says.
 class ScriptedAdapter : public im::IMClientAdapter {
 public:
-    explicit ScriptedAdapter(std::function<bool()> send)
+    explicit ScriptedAdapter(std::function<im::Delivery()> send)
         : IMClientAdapter(
             im::AdapterIdentity { "scripted", "测试端", { "测试端" }, {}, im::FULL_CAPABILITIES })
         , send_(std::move(send))
     {
     }
-    bool send_blocks(const BlockList&) override { return send_(); }
+    im::SendResult send_blocks(const BlockList&) override { return { send_() }; }
 
 private:
-    std::function<bool()> send_;
+    std::function<im::Delivery()> send_;
 };
 
-im::DiscoveredClient client_sending(std::function<bool()> send)
+im::DiscoveredClient client_sending(std::function<im::Delivery()> send)
 {
     return { "scripted", "测试端", true, true, std::make_shared<ScriptedAdapter>(std::move(send)), {} };
 }
@@ -37,37 +38,44 @@ TEST(RunSend, EveryEndingHasItsOutcome)
         const char* name;
         std::optional<im::DiscoveredClient> client;
         bool sent;
+        bool confirmed;
         QLatin1StringView dot;
         std::optional<QString> status_text;
         QString error;
         bool retry;
     } cases[] = {
-        { "success", client_sending([] { return true; }), true, DOT_OK, std::nullopt, {}, false },
-        { "nothing attempted", client_sending([] { return false; }), false, DOT_ERR, std::nullopt,
+        { "seen to leave the input", client_sending([] { return im::Delivery::Confirmed; }), true, true,
+            DOT_OK, std::nullopt, {}, false },
+        { "gone out unseen", client_sending([] { return im::Delivery::Unconfirmed; }), true, false, DOT_OK,
+            std::nullopt, {}, false },
+        { "nothing attempted", client_sending([] { return im::Delivery::NotAttempted; }), false, false,
+            DOT_ERR, std::nullopt,
             QStringLiteral("发送失败：测试端未能接收消息（未运行、无法激活或没有可发送的内容）"), true },
-        { "no client", std::nullopt, false, DOT_WAIT, QStringLiteral("接管能力待验证"),
+        { "no client", std::nullopt, false, false, DOT_WAIT, QStringLiteral("接管能力待验证"),
             QStringLiteral("请先选择接管对象"), true },
-        { "unsupported",
-            client_sending([]() -> bool { throw im::UnsupportedClientAction("测试端 的发送能力尚未验证"); }),
-            false, DOT_WAIT, QStringLiteral("接管能力待验证"), QStringLiteral("测试端 的发送能力尚未验证"),
-            true },
+        { "unsupported", client_sending([]() -> im::Delivery {
+             throw im::UnsupportedClientAction("测试端 的发送能力尚未验证");
+         }),
+            false, false, DOT_WAIT, QStringLiteral("接管能力待验证"),
+            QStringLiteral("测试端 的发送能力尚未验证"), true },
         { "missing image",
-            client_sending([]() -> bool { throw picture::ImageNotFoundError("/tmp/gone.png"); }), false,
-            DOT_ERR, std::nullopt, QStringLiteral("发送失败：图片文件不存在（图片不存在: /tmp/gone.png）"),
-            false },
-        { "no chat selected", client_sending([]() -> bool { throw im::NoChatWindowError(); }), false,
-            DOT_WAIT, QStringLiteral("未选中聊天窗口"), QStringLiteral("请先在企业微信中选中聊天窗口"),
+            client_sending([]() -> im::Delivery { throw picture::ImageNotFoundError("/tmp/gone.png"); }),
+            false, false, DOT_ERR, std::nullopt,
+            QStringLiteral("发送失败：图片文件不存在（图片不存在: /tmp/gone.png）"), false },
+        { "no chat selected", client_sending([]() -> im::Delivery { throw im::NoChatWindowError(); }), false,
+            false, DOT_WAIT, QStringLiteral("未选中聊天窗口"), QStringLiteral("请先在企业微信中选中聊天窗口"),
             true },
         { "undecodable image",
-            client_sending([]() -> bool { throw picture::ImageLoadError("/tmp/bad.png"); }), false, DOT_ERR,
-            std::nullopt, QStringLiteral("发送失败：无法加载图片: /tmp/bad.png"), true },
-        { "other error", client_sending([]() -> bool { throw std::runtime_error("剪贴板不可用"); }), false,
-            DOT_ERR, std::nullopt, QStringLiteral("发送失败：剪贴板不可用"), true },
+            client_sending([]() -> im::Delivery { throw picture::ImageLoadError("/tmp/bad.png"); }), false,
+            false, DOT_ERR, std::nullopt, QStringLiteral("发送失败：无法加载图片: /tmp/bad.png"), true },
+        { "other error", client_sending([]() -> im::Delivery { throw std::runtime_error("剪贴板不可用"); }),
+            false, false, DOT_ERR, std::nullopt, QStringLiteral("发送失败：剪贴板不可用"), true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const SendOutcome outcome = run_send(c.client, { make_text_block("你好") });
         EXPECT_EQ(outcome.sent, c.sent);
+        EXPECT_EQ(outcome.confirmed, c.confirmed);
         EXPECT_EQ(outcome.dot, c.dot);
         EXPECT_EQ(outcome.status_text, c.status_text);
         EXPECT_EQ(outcome.error, c.error);

@@ -22,6 +22,8 @@ unsigned long keysym_for(Key key)
         return XK_v;
     case Key::Return:
         return XK_Return;
+    case Key::Backspace:
+        return XK_BackSpace;
     }
     return NoSymbol;
 }
