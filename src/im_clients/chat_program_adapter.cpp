@@ -9,6 +9,7 @@
 #include "im_clients/read_message_table.h"
 #include "im_clients/read_recognised_lines.h"
 #include "im_clients/read_static_texts.h"
+#include "im_clients/send_errors.h"
 #include "im_clients/send_guard.h"
 #include "im_clients/send_per_block.h"
 #include "im_clients/wechat_ocr.h"
@@ -128,6 +129,13 @@ bool ChatProgramAdapter::press_return() const
     return input::send_return_to(return_target(running_app()));
 }
 
+void ChatProgramAdapter::refuse_uneditable_input()
+{
+    if (profile_.input_focus == InputFocus::Accessibility && profile_.input_search == InputSearch::Shallowest
+        && shallowest_input_refuses_text(*this))
+        throw InputNotEditable(display_name());
+}
+
 std::string ChatProgramAdapter::input_missing_message() const
 {
     if (!profile_.input_missing.empty())
@@ -160,6 +168,7 @@ SendResult ChatProgramAdapter::send_joined(const BlockList& blocks)
     if (!input) {
         if (const auto application = app_element())
             guard.check_answering(*application);
+        refuse_uneditable_input();
         throw UnsupportedClientAction(input_missing_message());
     }
     const std::string process = return_target(app);

@@ -53,6 +53,10 @@ public:
     bool press_return() const;
     // The sentence for an input that was not reached.
     std::string input_missing_message() const;
+    // After focus_input gave nothing: InputNotEditable when the search reached a text area that
+    // takes no text, which a send refuses, so that the agent is told that rather than asked to
+    // select a chat.
+    void refuse_uneditable_input();
 
 private:
     SendResult send_joined(const BlockList& blocks);

@@ -57,10 +57,20 @@ StatusDetail check_tree(const AXProbe& probe, const std::string& app_name, bool 
     const auto root = [&](const ElementProbe& element) { return element.root == "app" ? *app : main; };
 
     std::optional<int> input_depth;
-    if (probe.input)
-        input_depth = bfs_shallowest_depth(root(*probe.input), probe.input->role, probe.input->max_depth);
+    bool editable = true;
+    if (probe.input) {
+        const std::string& role = probe.input->role;
+        const auto hit = ax::bfs_find(root(*probe.input), probe.input->max_depth,
+            [&role](const platform::AXElement& element, int) { return ax::ax_role(element) == role; });
+        // The same test the send makes before it pastes, so that the two never disagree.
+        if (hit) {
+            input_depth = hit->depth;
+            editable = ax::is_editable_input(hit->element);
+        }
+    }
     const bool found = !probe.message || message_found(*probe.message, root(*probe.message));
-    return combine(classify_input(probe.input, input_depth), classify_message(probe.message, found));
+    return combine(
+        classify_input(probe.input, input_depth, editable), classify_message(probe.message, found));
 }
 
 }  // namespace
@@ -70,7 +80,8 @@ bool ProbeResult::is_problem() const
     return status == STATUS_DEGRADED || status == STATUS_NO_WINDOW || status == STATUS_NO_PERMISSION;
 }
 
-StatusDetail classify_input(const std::optional<ElementProbe>& input, std::optional<int> found_depth)
+StatusDetail classify_input(
+    const std::optional<ElementProbe>& input, std::optional<int> found_depth, bool editable)
 {
     if (!input)
         return { STATUS_OK, "无输入框探针" };
@@ -78,9 +89,10 @@ StatusDetail classify_input(const std::optional<ElementProbe>& input, std::optio
         return { STATUS_DEGRADED,
             "未找到输入框（" + input->role + "，" + input->root + " 根 depth≤"
                 + std::to_string(input->max_depth) + "），客户端 AX 结构可能已变化" };
-    return { STATUS_OK,
-        "输入框 " + input->role + " @depth=" + std::to_string(*found_depth) + "（上限 "
-            + std::to_string(input->max_depth) + "）" };
+    const std::string found = "输入框 " + input->role + " @depth=" + std::to_string(*found_depth);
+    if (!editable)
+        return { STATUS_DEGRADED, found + " 不可输入（只读或已停用），发送会被拒绝" };
+    return { STATUS_OK, found + "（上限 " + std::to_string(input->max_depth) + "）" };
 }
 
 StatusDetail classify_message(const std::optional<ElementProbe>& message, bool found)

@@ -35,8 +35,10 @@ struct ProbeResult {
 // A status with its detail (or a fragment of one).
 using StatusDetail = std::pair<std::string, std::string>;
 
-// The input's verdict: ok without an input probe, degraded when not found, else ok with the depth.
-StatusDetail classify_input(const std::optional<ElementProbe>& input, std::optional<int> found_depth);
+// The input's verdict: ok without an input probe, degraded when not found or when what was found
+// takes no text (read-only or disabled, which a send refuses), else ok with the depth.
+StatusDetail classify_input(
+    const std::optional<ElementProbe>& input, std::optional<int> found_depth, bool editable = true);
 // The message nodes' verdict: ok with no text without a message probe, else by `found`.
 StatusDetail classify_message(const std::optional<ElementProbe>& message, bool found);
 // Degraded when either is; the non-empty fragments, input first, joined with "；".

@@ -22,6 +22,11 @@ PasteNotReceivedError::PasteNotReceivedError(const std::string& display_name)
 {
 }
 
+InputNotEditable::InputNotEditable(const std::string& display_name)
+    : SendNotDelivered(display_name + "找到的输入框不可输入（只读或已停用），消息未发送")
+{
+}
+
 MessageStillInInput::MessageStillInInput(const std::string& display_name)
     : SendNotDelivered("消息仍在" + display_name + "的输入框中，没有发出（可能被弹出的对话框拦下）")
 {

@@ -39,6 +39,13 @@ public:
     explicit PasteNotReceivedError(const std::string& display_name = "企业微信");
 };
 
+// The input the search reached takes no text (a read-only message of the history, a disabled
+// field): "<name>找到的输入框不可输入（只读或已停用），消息未发送".
+class InputNotEditable : public SendNotDelivered {
+public:
+    explicit InputNotEditable(const std::string& display_name);
+};
+
 // The input still held the message after Return, as when a dialog took the key:
 // "消息仍在<name>的输入框中，没有发出（可能被弹出的对话框拦下）".
 class MessageStillInInput : public SendNotDelivered {

@@ -102,6 +102,7 @@ std::optional<FocusedInput> reach_chat_input(
     if (!input) {
         if (const auto application = program.app_element())
             guard.check_answering(*application);
+        program.refuse_uneditable_input();
         throw NoChatWindowError(program.display_name());
     }
     return input;

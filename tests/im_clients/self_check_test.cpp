@@ -148,7 +148,7 @@ TEST(SelfCheckProbe, HealthyClientsAreOk)
 TEST(SelfCheckProbe, ChangedTreesAreDegraded)
 {
     const Json table = B::node("AXTable");
-    const Json input = B::node("AXTextArea");
+    const Json input = { { "role", "AXTextArea" }, { "editable", true } };
     const struct {
         const char* name;
         std::vector<Json> tree;
@@ -159,6 +159,9 @@ TEST(SelfCheckProbe, ChangedTreesAreDegraded)
         { "input one level too deep", { at_depth(11, input), at_depth(6, table) },
             "未找到输入框（AXTextArea，window 根 depth≤10），客户端 AX 结构可能已变化；消息节点 AXTable "
             "命中" },
+        // A history message where the input should be: the send refuses it, so the check does too.
+        { "read-only text area", { at_depth(7, B::valued("AXTextArea", "你好")), at_depth(6, table) },
+            "输入框 AXTextArea @depth=7 不可输入（只读或已停用），发送会被拒绝；消息节点 AXTable 命中" },
         { "table one level up", { at_depth(7, input), at_depth(5, table) },
             std::string("输入框 AXTextArea @depth=7（上限 10）；") + WW_TABLE_MISSING },
         { "nothing left", { B::node("AXGroup") },
@@ -169,7 +172,9 @@ TEST(SelfCheckProbe, ChangedTreesAreDegraded)
         SCOPED_TRACE(c.name);
         install_wechat_work_tree(c.tree);
         const ProbeResult result = run_probe(ChatProgramAdapter(served_profile(WECHAT_WORK_ID)), false);
-        EXPECT_EQ(result.status, c.detail.find("未") == std::string::npos ? "ok" : "degraded");
+        const bool sound
+            = c.detail.find("未") == std::string::npos && c.detail.find("不可输入") == std::string::npos;
+        EXPECT_EQ(result.status, sound ? "ok" : "degraded");
         EXPECT_EQ(result.detail, c.detail);
     }
 }
@@ -183,7 +188,8 @@ TEST(SelfCheckProbe, KaiwoMessagesOffTheirDepthAreDegraded)
         .window(9101, "凯沃", { 200, 100, 1000, 720 })
         .window_tree(B::node("AXWindow",
             { at_depth(21, B::valued("AXStaticText", "10:30")),
-                at_depth(23, B::valued("AXStaticText", "你好")), at_depth(23, B::node("AXTextArea")) }))
+                at_depth(23, B::valued("AXStaticText", "你好")),
+                at_depth(23, Json { { "role", "AXTextArea" }, { "editable", true } }) }))
         .chat("测试员")
         .install();
     const ProbeResult result = run_probe(ChatProgramAdapter(served_profile(KAIWO_ID)));

@@ -50,7 +50,8 @@ TEST(SendOutcomes, NothingSentOrAnError)
         // A message of the history, read-only, is no input: nothing is pasted.
         { "凯沃, a read-only text area first", KAIWO,
             kaiwo_with_text_area_before_the_input(SceneBuilder::valued("AXTextArea", "你好")),
-            { make_text_block("在吗") }, false, "凯沃未找到聊天输入框，请先选中一个聊天", { "activate" } },
+            { make_text_block("在吗") }, false, "凯沃找到的输入框不可输入（只读或已停用），消息未发送",
+            { "activate" } },
         // A text area that takes text but never shows the paste: no Return, its content selected
         // and deleted again (Ctrl+A, Backspace), the clipboard back.
         { "凯沃, the paste does not reach the input", KAIWO,

@@ -220,9 +220,9 @@ TEST_F(WechatWorkSender, NothingGoesOutUnlessTheInputTakesThePaste)
         { "read-only text area found first",
             reshaped(
                 B::node("AXWindow", { B::nest(7, B::valued("AXTextArea", "你好")), B::nest(11, input) })),
-            true, "请先在企业微信中选中聊天窗口", { "activate" } },
+            true, "企业微信找到的输入框不可输入（只读或已停用），消息未发送", { "activate" } },
         { "disabled input", reshaped(B::node("AXWindow", { B::nest(6, disabled_input) })), true,
-            "请先在企业微信中选中聊天窗口", { "activate" } },
+            "企业微信找到的输入框不可输入（只读或已停用），消息未发送", { "activate" } },
         // Not activated, and another application in front: nothing is focused or pasted.
         { "another application in front", other_app_in_front, false,
             "另一个窗口取得了焦点，企业微信的消息未发送", {} },
