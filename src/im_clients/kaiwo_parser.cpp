@@ -78,15 +78,26 @@ std::vector<ChatMessage> parse_kaiwo_messages(const std::vector<std::string>& te
 {
     auto it = std::find_if(texts.begin(), texts.end(),
         [](const std::string& text) { return !is_ui_tab(text) && !is_junk(text); });
+    std::vector<std::string> lines;
+    for (; it != texts.end(); ++it)
+        if (!is_junk(*it))
+            lines.push_back(text::trim(*it));
+
     std::vector<ChatMessage> messages;
+    std::vector<std::string> senders;  // the names already taken as senders in this chat
     Pending pending;
-    for (; it != texts.end(); ++it) {
-        if (is_junk(*it))
-            continue;
-        std::string line = text::trim(*it);
-        const bool is_time = matches(time_re(), line);
-        if (!is_time && !matches(sender_re(), line)) {
-            pending.lines.push_back(std::move(line));
+    const auto is_time = [&lines](std::size_t i) { return i < lines.size() && matches(time_re(), lines[i]); };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        // A short reply ("收到", "好的谢谢") has a name's shape too. A name stands in a header:
+        // first in the chat, right after the message's time, or one already seen; and a header holds
+        // one name, so what follows it is the message.
+        const bool named_before = std::find(senders.begin(), senders.end(), line) != senders.end();
+        const bool sender = !is_time(i) && matches(sender_re(), line)
+            && !(pending.sender && pending.lines.empty())
+            && (i == 0 || is_time(i - 1) || named_before);
+        if (!is_time(i) && !sender) {
+            pending.lines.push_back(line);
             continue;
         }
         // A header line after content starts the next message.
@@ -94,7 +105,9 @@ std::vector<ChatMessage> parse_kaiwo_messages(const std::vector<std::string>& te
             flush(pending, messages);
             pending = {};
         }
-        (is_time ? pending.time : pending.sender) = std::move(line);
+        if (sender && !named_before)
+            senders.push_back(line);
+        (sender ? pending.sender : pending.time) = line;
     }
     flush(pending, messages);
     return ax::last_messages(std::move(messages), max_messages);

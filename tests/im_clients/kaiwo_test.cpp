@@ -18,11 +18,12 @@ using Kinds = std::vector<std::string>;
 const Kinds TEXT_SEND = with_text_paste({ "activate", "focus" });
 const Kinds PICTURE_SEND = with_picture_paste({ "activate", "focus" });
 const std::vector<ChatMessage> CHAT_READ = {
+    { "你好", "10:30", "测试员" },
     { "我想退货，订单号 A123", "10:31", "测试员(Test User)" },
     { "好的，请稍等", "10:32", "客服小王" },
 };
 
-// 凯沃 with a chat; its first message, 你好, has a sender's shape and reads as a header line.
+// 凯沃 with a chat; its first message, 你好, has a sender's shape and is read as the message it is.
 SceneBuilder kaiwo_scene()
 {
     SceneBuilder scene;
@@ -66,7 +67,7 @@ TEST(KaiwoSend, TextBlocksGoOutAsOneMessageAndReadBack)
         EXPECT_EQ(desktop->input_value(KAIWO_PID), "输入消息，按 Enter 发送");
 
         const std::vector<ChatMessage> read = kaiwo.read_chat_messages();
-        ASSERT_EQ(read.size(), 3u);
+        ASSERT_EQ(read.size(), CHAT_READ.size() + 1);
         EXPECT_EQ(read.back(), (ChatMessage { c.read, "10:46", "客服小王" }));
     }
 }
