@@ -94,8 +94,7 @@ std::vector<ChatMessage> parse_kaiwo_messages(const std::vector<std::string>& te
         // one name, so what follows it is the message.
         const bool named_before = std::find(senders.begin(), senders.end(), line) != senders.end();
         const bool sender = !is_time(i) && matches(sender_re(), line)
-            && !(pending.sender && pending.lines.empty())
-            && (i == 0 || is_time(i - 1) || named_before);
+            && !(pending.sender && pending.lines.empty()) && (i == 0 || is_time(i - 1) || named_before);
         if (!is_time(i) && !sender) {
             pending.lines.push_back(line);
             continue;
