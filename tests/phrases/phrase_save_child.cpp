@@ -1,5 +1,6 @@
 // Saves one of two phrase libraries over and over, alternating, until it is killed.
 // Usage: phrase_save_child <phrases.json>
+#include <exception>
 #include <string>
 
 #include "common/json.h"
@@ -12,6 +13,10 @@ int main(int argc, char** argv)
         return 2;
     const quillet::Json libraries[]
         = { quillet::testing::crash_library(0), quillet::testing::crash_library(1) };
-    for (unsigned long i = 0;; ++i)
-        quillet::phrases::save_phrases(libraries[i % 2], argv[1]);
+    try {
+        for (unsigned long i = 0;; ++i)
+            quillet::phrases::save_phrases(libraries[i % 2], argv[1]);
+    } catch (const std::exception&) {
+        return 1;  // a save that failed: the test sees the exit status instead of an abort
+    }
 }
