@@ -1,6 +1,5 @@
 // Saves one of two phrase libraries over and over, alternating, until it is killed.
 // Usage: phrase_save_child <phrases.json>
-#include <exception>
 #include <string>
 
 #include "common/json.h"
@@ -11,12 +10,12 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    const quillet::Json libraries[]
-        = { quillet::testing::crash_library(0), quillet::testing::crash_library(1) };
     try {
+        const quillet::Json libraries[]
+            = { quillet::testing::crash_library(0), quillet::testing::crash_library(1) };
         for (unsigned long i = 0;; ++i)
             quillet::phrases::save_phrases(libraries[i % 2], argv[1]);
-    } catch (const std::exception&) {
+    } catch (...) {
         return 1;  // a save that failed: the test sees the exit status instead of an abort
     }
 }
