@@ -6,6 +6,11 @@ target_compile_features(quillet_settings INTERFACE cxx_std_20)
 target_compile_options(quillet_settings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Woverloaded-virtual -Wformat=2)
+# The test runs build with warnings as errors, so that a new warning fails them instead of scrolling by.
+option(QUILLET_WERROR "Treat compiler warnings as errors" OFF)
+if(QUILLET_WERROR)
+  target_compile_options(quillet_settings INTERFACE -Werror)
+endif()
 target_compile_definitions(quillet_settings INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT

@@ -127,6 +127,7 @@ std::string build_extraction_prompt(
             "你是知识库整理助手。请根据下面的聊天记录和候选回复，提炼出结构化的知识库条目。",
             "",
             "严格只输出一个 JSON 对象，不输出任何其他文字，格式：",
+            // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of JSON, split in two
             R"({"title": "简短标题（10字以内）", "scenario": "适用场景描述（20字以内）", )"
             R"("tags": ["标签1", "标签2"]})",
             "",

@@ -38,8 +38,8 @@ std::vector<Taps> compute_taps(int in_size, int out_size)
     std::vector<Taps> taps(static_cast<std::size_t>(out_size));
     for (int i = 0; i < out_size; ++i) {
         const double center = (i + 0.5) * scale;
-        const int lo = std::max(static_cast<int>(center - support + 0.5), 0);
-        const int hi = std::min(static_cast<int>(center + support + 0.5), in_size);
+        const int lo = std::max(static_cast<int>(std::floor(center - support + 0.5)), 0);
+        const int hi = std::min(static_cast<int>(std::floor(center + support + 0.5)), in_size);
         Taps& t = taps[static_cast<std::size_t>(i)];
         t.first = lo;
         double total = 0.0;
@@ -85,7 +85,7 @@ QImage resize_lanczos(const QImage& source, QSize target)
             const uchar* px = row + static_cast<std::size_t>(t.first) * 4;
             for (float w : t.weights) {
                 for (int c = 0; c < 4; ++c)
-                    acc[c] += w * px[c];
+                    acc[c] += w * static_cast<float>(px[c]);
                 px += 4;
             }
             for (int c = 0; c < 4; ++c)

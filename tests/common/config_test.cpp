@@ -124,7 +124,7 @@ TEST(ConfigStore, UnreadableFileGivesDefaults)
 TEST(ConfigStore, LargeFileLoadsWhole)
 {
     TempHome home;
-    const std::string big(10 * 1024 * 1024, 'x');
+    const std::string big(std::size_t { 10 } * 1024 * 1024, 'x');
     const auto file = home.write("config.json", "{\"draft_text\": \"" + big + "\"}");
     EXPECT_EQ(load_config(file)["draft_text"].get<std::string>().size(), big.size());
 }

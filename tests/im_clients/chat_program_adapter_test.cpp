@@ -23,7 +23,8 @@ platform::TextObservation line_at(const std::string& text, double x, double top,
     return { { x, 1 - top - height, width, height }, { { text, 0.9 } } };
 }
 
-const char* IRC_LINE = R"(^(?:(?<time>\d{1,2}:\d{2})\s+)?<?(?<sender>[^\s<>|]+)>?\s*[|]?\s+(?<text>.+)$)";
+constexpr const char* IRC_LINE
+    = R"(^(?:(?<time>\d{1,2}:\d{2})\s+)?<?(?<sender>[^\s<>|]+)>?\s*[|]?\s+(?<text>.+)$)";
 
 TEST(ProfileChatLines, LinesInsideTheRegionBecomeMessagesTopToBottom)
 {

@@ -87,12 +87,12 @@ QByteArray enormous_png()
 {
     QByteArray png = encode_png(QImage(1, 1, QImage::Format_RGB32));
     // Signature (8), IHDR length (4), "IHDR" (4), width and height (4 + 4), ..., CRC after 13 bytes.
-    constexpr qsizetype type_at = 12;
-    constexpr qsizetype data_at = 16;
-    constexpr qsizetype crc_at = data_at + 13;
-    qToBigEndian<quint32>(100000, png.data() + data_at);
-    qToBigEndian<quint32>(100000, png.data() + data_at + 4);
-    qToBigEndian<quint32>(crc32(png.mid(type_at, 4 + 13)), png.data() + crc_at);
+    constexpr qsizetype TYPE_AT = 12;
+    constexpr qsizetype DATA_AT = 16;
+    constexpr qsizetype CRC_AT = DATA_AT + 13;
+    qToBigEndian<quint32>(100000, png.data() + DATA_AT);
+    qToBigEndian<quint32>(100000, png.data() + DATA_AT + 4);
+    qToBigEndian<quint32>(crc32(png.mid(TYPE_AT, 4 + 13)), png.data() + CRC_AT);
     return png;
 }
 

@@ -68,7 +68,7 @@ TEST(Frontmatter, BodyIsCutAtFiveHundredCharactersNotBytes)
     for (int i = 0; i < 600; ++i)
         body += "字";
     const NoteRow row = note_row("/v/a.md", "---\ntitle: t\n---\n" + body);
-    EXPECT_EQ(row.body, body.substr(0, 500 * 3));
+    EXPECT_EQ(row.body, body.substr(0, std::size_t { 500 } * 3));
 }
 
 TEST(Frontmatter, TitleFallsBackToTheNameWithoutItsLastExtension)

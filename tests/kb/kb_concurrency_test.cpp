@@ -126,7 +126,8 @@ TEST(KbConcurrency, WritersTakeTurnsAndSearchesSeeOnlyCommittedStates)
         writers.emplace_back([&, t] {
             for (int i = 0; i < 8; ++i) {
                 // A new modification time makes the update re-index the note in its transaction.
-                set_mtime(files[static_cast<std::size_t>(t * 8 + i)], 1700000000 + i, t);
+                set_mtime(
+                    files[static_cast<std::size_t>(t) * 8 + static_cast<std::size_t>(i)], 1700000000 + i, t);
                 const UpdateCounts counts = update_index(v.vault, v.db);
                 if (counts.deleted != 0 || counts.added > NOTES)
                     ++failures;

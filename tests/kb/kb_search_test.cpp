@@ -68,7 +68,7 @@ TEST(KbSearch, ShortWordsGiveSubstringHitsInTermOrderWithTheBodyStart)
         long_body += "长";
     v.note("长.md", long_body);
     update_index(v.vault, v.db);
-    EXPECT_EQ(search("长", v.vault, 15, v.db).at(0).snippet, long_body.substr(0, 120 * 3));
+    EXPECT_EQ(search("长", v.vault, 15, v.db).at(0).snippet, long_body.substr(0, std::size_t { 120 } * 3));
 }
 
 TEST(KbSearch, FullTextIgnoresLetterCaseAndNeedsEveryTerm)
@@ -146,10 +146,10 @@ TEST(KbSearch, HostileQueriesRunOnlyTheIntendedQuery)
 {
     IndexedVault v;
     std::string many_words;  // 10,000 characters of repeated short words
-    while (many_words.size() < 10000 * 3)
+    while (many_words.size() < std::size_t { 10000 } * 3)
         many_words += "退款 ";
     std::string one_word;  // one word of 10,000 characters
-    while (one_word.size() < 10000 * 3)
+    while (one_word.size() < std::size_t { 10000 } * 3)
         one_word += "退";
     const struct {
         std::string query;

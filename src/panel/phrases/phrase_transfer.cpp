@@ -41,7 +41,7 @@ void check_readable_size(const fs::path& path)
     if (ec)
         invalid("cannot read " + path.string() + ": " + ec.message());
     if (size > MAX_IMPORT_BYTES)
-        invalid("文件过大，超过 " + std::to_string(MAX_IMPORT_BYTES / (1024 * 1024)) + " MB");
+        invalid("文件过大，超过 " + std::to_string(MAX_IMPORT_BYTES / 1024 / 1024) + " MB");
 }
 
 // The shapes the phrase file holds; anything else would show as a blank card.

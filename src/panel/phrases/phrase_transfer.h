@@ -12,7 +12,7 @@
 namespace quillet::panel {
 
 // Larger import files are refused rather than parsed on the interface thread.
-inline constexpr std::uintmax_t MAX_IMPORT_BYTES = 16 * 1024 * 1024;
+inline constexpr std::uintmax_t MAX_IMPORT_BYTES = std::uintmax_t { 16 } * 1024 * 1024;
 
 // An import file that cannot be used; what() is the complete message for the agent.
 class ImportError : public std::runtime_error {

@@ -8,8 +8,6 @@
 #include <thread>
 #include <utility>
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QObject>
 #include <QPointer>
 
@@ -27,10 +25,16 @@ struct Handoff {
 
 // Deliveries wait here under a mutex of our own rather than inside a posted event: the workers'
 // writes then visibly come before the interface thread's reads, where Qt's own queue lock is
-// invisible to ThreadSanitizer. An empty event only wakes the interface thread to take them.
+// invisible to ThreadSanitizer. A queued signal only wakes the interface thread to take them; Qt
+// makes its event, so that no object of ours made on a worker is read by the event filters on
+// the interface thread.
 class DeliveryQueue : public QObject {
+    Q_OBJECT
 public:
-    using QObject::QObject;
+    DeliveryQueue()
+    {
+        connect(this, &DeliveryQueue::wake, this, &DeliveryQueue::drain, Qt::QueuedConnection);
+    }
 
     void post(Handoff handoff)
     {
@@ -38,14 +42,15 @@ public:
             const std::lock_guard lock(mutex_);
             pending_.push_back(std::move(handoff));
         }
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        Q_EMIT wake();
     }
 
-protected:
-    bool event(QEvent* event) override
+Q_SIGNALS:
+    void wake();
+
+private:
+    void drain()
     {
-        if (event->type() != QEvent::User)
-            return QObject::event(event);
         std::deque<Handoff> taken;
         {
             const std::lock_guard lock(mutex_);
@@ -55,10 +60,8 @@ protected:
             if (*handoff.guard)
                 handoff.delivery();
         }
-        return true;
     }
 
-private:
     std::mutex mutex_;
     std::deque<Handoff> pending_;
 };
@@ -111,3 +114,5 @@ bool background_idle()
 }
 
 }  // namespace quillet::panel
+
+#include "background.moc"

@@ -110,8 +110,8 @@ void ClientStatus::fill_selector()
     const QSignalBlocker quiet(selector_);
     selector_->clear();
     selector_->addItems(labels);
-    const int shown = current_ ? labels.indexOf(QString::fromStdString(current_->menu_label())) : 0;
-    selector_->setCurrentIndex(shown >= 0 ? shown : 0);
+    const qsizetype shown = current_ ? labels.indexOf(QString::fromStdString(current_->menu_label())) : 0;
+    selector_->setCurrentIndex(shown >= 0 ? static_cast<int>(shown) : 0);
 }
 
 bool ClientStatus::choose_target(const QString& label)

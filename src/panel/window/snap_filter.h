@@ -13,9 +13,12 @@ namespace quillet::panel {
 
 class SnapFilter {
 public:
+    // The filter's settings keep the names they are known by.
+    // NOLINTBEGIN(readability-identifier-naming)
     static constexpr int max_delta = 300;  // px a reading may jump from `last` and still be trusted
     static constexpr int confirm_ticks = 2;  // agreeing far readings that make a jump trusted
     static constexpr int consistency = 8;  // px within which far readings agree
+    // NOLINTEND(readability-identifier-naming)
 
     // The reading to trust for this tick, or none. `reading` is none when no window is on screen.
     std::optional<Bounds> validate(const std::optional<Bounds>& reading);

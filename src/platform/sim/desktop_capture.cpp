@@ -12,7 +12,7 @@ namespace quillet::platform {
 
 namespace {
 
-const char* CAPTURE_KEY = "quillet.sim.capture";
+constexpr const char* CAPTURE_KEY = "quillet.sim.capture";
 constexpr std::size_t KEPT_CAPTURES = 8;
 const QColor WALLPAPER(0x3A, 0x4A, 0x6B);
 const QColor PLAIN_WINDOW(0xFA, 0xFA, 0xFA);

@@ -31,7 +31,7 @@ TEST(FileSizeText, KilobytesRoundedDownFrom1024Bytes)
         std::uintmax_t bytes;
         const char* text;
     } cases[] = { { 0, "0 B" }, { 1000, "1000 B" }, { 1023, "1023 B" }, { 1024, "1 KB" }, { 2047, "1 KB" },
-        { 5 * 1024 * 1024, "5120 KB" } };
+        { std::uintmax_t { 5 } * 1024 * 1024, "5120 KB" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(file_size_text(c.bytes), QString::fromUtf8(c.text));
@@ -106,7 +106,7 @@ TEST_F(BlockEditorTest, TheAddBarsButtonsShareItsWidth)
         widths.push_back(editor->findChild<QPushButton*>(QString::fromLatin1(name))->width());
     // 12 from each edge and 4 between neighbours, split evenly.
     for (int width : widths)
-        EXPECT_NEAR(width, (editor->width() - 24 - 8) / 3, 1);
+        EXPECT_NEAR(width, (editor->width() - 24 - 8) / 3.0, 1);
 }
 
 TEST_F(BlockEditorTest, MovesAndDeletesCarryTheTypedText)

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QProcess>

@@ -11,8 +11,8 @@ namespace quillet::platform {
 namespace {
 
 // Tesseract prints its own loading errors and resolution warnings; the caller reports instead.
-char QUIET_NAME[] = "debug_file";
-char QUIET_VALUE[] = "/dev/null";
+char quiet_name[] = "debug_file";
+char quiet_value[] = "/dev/null";
 
 // Screen captures carry no resolution; this is a screen's, and it keeps Tesseract from warning.
 constexpr int SCREEN_DPI = 96;
@@ -51,8 +51,8 @@ TesseractEngine::TesseractEngine(const std::vector<std::string>& languages)
     // The installed packs hold LSTM models only (no legacy classifier), so LSTM is the engine.
     // A null data path lets Tesseract resolve $TESSDATA_PREFIX or its built-in folder itself.
     const std::string joined = text::join(languages, "+");
-    char* quiet_names[] = { QUIET_NAME };
-    char* quiet_values[] = { QUIET_VALUE };
+    char* quiet_names[] = { quiet_name };
+    char* quiet_values[] = { quiet_value };
     const int status = tess_.init(api_.get(), nullptr, joined.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0,
         quiet_names, quiet_values, 1, false);
     const std::vector<std::string> loaded
@@ -140,8 +140,9 @@ double TesseractEngine::enlargement()
     }
     if (heights.empty())
         return 1;
-    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-    return std::clamp(TARGET_LINE_HEIGHT / heights[heights.size() / 2], 1.0, MAX_ENLARGEMENT);
+    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
+    std::nth_element(heights.begin(), middle, heights.end());
+    return std::clamp(TARGET_LINE_HEIGHT / *middle, 1.0, MAX_ENLARGEMENT);
 }
 
 }  // namespace quillet::platform

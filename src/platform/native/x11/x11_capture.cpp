@@ -1,5 +1,7 @@
 #include "platform/native/x11/x11_capture.h"
 
+#include <cstddef>
+
 #include <QRect>
 
 #include <X11/Xlib.h>
@@ -38,7 +40,8 @@ QImage to_qimage(XImage* image)
     for (int y = 0; y < image->height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
         if (native_layout) {
-            const auto* source = reinterpret_cast<const quint32*>(image->data + y * image->bytes_per_line);
+            const auto* source = reinterpret_cast<const quint32*>(
+                image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
             for (int x = 0; x < image->width; ++x)
                 line[x] = 0xff000000u | source[x];
             continue;

@@ -65,10 +65,10 @@ std::int64_t layer_of(X11Connection& x, WindowQueries& queries)
 WindowRect frame_bounds(const WindowPlacement& placement, std::vector<unsigned long> extents)
 {
     extents.resize(4, 0);  // left, right, top, bottom
-    const double left = extents[0];
-    const double right = extents[1];
-    const double top = extents[2];
-    const double bottom = extents[3];
+    const auto left = static_cast<double>(extents[0]);
+    const auto right = static_cast<double>(extents[1]);
+    const auto top = static_cast<double>(extents[2]);
+    const auto bottom = static_cast<double>(extents[3]);
     return WindowRect { placement.x - left, placement.y - top, placement.width + left + right,
         placement.height + top + bottom };
 }
