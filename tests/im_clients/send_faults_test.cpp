@@ -100,8 +100,9 @@ TEST(SendFaults, EachFaultEndsAsItsCauseAndNothingLeavesUnseen)
             EXPECT_EQ(result.delivery, expected.empty() ? Delivery::Unconfirmed : Delivery::NotAttempted);
             EXPECT_TRUE(delivered_texts(desktop->journal()).empty());
             EXPECT_EQ(desktop->pasteboard_string(platform::PASTEBOARD_TYPE_STRING), PREVIOUS_CLIPBOARD);
-            if (client.readable_input && c.draft_back)
+            if (client.readable_input && c.draft_back) {
                 EXPECT_EQ(desktop->input_value(client.pid), DRAFT);
+            }
         }
     }
 }
