@@ -24,6 +24,13 @@ std::optional<std::string> group(const QRegularExpressionMatch& match, const QSt
     return value.toStdString();
 }
 
+std::string first_word(const std::string& text)
+{
+    return QString::fromStdString(text)
+        .section(QRegularExpression(QStringLiteral("[\\s|]+")), 0, 0, QString::SectionSkipEmpty)
+        .toStdString();
+}
+
 }  // namespace
 
 std::vector<ChatMessage> chat_lines_to_messages(const std::vector<platform::TextObservation>& observations,
@@ -38,8 +45,9 @@ std::vector<ChatMessage> chat_lines_to_messages(const std::vector<platform::Text
         const double top = 1 - (box.y + box.height);
         const platform::PointF centre { box.x + box.width / 2, top + box.height / 2 };
         const std::string text = text::trim(observation.candidates.front().string);
+        // The name's box can run on into what stands beside it (an input's edge read as "|").
         if (own.name_region && own.name_region->contains(centre) && !text.empty())
-            shown_name = text;
+            shown_name = first_word(text);
         if (region.contains(centre) && !text.empty() && !is_time_or_date(text))
             lines.push_back({ top, text });
     }
