@@ -6,6 +6,7 @@
 #include "im_clients/focus_lowest.h"
 #include "im_clients/focus_shallowest.h"
 #include "im_clients/paste_send.h"
+#include "im_clients/read_accessibility.h"
 #include "im_clients/read_message_table.h"
 #include "im_clients/read_recognised_lines.h"
 #include "im_clients/read_static_texts.h"
@@ -60,6 +61,8 @@ std::vector<ChatMessage> ChatProgramAdapter::read_chat_messages(int max_messages
         return read_message_table(*this, max_messages);
     case ChatReading::StaticTexts:
         return read_static_texts(*this, max_messages);
+    case ChatReading::Accessibility:
+        return read_accessibility(*this, max_messages);
     case ChatReading::ChatBubbles:
         return wechat_ocr::read_chat_messages(max_messages, profile_.process_names);
     case ChatReading::Recognition:

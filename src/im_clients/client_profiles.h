@@ -40,6 +40,44 @@ enum class ChatReading {
     ChatBubbles,  // recognition of a chat laid out in bubbles (own right, others left)
     MessageTable,  // the message table at `message.exact_depth` below the first window
     StaticTexts,  // the static texts at `message.exact_depth` outside any list, parsed into messages
+    Accessibility,  // the messages of the tree as `tree` describes them, read as text exactly
+};
+
+// Where an accessibility read finds the messages: the largest (or rightmost) container of a
+// role in the program's largest window, one item per message, and each item's texts in tree order.
+struct TreeMessages {
+    std::string container_role = "AXList";
+    std::string container_title;  // when set, the container's title must equal it
+    // The rightmost such container on screen rather than the largest: a list beside the chat
+    // (its conversations) can outgrow a short chat.
+    bool rightmost = false;
+    std::string item_role = "AXRow";
+    std::string text_role = "AXStaticText";
+    // Positions among an item's texts, counted from 0, or from the end when negative.
+    std::optional<int> sender;
+    std::optional<int> time;
+    // The message's text; none: every text of the item that is neither sender nor time, joined.
+    std::optional<int> text;
+    // An item without a sender continues the last one with a sender (a header drawn once over a
+    // group of messages); else such an item is no message (day separators, notices).
+    bool grouped = false;
+
+    bool operator==(const TreeMessages&) const = default;
+};
+
+// How the agent's own messages are told apart; every rule that is set applies.
+struct OwnMessages {
+    // Senders that are the agent (compared trimmed, ignoring the case of Latin letters).
+    std::vector<std::string> names;
+    // Recognition: where the window shows the agent's own name (fractions, origin top left).
+    std::optional<platform::RectF> name_region;
+    // Accessibility: the nearest static text above the messages, within their columns, is the
+    // chat's title and names the other party; any other sender is the agent (one-to-one chats).
+    bool peer_is_title = false;
+    // Messages whose text is centred right of this fraction of the chat's width are the agent's.
+    std::optional<double> right_of;
+
+    bool operator==(const OwnMessages&) const = default;
 };
 
 struct ChatProgramProfile {
@@ -75,6 +113,9 @@ struct ChatProgramProfile {
     std::string line_pattern;
     // MessageTable and StaticTexts: the message nodes' role and depths.
     std::optional<ElementProbe> message;
+    // Accessibility; a tree without messages is read by recognition as above.
+    TreeMessages tree;
+    OwnMessages own;
 
     // One message per text block, each checked and reported on the console, rather than the text
     // blocks joined into one message.

@@ -10,21 +10,21 @@ namespace quillet::im {
 
 namespace {
 
-// Read-only messages of the history may share the role; only an editable one is the input.
+// Read-only messages of the history may share the role; only an editable one is the input. One
+// search of the desktop's finds the candidates, whose positions are then read.
 std::optional<platform::AXElement> lowest_input(const platform::AXElement& root, const ElementProbe& input)
 {
+    const platform::AXSearch search = platform::current().find_elements(root, { input.role, true, false });
     std::optional<platform::AXElement> lowest;
     double lowest_y = 0;
-    ax::bfs_find(root, input.max_depth, [&](const platform::AXElement& element, int) {
-        if (ax::ax_role(element) != input.role || !ax::is_editable_input(element))
-            return false;
-        const double y = ax::ax_position(element).value_or(platform::AXPoint {}).y;
+    for (const platform::AXFound& found : search.found) {
+        // An element off screen (a hidden page's field) reads at a huge negative position.
+        const double y = ax::ax_position(found.element).value_or(platform::AXPoint {}).y;
         if (!lowest || y > lowest_y) {
-            lowest = element;
+            lowest = found.element;
             lowest_y = y;
         }
-        return false;
-    });
+    }
     return lowest;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "im_clients/own_messages.h"
 
 namespace quillet::im {
 
@@ -23,12 +24,20 @@ std::optional<std::string> group(const QRegularExpressionMatch& match, const QSt
     return value.toStdString();
 }
 
+std::string first_word(const std::string& text)
+{
+    return QString::fromStdString(text)
+        .section(QRegularExpression(QStringLiteral("[\\s|]+")), 0, 0, QString::SectionSkipEmpty)
+        .toStdString();
+}
+
 }  // namespace
 
 std::vector<ChatMessage> chat_lines_to_messages(const std::vector<platform::TextObservation>& observations,
-    const platform::RectF& region, const std::string& line_pattern)
+    const platform::RectF& region, const std::string& line_pattern, const OwnMessages& own)
 {
     std::vector<Line> lines;
+    std::optional<std::string> shown_name;
     for (const platform::TextObservation& observation : observations) {
         if (observation.candidates.empty())
             continue;
@@ -36,7 +45,10 @@ std::vector<ChatMessage> chat_lines_to_messages(const std::vector<platform::Text
         const double top = 1 - (box.y + box.height);
         const platform::PointF centre { box.x + box.width / 2, top + box.height / 2 };
         const std::string text = text::trim(observation.candidates.front().string);
-        if (region.contains(centre) && !text.empty())
+        // The name's box can run on into what stands beside it (an input's edge read as "|").
+        if (own.name_region && own.name_region->contains(centre) && !text.empty())
+            shown_name = first_word(text);
+        if (region.contains(centre) && !text.empty() && !is_time_or_date(text))
             lines.push_back({ top, text });
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.top < b.top; });
@@ -54,8 +66,10 @@ std::vector<ChatMessage> chat_lines_to_messages(const std::vector<platform::Text
                 message.time = group(match, QStringLiteral("time"));
             }
         }
-        messages.push_back(std::move(message));
+        if (!is_time_or_date(message.content))
+            messages.push_back(std::move(message));
     }
+    mark_own_senders(messages, own, shown_name);
     return messages;
 }
 

@@ -113,20 +113,13 @@ void read_input(const Json& input, ChatProgramProfile& profile, const std::strin
     profile.input_unreachable = value_in(input, "unreachable", std::string(), where);
 }
 
+std::optional<platform::RectF> region_in(
+    const Json& object, const char* key, const std::string& label, const std::string& where);
+
 void read_recognition(const Json& read, ChatProgramProfile& profile, const std::string& where)
 {
-    if (read.contains("region")) {
-        const Json& region = read.at("region");
-        if (!region.is_array() || region.size() != 4
-            || !std::all_of(region.begin(), region.end(), [](const Json& v) { return v.is_number(); }))
-            throw ProfileError(where + " 的 read.region 应为四个数字 [x, y, 宽, 高]");
-        profile.read_region = { region[0].get<double>(), region[1].get<double>(), region[2].get<double>(),
-            region[3].get<double>() };
-        const platform::RectF& r = profile.read_region;
-        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > 1.0001
-            || r.y + r.height > 1.0001)
-            throw ProfileError(where + " 的 read.region 超出窗口");
-    }
+    if (const auto region = region_in(read, "region", "read.region", where))
+        profile.read_region = *region;
     if (read.contains("line")) {
         if (!read.at("line").is_string())
             throw ProfileError(where + " 的 read.line 应为正则表达式字符串");
@@ -152,8 +145,80 @@ void read_message_nodes(
     profile.message = message;
 }
 
+std::optional<int> position_in(const Json& object, const char* key, const std::string& where)
+{
+    if (!object.contains(key))
+        return std::nullopt;
+    const Json& value = object.at(key);
+    if (!value.is_number_integer() || value.get<int>() < -100 || value.get<int>() > 100)
+        throw ProfileError(where + " 的 read." + key + " 应为 -100 到 100 的整数（负数从末尾数起）");
+    return value.get<int>();
+}
+
+std::string role_in(
+    const Json& object, const char* key, const std::string& fallback, const std::string& where)
+{
+    const std::string role = value_in(object, key, fallback, where);
+    if (role.rfind("AX", 0) != 0 || role.size() < 3)
+        throw ProfileError(where + " 的 read." + key + " 应为 AX 开头的角色名");
+    return role;
+}
+
+void read_tree(const Json& read, ChatProgramProfile& profile, const std::string& where)
+{
+    TreeMessages& tree = profile.tree;
+    const Json& container = object_in(read, "container", where);
+    tree.container_role = role_in(container, "role", tree.container_role, where);
+    tree.container_title = value_in(container, "title", std::string(), where);
+    const std::string pick = value_in(container, "pick", std::string("largest"), where);
+    if (pick != "largest" && pick != "rightmost")
+        throw ProfileError(where + " 的 read.container.pick 只能是 \"largest\" 或 \"rightmost\"");
+    tree.rightmost = pick == "rightmost";
+    tree.item_role = role_in(read, "item", tree.item_role, where);
+    tree.text_role = role_in(read, "texts", tree.text_role, where);
+    tree.sender = position_in(read, "sender", where);
+    tree.time = position_in(read, "time", where);
+    tree.text = position_in(read, "text", where);
+    tree.grouped = value_in(read, "grouped", false, where);
+    if (tree.grouped && (!tree.sender || !tree.time))
+        throw ProfileError(where + " 的 read.grouped 需要 read.sender 和 read.time（组头以时间识别）");
+}
+
+// A part of the window: [x, y, width, height] in fractions of its size; `label` names it for the agent.
+std::optional<platform::RectF> region_in(
+    const Json& object, const char* key, const std::string& label, const std::string& where)
+{
+    if (!object.contains(key))
+        return std::nullopt;
+    const Json& region = object.at(key);
+    if (!region.is_array() || region.size() != 4
+        || !std::all_of(region.begin(), region.end(), [](const Json& v) { return v.is_number(); }))
+        throw ProfileError(where + " 的 " + label + " 应为四个数字 [x, y, 宽, 高]");
+    const platform::RectF r { region[0].get<double>(), region[1].get<double>(), region[2].get<double>(),
+        region[3].get<double>() };
+    if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > 1.0001
+        || r.y + r.height > 1.0001)
+        throw ProfileError(where + " 的 " + label + " 超出窗口");
+    return r;
+}
+
+void read_own(const Json& read, ChatProgramProfile& profile, const std::string& where)
+{
+    const Json& own = object_in(read, "own", where);
+    profile.own.names = string_list(own, "names", where + " 的 read.own");
+    profile.own.name_region = region_in(own, "name_region", "read.own.name_region", where);
+    profile.own.peer_is_title = value_in(own, "peer_is_title", false, where);
+    if (own.contains("right_of")) {
+        const double right_of = number_in(own, "right_of", 0.5, where);
+        if (right_of <= 0 || right_of >= 1)
+            throw ProfileError(where + " 的 read.own.right_of 应在 0 与 1 之间");
+        profile.own.right_of = right_of;
+    }
+}
+
 void read_reading(const Json& read, ChatProgramProfile& profile, const std::string& where)
 {
+    read_own(read, profile, where);
     const std::string by = value_in(read, "by", std::string("recognition"), where);
     if (by == "recognition") {
         profile.reading = ChatReading::Recognition;
@@ -166,9 +231,14 @@ void read_reading(const Json& read, ChatProgramProfile& profile, const std::stri
     } else if (by == "static_texts") {
         profile.reading = ChatReading::StaticTexts;
         read_message_nodes(read, "kaiwo", profile, where);
+    } else if (by == "accessibility") {
+        profile.reading = ChatReading::Accessibility;
+        read_tree(read, profile, where);
+        read_recognition(read, profile, where);
     } else {
         throw ProfileError(where
-            + " 的 read.by 只能是 \"recognition\"、\"chat_bubbles\"、\"message_table\" 或 \"static_texts\"");
+            + " 的 read.by 只能是 \"recognition\"、\"chat_bubbles\"、\"message_table\"、\"static_texts\" 或 "
+              "\"accessibility\"");
     }
 }
 

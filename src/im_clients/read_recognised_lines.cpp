@@ -25,7 +25,8 @@ std::vector<ChatMessage> read_recognised_lines(ChatProgramAdapter& program, int 
     const platform::TextRecognitionResult result = desktop.recognize_text(image, request);
     const ChatProgramProfile& profile = program.profile();
     return ax::last_messages(
-        chat_lines_to_messages(result.observations, profile.read_region, profile.line_pattern), max_messages);
+        chat_lines_to_messages(result.observations, profile.read_region, profile.line_pattern, profile.own),
+        max_messages);
 }
 
 }  // namespace quillet::im

@@ -4,11 +4,36 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ax_element.h"
 
 namespace quillet::platform {
+
+// What a search below an element looks for: elements of one AXRole, or only the editable ones.
+struct AXMatch {
+    std::string role;
+    bool editable_only = false;
+    bool with_text = false;  // each found element's AX_VALUE text comes along
+};
+
+struct AXFound {
+    AXElement element;
+    std::optional<std::string> text;  // with_text: the value, nothing when it has none
+};
+
+// The outcome of a search: AX_ERROR_SUCCESS and the elements, or the error of the first read
+// that failed (AX_ERROR_CANNOT_COMPLETE for a program that does not answer).
+struct AXSearch {
+    int error = AX_ERROR_SUCCESS;
+    std::vector<AXFound> found;
+};
+
+// The walk find_elements falls back on: at most this deep below the root.
+inline constexpr int AX_SEARCH_MAX_DEPTH = 64;
 
 class Accessibility {
 public:
@@ -29,6 +54,14 @@ public:
     // Whether an attribute can be written: on success the value is a flag, true for AX_VALUE of an
     // input that takes text and AX_FOCUSED of a focusable element. Errors as for reads.
     virtual AXResult is_attribute_settable(const AXElement& element, std::string_view attribute) = 0;
+    // The descendants of `root` (not root itself) that the match takes, in tree order (depth
+    // first, children in order). A desktop that can ask the program for them in one request does
+    // (AT-SPI's Collection on X11); this one walks the tree with attribute reads, and passes over
+    // an element whose role cannot be read.
+    virtual AXSearch find_elements(const AXElement& root, const AXMatch& match);
 };
+
+// The walk behind the default find_elements, for implementations that fall back on it.
+AXSearch walk_for_elements(Accessibility& accessibility, const AXElement& root, const AXMatch& match);
 
 }  // namespace quillet::platform

@@ -2,8 +2,10 @@
 beside a real IRC client (HexChat) joined to a channel of a local IRC server, with a bot as the
 customer. The panel snaps to the client's window and follows it, a phrase of text and a picture
 is pasted as one composed picture, Ctrl+1 puts the first phrase into the channel, and "读取并生成"
-reads the customer's words from the client's window for the AI tool. A profile file of the
-agent's that cannot be used is named in a notice, and the shipped profiles serve meanwhile."""
+reads the customer's words from the client's window for the AI tool, each line with the nick
+that said it, the agent's line included (recognition reads the column between nick and text as
+"|"). A profile file of the agent's that cannot be used is named in a notice, and the shipped
+profiles serve meanwhile."""
 
 import json
 import struct
@@ -15,7 +17,7 @@ from chat_desktop import panel_beside
 from irc_desktop import AGENT, IrcDesktop, missing_programs
 from native_client_case import NativeClientCase
 from panel_layout import BAR_PIXELS, INLINE_ERROR_BG, TOAST_BG, TOAST_PIXELS
-from panel_session import wait_for
+from panel_session import read_json_lines, wait_for
 
 PICTURE_SIZE = (48, 32)
 
@@ -86,6 +88,8 @@ class NativeIrcTest(NativeClientCase):
         self.assertEqual(heard, [first])
 
         self.assert_reads_the_customer(session, panel)
+        transcript = read_json_lines(session.root / "tolk.jsonl")[0]["argv"][-1].split("\n")
+        self.assertTrue(any(line.startswith(f"{AGENT}: ") for line in transcript), transcript)
 
 
 if __name__ == "__main__":

@@ -1,18 +1,22 @@
 """The installed panel beside a real XMPP client (Gajim) logged in to a local server, with the
 customer's chat open and a bot as the customer. The panel snaps to Gajim's window, each phrase
 sent with its shortcut reaches the customer exactly, once and as a message of its own, and
-"读取并生成" reads the customer's words from Gajim's window for the AI tool."""
+"读取并生成" reads the chat through Gajim's accessibility tree for the AI tool: every customer line
+exactly, whatever its script, and the agent's own messages as "我"."""
 
 import json
+import re
 import unittest
 
 from chat_desktop import panel_beside
 from native_client_case import NativeClientCase
 from panel_layout import TOAST_BG, TOAST_PIXELS
-from panel_session import wait_for
+from panel_session import read_json_lines, wait_for
 from xmpp_desktop import XmppDesktop, missing_programs
 
 PHRASES = ["您好，请问有什么可以帮您？", "Your replacement ships within three days."]
+# What recognition got wrong on Gajim's window: full-width punctuation, "#", "?" and emoji.
+CUSTOMER_LINES = ["耳机还是没有声音？怎么办", "Order #4521 arrived broken? I need a refund", "😀👍🎧"]
 
 
 class NativeXmppTest(NativeClientCase):
@@ -41,7 +45,18 @@ class NativeXmppTest(NativeClientCase):
         # Its own message: never appended to the first one, which Gajim's input no longer holds.
         self.assertEqual(self.send(session, panel, desktop, "ctrl+2", 2), PHRASES)
 
+        for line in CUSTOMER_LINES:
+            desktop.customer.say(line)
+        desktop.customer.round_trip()
         self.assert_reads_the_customer(session, panel)
+        prompt = read_json_lines(session.root / "tolk.jsonl")[0]["argv"][-1]
+        transcript = prompt.split("\n")
+        for line in CUSTOMER_LINES:
+            self.assertTrue(any(re.fullmatch(r"customer \[\d{1,2}:\d{2}\]: " + re.escape(line), entry)
+                                for entry in transcript), f"{line!r} exactly, from the customer, in {prompt!r}")
+        for phrase in PHRASES:
+            self.assertTrue(any(re.fullmatch(r"我 \[\d{1,2}:\d{2}\]: " + re.escape(phrase), entry)
+                                for entry in transcript), f"{phrase!r} as the agent's own in {prompt!r}")
 
 
 if __name__ == "__main__":

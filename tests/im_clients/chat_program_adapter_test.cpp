@@ -49,6 +49,25 @@ TEST(ProfileChatLines, LinesInsideTheRegionBecomeMessagesTopToBottom)
     EXPECT_EQ(chat_lines_to_messages(observations, region, ""), plain);
 }
 
+TEST(ProfileChatLines, TheAgentsNickReadsAsMeAndTimeStampsAreNoMessages)
+{
+    const std::vector<platform::TextObservation> observations = {
+        line_at("12:01 <agent> 您好", 0.25, 0.20), line_at("12:02", 0.45, 0.30),
+        line_at("customer | 耳机没有声音？", 0.25, 0.40), line_at("Agent", 0.02, 0.95, 0.1),  // the nick box
+    };
+    const platform::RectF region { 0.18, 0.06, 0.64, 0.82 };
+    OwnMessages shown;
+    shown.name_region = platform::RectF { 0, 0.9, 0.18, 0.1 };
+    const std::vector<ChatMessage> expected = {
+        { "您好", "12:01", "我" },
+        { "耳机没有声音？", std::nullopt, "customer" },
+    };
+    EXPECT_EQ(chat_lines_to_messages(observations, region, IRC_LINE, shown), expected);
+    OwnMessages named;
+    named.names = { "AGENT" };
+    EXPECT_EQ(chat_lines_to_messages(observations, region, IRC_LINE, named), expected);
+}
+
 ChatProgramProfile work_profile()
 {
     ChatProgramProfile profile;

@@ -130,6 +130,13 @@ AXResult NativeDesktop::is_attribute_settable(const AXElement& element, std::str
     return accessibility_->is_attribute_settable(element, attribute);
 }
 
+AXSearch NativeDesktop::find_elements(const AXElement& root, const AXMatch& match)
+{
+    if (auto search = accessibility_->find_elements(root, match))
+        return std::move(*search);
+    return walk_for_elements(*this, root, match);
+}
+
 void NativeDesktop::post_key_event(Key key, bool key_down, Modifiers modifiers)
 {
     input_->post_key_event(key, key_down, modifiers);

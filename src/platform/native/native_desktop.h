@@ -52,6 +52,7 @@ public:
     AXResult copy_attribute_value(const AXElement& element, std::string_view attribute) override;
     int set_attribute_value(const AXElement& element, std::string_view attribute, bool value) override;
     AXResult is_attribute_settable(const AXElement& element, std::string_view attribute) override;
+    AXSearch find_elements(const AXElement& root, const AXMatch& match) override;
     // InputEvents
     void post_key_event(Key key, bool key_down, Modifiers modifiers) override;
     void post_mouse_event(MouseEventType type, PointF point) override;

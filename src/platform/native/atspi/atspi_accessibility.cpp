@@ -4,6 +4,7 @@
 
 #include <atspi/atspi.h>
 
+#include "platform/native/atspi/atspi_collection.h"
 #include "platform/native/atspi/atspi_connection.h"
 #include "platform/native/atspi/atspi_desktop.h"
 #include "platform/native/atspi/atspi_element.h"
@@ -79,6 +80,15 @@ AXResult AtspiAccessibility::is_attribute_settable(const AXElement& element, std
     if (target.error != AX_ERROR_SUCCESS)
         return { target.error, {} };
     return read_settable(target.object, attribute);
+}
+
+std::optional<AXSearch> AtspiAccessibility::find_elements(const AXElement& root, const AXMatch& match)
+{
+    std::lock_guard lock(atspi_lock());
+    const Target target = resolve(root);
+    if (target.error != AX_ERROR_SUCCESS)
+        return AXSearch { target.error, {} };
+    return collection_search(target.object, match);
 }
 
 bool AtspiAccessibility::trees_available()

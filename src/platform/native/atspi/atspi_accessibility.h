@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
-#include "platform/ax_element.h"
+#include "platform/accessibility.h"
 
 namespace quillet::platform {
 
@@ -27,6 +28,8 @@ public:
     // AX_FOCUSED true focuses the element; anything else is AX_ERROR_ATTRIBUTE_UNSUPPORTED.
     int set_attribute_value(const AXElement& element, std::string_view attribute, bool value);
     AXResult is_attribute_settable(const AXElement& element, std::string_view attribute);
+    // A search through the element's Collection; nothing when it must be walked instead.
+    std::optional<AXSearch> find_elements(const AXElement& root, const AXMatch& match);
     // The accessibility bus is reachable and an application other than this one exposes a tree.
     bool trees_available();
 };

@@ -31,16 +31,6 @@ AXResult fail(int error)
     return { error, {} };
 }
 
-// A failed call: the element is gone when its application left the bus (or libatspi already
-// dropped it); otherwise the application did not answer in time or could not complete the call.
-int failure_code(AtspiAccessible* object)
-{
-    const AtspiApplication* app = object->parent.app;
-    if (app == nullptr || app->bus == nullptr || !bus_name_has_owner(app->bus_name))
-        return AX_ERROR_INVALID_UI_ELEMENT;
-    return AX_ERROR_CANNOT_COMPLETE;
-}
-
 // Takes a string libatspi allocated.
 std::string take_string(gchar* text)
 {
@@ -212,6 +202,33 @@ std::pair<AtspiRole, int> probe(AtspiAccessible* object)
 }
 
 }  // namespace
+
+// The element is gone when its application left the bus (or libatspi already dropped it);
+// otherwise the application did not answer in time or could not complete the call.
+int failure_code(AtspiAccessible* object)
+{
+    const AtspiApplication* app = object->parent.app;
+    if (app == nullptr || app->bus == nullptr || !bus_name_has_owner(app->bus_name))
+        return AX_ERROR_INVALID_UI_ELEMENT;
+    return AX_ERROR_CANNOT_COMPLETE;
+}
+
+AXResult read_static_text(AtspiAccessible* object)
+{
+    GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(object));
+    if (text) {
+        GError* error = nullptr;
+        // An end offset of -1 is the end of the text: one call instead of two.
+        std::string value = take_string(atspi_text_get_text(text.get(), 0, -1, &error));
+        if (error != nullptr) {
+            GErrorPtr owned(error);
+            return fail(failure_code(object));
+        }
+        if (!value.empty())
+            return ok(std::move(value));
+    }
+    return read_name(Read { object, ATSPI_ROLE_LABEL });
+}
 
 AXResult read_attribute(AtspiAccessible* object, std::string_view attribute)
 {

@@ -17,6 +17,14 @@ inline constexpr int MAX_CHILDREN = 2000;
 // AXSize (screen, origin top left), AXFocused and AXEnabled. Hold atspi_lock().
 AXResult read_attribute(AtspiAccessible* object, std::string_view attribute);
 
+// AX_VALUE of an object known to be static text, in fewer calls than read_attribute: its text,
+// else its name. Hold atspi_lock().
+AXResult read_static_text(AtspiAccessible* object);
+
+// The error code of a call on the object that failed: AX_ERROR_INVALID_UI_ELEMENT when its
+// application left the bus, else AX_ERROR_CANNOT_COMPLETE. Hold atspi_lock().
+int failure_code(AtspiAccessible* object);
+
 // Whether AX_VALUE (the EDITABLE state) or AX_FOCUSED (FOCUSABLE) can be written; false for any
 // other attribute. Hold atspi_lock().
 AXResult read_settable(AtspiAccessible* object, std::string_view attribute);

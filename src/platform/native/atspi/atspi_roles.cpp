@@ -58,6 +58,25 @@ template <class Table> bool listed(const Table& table, std::uint32_t role)
 
 }  // namespace
 
+std::optional<AtspiRoleQuery> atspi_roles_for(const std::string& ax_role)
+{
+    AtspiRoleQuery query;
+    if (ax_role == "AXStaticText" || ax_role == "AXTextArea" || ax_role == "AXTextField") {
+        query.roles.assign(TEXT_ROLES.begin(), TEXT_ROLES.end());
+        query.text = true;
+        query.editable = ax_role != "AXStaticText";
+        query.multi_line = ax_role == "AXTextArea";
+        return query;
+    }
+    for (const auto& [role, name] : OTHER_ROLES) {
+        if (ax_role == name)
+            query.roles.push_back(role);
+    }
+    if (query.roles.empty())
+        return std::nullopt;
+    return query;
+}
+
 std::string ax_role_name(const AtspiRoleFacts& facts)
 {
     if (listed(TEXT_ROLES, facts.role)) {
