@@ -110,6 +110,9 @@ public:
     // UnsupportedClientAction "{display_name} 的发送能力尚未验证".
     virtual SendResult send_blocks(const BlockList& blocks);
     SendResult send_text(const std::string& text);
+    // Whether a picture pasted into the client becomes a message; where not, send_blocks sends
+    // the text blocks alone.
+    virtual bool takes_pictures() const { return true; }
     // What the structure self-check expects of the client: its row of the probe table.
     virtual std::optional<AXProbe> probe() const;
 

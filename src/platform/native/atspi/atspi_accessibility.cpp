@@ -81,10 +81,10 @@ AXResult AtspiAccessibility::is_attribute_settable(const AXElement& element, std
     return read_settable(target.object, attribute);
 }
 
-bool AtspiAccessibility::trees_available()
+bool AtspiAccessibility::bus_reachable()
 {
     std::lock_guard lock(atspi_lock());
-    return atspi_connected() && other_application_present();
+    return atspi_connected();
 }
 
 }  // namespace quillet::platform

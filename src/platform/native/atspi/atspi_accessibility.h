@@ -27,8 +27,9 @@ public:
     // AX_FOCUSED true focuses the element; anything else is AX_ERROR_ATTRIBUTE_UNSUPPORTED.
     int set_attribute_value(const AXElement& element, std::string_view attribute, bool value);
     AXResult is_attribute_settable(const AXElement& element, std::string_view attribute);
-    // The accessibility bus is reachable and an application other than this one exposes a tree.
-    bool trees_available();
+    // The accessibility bus is reachable. Whether a program exposes its tree is that program's
+    // matter (it reads the desktop's switch when it starts), not a permission of this one.
+    bool bus_reachable();
 };
 
 }  // namespace quillet::platform
