@@ -115,6 +115,9 @@ public:
     virtual bool takes_pictures() const { return true; }
     // What the structure self-check expects of the client: its row of the probe table.
     virtual std::optional<AXProbe> probe() const;
+    // Whether the client is driven or read through accessibility, so that it cannot work without
+    // that permission: true unless its probe says otherwise (a client without a probe counts).
+    virtual bool needs_accessibility() const;
 
 protected:
     explicit IMClientAdapter(AdapterIdentity identity);

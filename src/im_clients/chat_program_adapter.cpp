@@ -83,6 +83,13 @@ std::optional<AXProbe> ChatProgramAdapter::probe() const
     return profile_.probe;
 }
 
+bool ChatProgramAdapter::needs_accessibility() const
+{
+    if (profile_.probe)
+        return profile_.probe->uses_ax;
+    return profile_.click_window == ClickWindow::Accessibility;
+}
+
 std::optional<platform::RunningApplication> ChatProgramAdapter::running_app() const
 {
     // A provider stands in for the platform lookup, as in the base adapter.

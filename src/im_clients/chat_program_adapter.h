@@ -41,6 +41,9 @@ public:
     bool takes_pictures() const override { return profile_.takes_pictures; }
     std::vector<ChatMessage> read_chat_messages(int max_messages = 20) override;
     std::optional<AXProbe> probe() const override;
+    // A profile's probe lists what it reads from the tree; without one only a click placed in the
+    // accessibility tree's window needs it (a click and recognition work without).
+    bool needs_accessibility() const override;
 
     // What the strategies work with.
     std::optional<platform::RunningApplication> running_app() const;
