@@ -101,6 +101,12 @@ std::optional<AXProbe> IMClientAdapter::probe() const
     return get_probe(client_id());
 }
 
+bool IMClientAdapter::needs_accessibility() const
+{
+    const std::optional<AXProbe> expected = probe();
+    return !expected || expected->uses_ax;
+}
+
 std::optional<platform::RunningApplication> IMClientAdapter::_get_runtime_app() const
 {
     if (runtime_app_provider_)

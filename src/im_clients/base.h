@@ -110,8 +110,14 @@ public:
     // UnsupportedClientAction "{display_name} 的发送能力尚未验证".
     virtual SendResult send_blocks(const BlockList& blocks);
     SendResult send_text(const std::string& text);
+    // Whether a picture pasted into the client becomes a message; where not, send_blocks sends
+    // the text blocks alone.
+    virtual bool takes_pictures() const { return true; }
     // What the structure self-check expects of the client: its row of the probe table.
     virtual std::optional<AXProbe> probe() const;
+    // Whether the client is driven or read through accessibility, so that it cannot work without
+    // that permission: true unless its probe says otherwise (a client without a probe counts).
+    virtual bool needs_accessibility() const;
 
 protected:
     explicit IMClientAdapter(AdapterIdentity identity);

@@ -1,5 +1,7 @@
 #include "im_clients/chat_program_adapter.h"
 
+#include <algorithm>
+
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
 #include "im_clients/focus_click.h"
@@ -14,6 +16,7 @@
 #include "im_clients/send_guard.h"
 #include "im_clients/send_per_block.h"
 #include "im_clients/wechat_ocr.h"
+#include "input/clipboard_keeper.h"
 #include "input/input_primitives.h"
 #include "platform/platform.h"
 
@@ -49,9 +52,17 @@ bool ChatProgramAdapter::activate()
 
 SendResult ChatProgramAdapter::send_blocks(const BlockList& blocks)
 {
+    BlockList sent = blocks;
+    if (!profile_.takes_pictures) {
+        std::erase_if(sent, is_image_block);
+        if (sent.size() < blocks.size() && std::none_of(sent.begin(), sent.end(), is_useful))
+            throw UnsupportedClientAction(display_name() + " 不接收图片，图片未发送");
+    }
+    // Whatever the send put on the clipboard, the agent's own content comes back afterwards.
+    const input::ClipboardKeeper keeper;
     if (profile_.message_per_block)
-        return send_per_block(*this, blocks);
-    return send_joined(blocks);
+        return send_per_block(*this, sent);
+    return send_joined(sent);
 }
 
 std::vector<ChatMessage> ChatProgramAdapter::read_chat_messages(int max_messages)
@@ -74,6 +85,13 @@ std::vector<ChatMessage> ChatProgramAdapter::read_chat_messages(int max_messages
 std::optional<AXProbe> ChatProgramAdapter::probe() const
 {
     return profile_.probe;
+}
+
+bool ChatProgramAdapter::needs_accessibility() const
+{
+    if (profile_.probe)
+        return profile_.probe->uses_ax;
+    return profile_.click_window == ClickWindow::Accessibility;
 }
 
 std::optional<platform::RunningApplication> ChatProgramAdapter::running_app() const

@@ -32,12 +32,18 @@ public:
     bool is_running() override;
     bool activate() override;
     // Per block or joined as the profile says, under one deadline and checked at each step
-    // (send_guard.h, send_steps.h). Raises UnsupportedClientAction when the input cannot be
-    // reached or the picture cannot be composed, the SendNotDelivered family when the message did
-    // not go out; the per-block sender raises its own errors (send_per_block.h).
+    // (send_guard.h, send_steps.h), the clipboard put back whole afterwards; for a program that
+    // takes no pictures the text blocks alone. Raises UnsupportedClientAction when the blocks are
+    // pictures such a program cannot take, the input cannot be reached or the picture cannot be
+    // composed, the SendNotDelivered family when the message did not go out; the per-block sender
+    // raises its own errors (send_per_block.h).
     SendResult send_blocks(const BlockList& blocks) override;
+    bool takes_pictures() const override { return profile_.takes_pictures; }
     std::vector<ChatMessage> read_chat_messages(int max_messages = 20) override;
     std::optional<AXProbe> probe() const override;
+    // A profile's probe lists what it reads from the tree; without one only a click placed in the
+    // accessibility tree's window needs it (a click and recognition work without).
+    bool needs_accessibility() const override;
 
     // What the strategies work with.
     std::optional<platform::RunningApplication> running_app() const;

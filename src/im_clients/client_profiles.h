@@ -122,6 +122,9 @@ struct ChatProgramProfile {
     bool message_per_block = false;
     // The process name Return goes to; empty: the name the program runs under.
     std::string return_to;
+    // Whether a pasted picture becomes a message. Where it does not (IRC, and XMPP programs that
+    // turn a pasted picture into a file transfer), only the text blocks go, as text.
+    bool takes_pictures = true;
 
     // What the structure self-check compares with the live tree: for the served clients their
     // row of the probe table, for others derived from the strategies above.

@@ -14,9 +14,10 @@ namespace quillet::im {
 // Pastes the blocks as one message and sends it; NotAttempted when there is nothing to send (only
 // blank text). Text: the text blocks' contents joined with line feeds and trimmed, the
 // clipboard's text put back afterwards, also when sending fails. Picture: composed into a
-// temporary PNG that is deleted in every case, the clipboard keeping the picture; a failure to
-// compose or place it raises UnsupportedClientAction with picture_error_prefix followed by the
-// underlying message. A message that did not go out raises the SendNotDelivered family.
+// temporary PNG that is deleted in every case, the clipboard keeping the picture (the adapter puts
+// the agent's back); a failure to compose or place it raises UnsupportedClientAction with
+// picture_error_prefix followed by the underlying message. A message that did not go out raises the
+// SendNotDelivered family.
 Delivery paste_message(
     const BlockList& blocks, const InputTarget& target, const std::string& picture_error_prefix);
 

@@ -246,6 +246,7 @@ void read_sending(const Json& send, ChatProgramProfile& profile, const std::stri
 {
     profile.message_per_block = value_in(send, "per_block", false, where);
     profile.return_to = value_in(send, "return_to", std::string(), where);
+    profile.takes_pictures = value_in(send, "pictures", true, where);
 }
 
 // What the self-check compares with the live tree, for a program driven through accessibility.

@@ -1,10 +1,13 @@
-// The system clipboard: plain text and PNG bytes. A write after pasteboard_clear replaces whatever
-// the user had on it. Every call may come from any thread; on X11 a call off the interface thread
+// The system clipboard: plain text and PNG bytes, and a copy of everything it holds so that a send
+// can put the user's clipboard back. A write after pasteboard_clear replaces whatever the user had
+// on it. Every call may come from any thread; on X11 a call off the interface thread
 // waits for the interface thread to run it, so that thread must not be blocked meanwhile.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QImage>
@@ -17,6 +20,15 @@ namespace quillet::platform {
 inline constexpr const char* PASTEBOARD_TYPE_STRING = "public.utf8-plain-text";
 inline constexpr const char* PASTEBOARD_TYPE_PNG = "public.png";
 inline constexpr const char* PASTEBOARD_TYPE_TIFF = "public.tiff";
+
+// Everything the clipboard held at one moment: each format (named as the desktop names it: a
+// uniform type identifier in the simulator, a MIME type on X11) with its bytes, in the order
+// offered. Empty when the clipboard was empty.
+struct PasteboardContents {
+    std::vector<std::pair<std::string, QByteArray>> items;
+
+    bool operator==(const PasteboardContents&) const = default;
+};
 
 class Pasteboard {
 public:
@@ -33,6 +45,11 @@ public:
     virtual void pasteboard_write_image(const QImage& image) = 0;
     // The clipboard's content in that format; nothing when it holds none.
     virtual std::optional<std::string> pasteboard_string(const std::string& type) = 0;
+    // A copy of every format the clipboard holds, whoever owns it.
+    virtual PasteboardContents pasteboard_snapshot() = 0;
+    // Replaces the clipboard with exactly what the snapshot held, every format at once; an empty
+    // snapshot leaves the clipboard empty.
+    virtual void pasteboard_restore(const PasteboardContents& contents) = 0;
 };
 
 }  // namespace quillet::platform

@@ -12,7 +12,7 @@ public:
 
     // Whether this program may read other programs' accessibility trees and post keys and clicks
     // to them. False while the desktop withholds it (on X11: while no accessibility bus is
-    // reachable or no other program exposes a tree).
+    // reachable; a program that exposes no tree is that program's matter, not this permission).
     virtual bool accessibility_enabled() = 0;
     // Asks for that permission where a program may ask for it itself (on X11 it turns on the
     // desktop's accessibility switch, which programs read when they start); elsewhere only the

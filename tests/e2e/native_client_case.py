@@ -1,11 +1,25 @@
 """The steps the tests of the installed panel beside a real chat program share: the program
 installed, its desktop started with the customer's first words in the chat, the panel started
-beside it, and the check that "读取并生成" reads those words from the chat program's window."""
+beside it, the check that "读取并生成" reads those words from the chat program's window, and a
+picture for the phrases."""
+
+import struct
+import zlib
 
 from panel_layout import MAIN_BUTTON, QUIET_SPOT, wait_first_paint
 from panel_session import PanelTestCase, install_programs, read_json_lines, wait_for
 
 CUSTOMER_LINE = "Hello, my headphones have no sound"
+
+
+def png(width, height):
+    """A real PNG file's bytes: an opaque orange picture."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    rows = b"".join(b"\0" + b"\xff\x80\x00" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 class NativeClientCase(PanelTestCase):

@@ -1,21 +1,20 @@
 """The installed panel on a real desktop: it chooses the native platform by itself and stands
 beside a real IRC client (HexChat) joined to a channel of a local IRC server, with a bot as the
 customer. The panel snaps to the client's window and follows it, a phrase of text and a picture
-is pasted as one composed picture, Ctrl+1 puts the first phrase into the channel, and "读取并生成"
-reads the customer's words from the client's window for the AI tool, each line with the nick
-that said it, the agent's line included (recognition reads the column between nick and text as
-"|"). A profile file of the agent's that cannot be used is named in a notice, and the shipped
-profiles serve meanwhile."""
+reaches the channel as its text alone (an IRC client takes no pictures) and leaves the agent's
+clipboard as it was, Ctrl+1 puts the first phrase into the channel, and "读取并生成" reads the
+customer's words from the client's window for the AI tool, each line with the nick that said it,
+the agent's line included (recognition reads the column between nick and text as "|"). A profile
+file of the agent's that cannot be used is named in a notice, and the shipped profiles serve
+meanwhile."""
 
 import json
-import struct
 import subprocess
 import unittest
-import zlib
 
 from chat_desktop import panel_beside
 from irc_desktop import AGENT, IrcDesktop, missing_programs
-from native_client_case import NativeClientCase
+from native_client_case import NativeClientCase, png
 from panel_layout import BAR_PIXELS, INLINE_ERROR_BG, TOAST_BG, TOAST_PIXELS
 from panel_session import read_json_lines, wait_for
 
@@ -28,19 +27,10 @@ def phrases(picture):
                     {"type": "image", "path": str(picture)}]]}
 
 
-def png(width, height):
-    """A real PNG file's bytes: an opaque orange picture."""
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    rows = b"".join(b"\0" + b"\xff\x80\x00" * width for _ in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-
-
-def png_size(data):
-    assert data.startswith(b"\x89PNG"), "not a PNG"
-    return struct.unpack(">II", data[16:24])
+def clipboard_text(session):
+    read = subprocess.run(["xclip", "-selection", "clipboard", "-out"], env=session.env,
+                          capture_output=True, timeout=30)
+    return read.stdout.decode("utf-8", "replace") if read.returncode == 0 else None
 
 
 def clipboard_png(session):
@@ -72,20 +62,24 @@ class NativeIrcTest(NativeClientCase):
         desktop.move_client(200, 150)
         wait_for("the panel following HexChat", lambda: panel_beside(session, panel, client))
 
-        # Text and picture go as one composed picture, which the panel serves on the clipboard
-        # while HexChat pastes it; an IRC client takes no pictures, so none of it reaches the
-        # channel, and the phrase sent next is the first thing the customer hears.
+        # The agent copied something of their own before sending text and a picture: the text
+        # reaches the channel, the picture is left out, and the clipboard serves the agent's words
+        # again afterwards.
+        own = "the agent's own words"
+        subprocess.run(["xclip", "-selection", "clipboard", "-in"], input=own.encode(), env=session.env,
+                       check=True, timeout=30)
+        wait_for("the agent's words on the clipboard", lambda: clipboard_text(session) == own)
         session.keys(panel, "ctrl+3")
-        composed = wait_for("the composed picture on the clipboard", lambda: clipboard_png(session))
-        width, height = png_size(composed)
-        self.assertGreater(height, PICTURE_SIZE[1], "the text is drawn above the picture")
-        self.assertGreaterEqual(width, PICTURE_SIZE[0])
+        heard = wait_for("the text in the channel", lambda: desktop.customer.heard_from(AGENT))
+        self.assertEqual(heard, ["退货地址如下"])
         wait_for("the end of the send", lambda: session.count_colour(panel, TOAST_BG) > TOAST_PIXELS)
+        wait_for("the agent's words back on the clipboard", lambda: clipboard_text(session) == own)
+        self.assertIsNone(clipboard_png(session))
 
         first = phrases(None)["售后"][0]
         session.keys(panel, "ctrl+1")
-        heard = wait_for("the phrase in the channel", lambda: desktop.customer.heard_from(AGENT))
-        self.assertEqual(heard, [first])
+        wait_for("the phrase in the channel", lambda: len(desktop.customer.heard_from(AGENT)) == 2)
+        self.assertEqual(desktop.customer.heard_from(AGENT), ["退货地址如下", first])
 
         self.assert_reads_the_customer(session, panel)
         transcript = read_json_lines(session.root / "tolk.jsonl")[0]["argv"][-1].split("\n")

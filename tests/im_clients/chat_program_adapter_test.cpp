@@ -144,6 +144,54 @@ TEST(ChatProgramAdapter, TheInputMustTakeTypingAndShowThePasteBeforeReturn)
     }
 }
 
+TEST(ChatProgramAdapter, PicturesGoOnlyWhereTheProgramTakesThemAndTheClipboardComesBackWhole)
+{
+    const PrivateTemp temp;
+    const std::string photo = write_own_file(temp, "photo.png", photo_png(60, 40));
+    const BlockList mixed = { make_text_block("退货地址如下"), make_image_block(photo) };
+    const struct {
+        const char* name;
+        bool takes_pictures;
+        BlockList blocks;
+        std::string error;
+        std::optional<std::string> delivered;  // the text that arrived; nothing: a picture
+        bool sent;
+    } cases[] = {
+        { "a picture program gets one composed picture", true, mixed, "", std::nullopt, true },
+        { "a text program gets the text alone", false, mixed, "", "退货地址如下", true },
+        { "a text program gets no picture-only message", false, { make_image_block(photo) },
+            "工作台 不接收图片，图片未发送", std::nullopt, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto desktop = install_with_clipboard(add_wechat_work(platform::SceneBuilder().virtual_time()));
+        // The agent copied rich text with a picture: every format of it must survive the send.
+        desktop->pasteboard_set_data(photo_png(8, 8), platform::PASTEBOARD_TYPE_PNG);
+        desktop->pasteboard_set_data("<b>原来的</b>", "public.html");
+        const platform::PasteboardContents before = desktop->pasteboard_snapshot();
+        desktop->clear_journal();
+        ChatProgramProfile profile = work_profile();
+        profile.takes_pictures = c.takes_pictures;
+        ChatProgramAdapter adapter(profile);
+        EXPECT_EQ(adapter.takes_pictures(), c.takes_pictures);
+
+        bool sent = false;
+        EXPECT_EQ(raised_message([&] { sent = static_cast<bool>(adapter.send_blocks(c.blocks)); }), c.error);
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(desktop->pasteboard_snapshot(), before);
+        if (!c.sent) {
+            EXPECT_TRUE(desktop->journal().empty());
+            continue;
+        }
+        const auto messages = desktop->chat_messages(WEWORK_PID);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().picture, !c.delivered);
+        if (c.delivered)
+            EXPECT_EQ(messages.back().text, *c.delivered);
+        EXPECT_EQ(desktop->journal().back().kind, "pasteboard_restore");
+    }
+}
+
 // The served clients written as a user would add them to client_profiles.json.
 const char* SERVED_AS_ENTRIES = R"({"programs": [
     {"id": "wechat_work", "name": "企业微信", "process_names": ["企业微信"], "drive_names": ["企业微信"],

@@ -30,6 +30,14 @@ TEST(ClientProfiles, TheShippedTableNamesTheThreeClientsAnIrcClientAndAnXmppClie
     // Gajim's input is a multi-line text view that its toolkit shows on the accessibility bus.
     EXPECT_EQ(defaults[4].input_focus, InputFocus::Accessibility);
     EXPECT_EQ(defaults[4].input.role, "AXTextArea");
+    // An IRC client pastes no pictures, and Gajim turns a pasted one into a file transfer that
+    // waits for the agent: neither gets a picture; the chat programs that show them do.
+    for (const ChatProgramProfile& profile : defaults) {
+        SCOPED_TRACE(profile.id);
+        EXPECT_EQ(profile.takes_pictures, profile.id != "hexchat" && profile.id != "gajim");
+    }
+    for (const ChatProgramProfile& profile : served_client_profiles())
+        EXPECT_TRUE(profile.takes_pictures);
 }
 
 TEST(ClientProfiles, TheServedClientsTakeTheirNumbersFromTheProbeTable)
@@ -58,14 +66,15 @@ TEST(ClientProfiles, AnEntryNamesTheServedClientsStrategies)
     const auto profiles = parse_client_profiles(R"({"programs": [
         {"id": "work", "process_names": ["企业微信"], "drive_names": ["企业微信"], "verified": true,
          "input": {"focus": "accessibility", "search": "shallowest", "max_depth": 10, "allow_with_value": true},
-         "read": {"by": "message_table"}, "send": {"per_block": true, "return_to": "企业微信"}},
+         "read": {"by": "message_table"}, "send": {"per_block": true, "return_to": "企业微信", "pictures": true}},
         {"id": "deep", "process_names": ["凯沃"],
          "input": {"focus": "accessibility", "search": "shallowest", "root": "app", "max_depth": 26,
                    "missing": "找不到输入框", "unreachable": "读不了"},
          "read": {"by": "static_texts", "exact_depth": 21}},
         {"id": "bubbles", "process_names": ["微信"],
          "input": {"focus": "click", "window": "accessibility", "bottom": 50}, "read": {"by": "chat_bubbles"}},
-        {"id": "toolkit", "process_names": ["gajim"], "input": {"focus": "accessibility", "role": "AXTextField"}}
+        {"id": "toolkit", "process_names": ["gajim"], "input": {"focus": "accessibility", "role": "AXTextField"},
+         "send": {"pictures": false}}
     ]})");
     ASSERT_EQ(profiles.size(), 4u);
     const ElementProbe table = get_probe("wechat_work")->message.value();
@@ -78,6 +87,7 @@ TEST(ClientProfiles, AnEntryNamesTheServedClientsStrategies)
     EXPECT_EQ(work.reading, ChatReading::MessageTable);
     EXPECT_TRUE(work.message_per_block);
     EXPECT_EQ(work.return_to, "企业微信");
+    EXPECT_TRUE(work.takes_pictures);
     // The self-check looks for what the strategies use.
     EXPECT_EQ(work.probe, (AXProbe { "work", true, work_input, table, std::nullopt }));
 
@@ -88,6 +98,7 @@ TEST(ClientProfiles, AnEntryNamesTheServedClientsStrategies)
     EXPECT_EQ(deep.input_unreachable, "读不了");
     EXPECT_EQ(deep.message, (ElementProbe { "AXStaticText", "window", 22, 21, false }));
     EXPECT_FALSE(deep.message_per_block);
+    EXPECT_TRUE(deep.takes_pictures);
 
     EXPECT_EQ(profiles[2].click_window, ClickWindow::Accessibility);
     EXPECT_EQ(profiles[2].reading, ChatReading::ChatBubbles);
@@ -95,6 +106,7 @@ TEST(ClientProfiles, AnEntryNamesTheServedClientsStrategies)
     EXPECT_EQ(profiles[2].probe, std::nullopt);
 
     EXPECT_EQ(profiles[3].input_search, InputSearch::Lowest);
+    EXPECT_FALSE(profiles[3].takes_pictures);
     EXPECT_EQ(profiles[3].probe->input, (ElementProbe { "AXTextField", "app", 30, std::nullopt, false }));
 }
 
@@ -203,6 +215,9 @@ TEST(ClientProfiles, ABadFileKeepsTheDefaultsAndSaysWhy)
         { "flag not a flag",
             R"({"programs": [{"id": "x", "process_names": ["x"], "send": {"per_block": "yes"}}]})",
             "“x” 的 per_block 类型不对" },
+        { "pictures not a flag",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "send": {"pictures": "no"}}]})",
+            "“x” 的 pictures 类型不对" },
         { "name not text", R"({"programs": [{"id": "x", "name": 3, "process_names": ["x"]}]})",
             "“x” 的 name 类型不对" },
         { "repeated id",

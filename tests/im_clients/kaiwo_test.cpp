@@ -90,7 +90,7 @@ TEST(KaiwoSend, PictureComposesAllBlocksIntoOneMessage)
     EXPECT_EQ(picture["width"], 900);
     // Text line and gap above the 844 × 422 photo, inside the margins.
     EXPECT_GT(picture["height"].get<int>(), 28 + 18 + 422 + 28);
-    EXPECT_EQ(ax::get_clipboard_text(), "");  // the clipboard keeps the picture
+    EXPECT_EQ(ax::get_clipboard_text(), PREVIOUS_CLIPBOARD);  // the agent's clipboard comes back
     EXPECT_TRUE(leftovers(temp).empty());
 
     const auto chat = desktop->chat_messages(KAIWO_PID);

@@ -78,7 +78,8 @@ std::vector<std::string> with_text_paste(std::vector<std::string> kinds)
 std::vector<std::string> with_picture_paste(std::vector<std::string> kinds)
 {
     kinds.insert(kinds.end(),
-        { "pasteboard_clear", "pasteboard_write", "key", "key", "key", "paste", "key", "return", "deliver" });
+        { "pasteboard_clear", "pasteboard_write", "key", "key", "key", "paste", "key", "return", "deliver",
+            "pasteboard_restore" });
     return kinds;
 }
 

@@ -35,7 +35,7 @@ std::shared_ptr<platform::SimulatedDesktop> install_with_clipboard(const platfor
 
 // A send's journal after the client is activated and its input focused: the input's content
 // selected, the text pasted over it and sent with Return, the clipboard put back; or the picture pasted and
-// sent, the clipboard keeping it.
+// sent, then the clipboard put back whole.
 std::vector<std::string> with_text_paste(std::vector<std::string> kinds);
 std::vector<std::string> with_picture_paste(std::vector<std::string> kinds);
 // Checks a text paste that starts at journal[from]: the text on the clipboard, pasted, Return

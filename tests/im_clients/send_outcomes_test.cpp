@@ -58,7 +58,7 @@ TEST(SendOutcomes, NothingSentOrAnError)
             kaiwo_with_text_area_before_the_input(Json { { "role", "AXTextArea" }, { "editable", true } }),
             { make_text_block("在吗") }, false, "凯沃的输入框没有收到粘贴的内容，消息未发送",
             { "activate", "focus", "pasteboard_clear", "pasteboard_write", "key", "key", "key", "key", "key",
-                "key", "key", "key", "pasteboard_clear", "pasteboard_write" } },
+                "key", "key", "key", "pasteboard_clear", "pasteboard_write", "pasteboard_restore" } },
         { "微信, blank text blocks", WECHAT, scene_with(add_wechat), { make_text_block(" \n\u3000") }, false,
             "", WECHAT_CLICK },
         // The click lands and the paste finds no input; delivery is never seen, so it counts as
@@ -66,7 +66,7 @@ TEST(SendOutcomes, NothingSentOrAnError)
         { "微信, no chat selected", WECHAT, scene_with(add_wechat_without_chat), { make_text_block("在吗") },
             true, "",
             { "activate", "mouse", "mouse", "pasteboard_clear", "pasteboard_write", "key", "key", "key",
-                "key", "return", "pasteboard_clear", "pasteboard_write" } },
+                "key", "return", "pasteboard_clear", "pasteboard_write", "pasteboard_restore" } },
         { "微信, not running", WECHAT, SceneBuilder().virtual_time(), { make_text_block("在吗") }, false, "",
             {} },
         { "微信, no window", WECHAT,

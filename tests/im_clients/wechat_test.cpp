@@ -88,7 +88,7 @@ TEST(WechatSend, PictureComposesAllBlocksIntoOneMessage)
     // A 400 × 300 photo alone: centred on a 900 wide canvas with 28-point margins.
     EXPECT_EQ(picture["width"], 900);
     EXPECT_EQ(picture["height"], 356);
-    EXPECT_EQ(ax::get_clipboard_text(), "");
+    EXPECT_EQ(ax::get_clipboard_text(), PREVIOUS_CLIPBOARD);
     EXPECT_TRUE(leftovers(temp).empty());
 
     const auto chat = desktop->chat_messages(WECHAT_PID);

@@ -71,7 +71,8 @@ TEST_F(WechatWorkClient, TextWithAPictureGoesOutAsOneComposedPicture)
     const auto journal = desktop->journal();
     EXPECT_EQ(journal_kinds(journal),
         (std::vector<std::string> { "activate", "focus", "pasteboard_clear", "pasteboard_write", "key", "key",
-            "key", "paste", "key", "return", "deliver", "pasteboard_clear", "pasteboard_write" }));
+            "key", "paste", "key", "return", "deliver", "pasteboard_clear", "pasteboard_write",
+            "pasteboard_restore" }));
     const Json& picture = journal[10].detail["picture"];
     EXPECT_EQ(picture["width"], 900);
     EXPECT_GT(picture["height"], 300 + 2 * 28);

@@ -194,6 +194,30 @@ TEST_F(DesktopInput, PicturesArePastedFromPngOnly)
     EXPECT_EQ(picture["sha256"].get<std::string>().size(), 64u);
 }
 
+TEST_F(DesktopInput, ASnapshotPutsBackEveryFormatTheClipboardHeld)
+{
+    const QByteArray png = png_of(6, 4);
+    desktop->pasteboard_clear();
+    desktop->pasteboard_set_string("复制的文字", PASTEBOARD_TYPE_STRING);
+    desktop->pasteboard_set_data(png, PASTEBOARD_TYPE_PNG);
+    desktop->pasteboard_set_data("<b>粗体</b>", "public.html");
+    const PasteboardContents held = desktop->pasteboard_snapshot();
+    const PasteboardContents expected { { { PASTEBOARD_TYPE_STRING, QByteArray("复制的文字") },
+        { PASTEBOARD_TYPE_PNG, png }, { "public.html", QByteArray("<b>粗体</b>") } } };
+    EXPECT_EQ(held, expected);
+
+    copy("发出去的话术");
+    desktop->pasteboard_restore(held);
+    EXPECT_EQ(desktop->pasteboard_snapshot(), held);
+    EXPECT_EQ(desktop->journal().back(),
+        (JournalEntry { 0, "pasteboard_restore",
+            { { "types", { PASTEBOARD_TYPE_STRING, PASTEBOARD_TYPE_PNG, "public.html" } } } }));
+
+    desktop->pasteboard_restore({});
+    EXPECT_EQ(desktop->pasteboard_snapshot(), PasteboardContents {});
+    EXPECT_EQ(desktop->pasteboard_string(PASTEBOARD_TYPE_STRING), std::nullopt);
+}
+
 // The demo's windows repaint on these calls, so each change of what a client's window shows must
 // be heard, once the lock is released (the listener may read the desktop), and reads never.
 TEST_F(DesktopInput, ChangeListenersHearWhatTheWindowsShowAndNothingElse)

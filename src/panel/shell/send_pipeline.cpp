@@ -1,5 +1,6 @@
 #include "panel/shell/send_pipeline.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QTimer>
@@ -29,6 +30,15 @@ SendOutcome failure(QLatin1StringView dot, std::optional<QString> status_text, Q
     return { false, false, dot, std::move(status_text), std::move(error), retry };
 }
 
+SendOutcome success(const im::DiscoveredClient& client, const BlockList& blocks, bool confirmed)
+{
+    SendOutcome outcome { true, confirmed, DOT_OK, std::nullopt, {}, false };
+    if (!client.adapter->takes_pictures() && std::any_of(blocks.begin(), blocks.end(), is_image_block))
+        outcome.left_out
+            = QStringLiteral("图片未发送（%1 不接收图片）").arg(QString::fromStdString(client.display_name));
+    return outcome;
+}
+
 }  // namespace
 
 im::SendResult send_blocks_with_client(
@@ -50,7 +60,7 @@ SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const Bl
     try {
         const im::SendResult result = send_blocks_with_client(client, blocks);
         if (result)
-            return { true, result.delivery == im::Delivery::Confirmed, DOT_OK, std::nullopt, {}, false };
+            return success(*client, blocks, result.delivery == im::Delivery::Confirmed);
         // The adapter could not even try (client gone, activation failed, nothing to paste):
         // nothing reached the chat, so this is a failure the agent can retry, never "已发送".
         return failure(DOT_ERR, std::nullopt,
@@ -130,7 +140,10 @@ void SendPipeline::show_outcome(
         finish_send();
         return;
     }
-    notices_.show_toast(QString::fromUtf8(outcome.confirmed ? SENT_TOAST : SENT_UNCONFIRMED_TOAST));
+    QString toast = QString::fromUtf8(outcome.confirmed ? SENT_TOAST : SENT_UNCONFIRMED_TOAST);
+    if (outcome.left_out)
+        toast += u'；' + *outcome.left_out;
+    notices_.show_toast(toast);
     Q_EMIT send_succeeded();
     finish_send();
     if (on_sent)

@@ -43,6 +43,8 @@ struct SendOutcome {
     std::optional<QString> status_text;  // none: the status line stays as it is
     QString error;  // the inline error bar's message; empty after a success
     bool retry = false;
+    // After a success: what of the message the client could not take, told with the toast.
+    std::optional<QString> left_out;
 };
 
 // Sends through the client and turns every ending, thrown or returned, into its outcome. Runs on

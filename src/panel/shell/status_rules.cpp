@@ -9,6 +9,10 @@ bool uses_accessibility(const std::optional<im::DiscoveredClient>& client)
 {
     if (!client)
         return true;
+    // The adapter knows its profile: a profiled program clicked and read by recognition works
+    // without an accessibility bus.
+    if (client->adapter)
+        return client->adapter->needs_accessibility();
     const std::optional<im::AXProbe> probe = im::get_probe(client->client_id);
     return !probe || probe->uses_ax;
 }

@@ -19,8 +19,9 @@ struct StatusDisplay {
     PermissionProblem problem = PermissionProblem::none;
 };
 
-// True unless the client's structure probe says it is read from a screen capture; a missing
-// client or probe counts as using accessibility.
+// Whether the client cannot work without the accessibility permission: its adapter's answer
+// (im::IMClientAdapter::needs_accessibility), else its row of the probe table; a missing client
+// or probe counts as using accessibility.
 bool uses_accessibility(const std::optional<im::DiscoveredClient>& client);
 
 // The first matching rule for `client` (none: no target chosen), whether its application runs,

@@ -177,6 +177,16 @@ std::optional<std::string> NativeDesktop::pasteboard_string(const std::string& t
     return clipboard_->string(type);
 }
 
+PasteboardContents NativeDesktop::pasteboard_snapshot()
+{
+    return clipboard_->snapshot();
+}
+
+void NativeDesktop::pasteboard_restore(const PasteboardContents& contents)
+{
+    clipboard_->restore(contents);
+}
+
 void NativeDesktop::open_url(const std::string& link)
 {
     xdg_open(link);
@@ -184,7 +194,7 @@ void NativeDesktop::open_url(const std::string& link)
 
 bool NativeDesktop::accessibility_enabled()
 {
-    return accessibility_->trees_available();
+    return accessibility_->bus_reachable();
 }
 
 void NativeDesktop::request_accessibility()

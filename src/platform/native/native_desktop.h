@@ -63,6 +63,8 @@ public:
     void pasteboard_set_data(const QByteArray& data, const std::string& type) override;
     void pasteboard_write_image(const QImage& image) override;
     std::optional<std::string> pasteboard_string(const std::string& type) override;
+    PasteboardContents pasteboard_snapshot() override;
+    void pasteboard_restore(const PasteboardContents& contents) override;
     // SystemPrograms
     void open_url(const std::string& link) override;
     // Permissions

@@ -195,4 +195,25 @@ std::optional<std::string> SimulatedDesktop::pasteboard_string(const std::string
     return std::nullopt;
 }
 
+PasteboardContents SimulatedDesktop::pasteboard_snapshot()
+{
+    const std::lock_guard lock(mutex_);
+    PasteboardContents contents;
+    for (const PasteboardItem& item : state_->pasteboard)
+        contents.items.emplace_back(item.type, item.data);
+    return contents;
+}
+
+void SimulatedDesktop::pasteboard_restore(const PasteboardContents& contents)
+{
+    const std::lock_guard lock(mutex_);
+    state_->pasteboard.clear();
+    Json types = Json::array();
+    for (const auto& [type, data] : contents.items) {
+        state_->pasteboard.push_back({ type, data });
+        types.push_back(type);
+    }
+    state_->journal.record("pasteboard_restore", { { "types", std::move(types) } });
+}
+
 }  // namespace quillet::platform

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "im_clients/chat_program_adapter.h"
 #include "im_clients/registry.h"
 #include "panel/draft/draft_view.h"
 #include "panel/guides/permission_checks.h"
@@ -31,6 +32,15 @@ im::DiscoveredClient client_of(const std::string& id, bool installed, bool runni
     return {};
 }
 
+im::DiscoveredClient profiled(const std::string& id)
+{
+    for (const im::ChatProgramProfile& profile : im::default_client_profiles()) {
+        if (profile.id == id)
+            return { id, profile.name, true, true, std::make_shared<im::ChatProgramAdapter>(profile), {} };
+    }
+    return {};
+}
+
 TEST(StatusRules, FirstMatchingRuleWinsWithPermissionsFirst)
 {
     const auto work = client_of("wechat_work", true, true);
@@ -51,6 +61,12 @@ TEST(StatusRules, FirstMatchingRuleWinsWithPermissionsFirst)
             QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility },
         { "capture client ignores accessibility", wechat, true, false, true, DOT_OK,
             QStringLiteral("微信已连接"), PermissionProblem::none },
+        // Clicked and read by recognition, HexChat works without an accessibility bus; Gajim's
+        // input is found through it.
+        { "profiled click client ignores accessibility", profiled("hexchat"), true, false, true, DOT_WAIT,
+            QStringLiteral("HexChat待验证"), PermissionProblem::none },
+        { "profiled accessibility client without accessibility", profiled("gajim"), true, false, true,
+            DOT_ERR, QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility },
         { "capture client without screen recording", wechat, true, true, false, DOT_ERR,
             QStringLiteral("需要屏幕录制权限"), PermissionProblem::screen_recording },
         { "running and verified", work, true, true, false, DOT_OK, QStringLiteral("企业微信已连接"),

@@ -15,21 +15,25 @@ namespace {
 // An adapter whose send does what the test says.
 class ScriptedAdapter : public im::IMClientAdapter {
 public:
-    explicit ScriptedAdapter(std::function<im::Delivery()> send)
+    explicit ScriptedAdapter(std::function<im::Delivery()> send, bool takes_pictures = true)
         : IMClientAdapter(
             im::AdapterIdentity { "scripted", "测试端", { "测试端" }, {}, im::FULL_CAPABILITIES })
         , send_(std::move(send))
+        , takes_pictures_(takes_pictures)
     {
     }
     im::SendResult send_blocks(const BlockList&) override { return { send_() }; }
+    bool takes_pictures() const override { return takes_pictures_; }
 
 private:
     std::function<im::Delivery()> send_;
+    bool takes_pictures_;
 };
 
-im::DiscoveredClient client_sending(std::function<im::Delivery()> send)
+im::DiscoveredClient client_sending(std::function<im::Delivery()> send, bool takes_pictures = true)
 {
-    return { "scripted", "测试端", true, true, std::make_shared<ScriptedAdapter>(std::move(send)), {} };
+    return { "scripted", "测试端", true, true,
+        std::make_shared<ScriptedAdapter>(std::move(send), takes_pictures), {} };
 }
 
 TEST(RunSend, EveryEndingHasItsOutcome)
@@ -80,6 +84,29 @@ TEST(RunSend, EveryEndingHasItsOutcome)
         EXPECT_EQ(outcome.status_text, c.status_text);
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.retry, c.retry);
+    }
+}
+
+TEST(RunSend, ASuccessSaysWhatTheClientCouldNotTake)
+{
+    const BlockList text = { make_text_block("退货地址如下") };
+    const BlockList mixed = { make_text_block("退货地址如下"), make_image_block("/tmp/label.png") };
+    const struct {
+        const char* name;
+        bool takes_pictures;
+        BlockList blocks;
+        std::optional<QString> left_out;
+    } cases[] = {
+        { "pictures taken", true, mixed, std::nullopt },
+        { "text to a text client", false, text, std::nullopt },
+        { "a picture left out", false, mixed, QStringLiteral("图片未发送（测试端 不接收图片）") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SendOutcome outcome
+            = run_send(client_sending([] { return im::Delivery::Confirmed; }, c.takes_pictures), c.blocks);
+        EXPECT_TRUE(outcome.sent);
+        EXPECT_EQ(outcome.left_out, c.left_out);
     }
 }
 

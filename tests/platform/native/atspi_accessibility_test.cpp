@@ -123,7 +123,7 @@ TEST_F(AtspiTest, ApplicationElementListsItsWindow)
     // The same window reached through AXChildren is the same element.
     const std::vector<AXElement> children = elements(app, AX_CHILDREN);
     EXPECT_NE(std::find(children.begin(), children.end(), windows[0]), children.end());
-    EXPECT_TRUE(ax_.trees_available());
+    EXPECT_TRUE(ax_.bus_reachable());
 }
 
 TEST_F(AtspiTest, TreeHoldsEachWidgetWithItsRoleAndValue)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -138,6 +139,61 @@ TEST_F(X11ClipboardTest, TypesThatAreNotOfferedLeaveTheClipboardAlone)
     EXPECT_EQ(clipboard_.string(PASTEBOARD_TYPE_PNG), std::nullopt);
     clipboard_.clear();
     EXPECT_EQ(read_elsewhere(QStringLiteral("text/plain")), std::nullopt);
+}
+
+TEST_F(X11ClipboardTest, ASnapshotOfAnotherProgramsClipboardIsPutBackWhole)
+{
+    const QByteArray png = png_of(swatch());
+    const QByteArray html = "<p>从<b>网页</b>复制</p>";
+    const QByteArray custom = "\x01\x02 binary \xff";
+    const struct {
+        QString mime;
+        QByteArray bytes;
+    } formats[] = { { QStringLiteral("image/png"), png }, { QStringLiteral("text/html"), html },
+        { QStringLiteral("application/x-quillet-test"), custom } };
+    QStringList arguments { QStringLiteral("clipboard-own"), QStringLiteral("从别处复制") };
+    for (const auto& format : formats) {
+        const QString file = dir_.filePath(format.mime.section(u'/', 1));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(format.bytes);
+        out.close();
+        arguments << format.mime << file;
+    }
+    ASSERT_NE(
+        session_->start(QStringLiteral(X11_PROBE), arguments, { QStringLiteral("QT_QPA_PLATFORM=xcb") }),
+        nullptr);
+    ASSERT_TRUE(wait_until([&] {
+        platform::sleep_serving_clipboard(0.02);
+        return clipboard_.string(PASTEBOARD_TYPE_STRING) == "从别处复制";
+    }));
+
+    const platform::PasteboardContents held = clipboard_.snapshot();
+    clipboard_.set_data(png_of(QImage(4, 4, QImage::Format_RGB32)), PASTEBOARD_TYPE_PNG);
+    clipboard_.restore(held);
+
+    EXPECT_EQ(read_elsewhere(QStringLiteral("text/plain")), QByteArray("从别处复制"));
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.mime.toStdString());
+        EXPECT_EQ(read_elsewhere(format.mime), format.bytes);
+    }
+    EXPECT_EQ(clipboard_.snapshot(), held);
+}
+
+TEST_F(X11ClipboardTest, ASnapshotOfOurOwnPictureKeepsItAndAnEmptyOneEmptiesTheClipboard)
+{
+    clipboard_.write_image(swatch());
+    const platform::PasteboardContents held = clipboard_.snapshot();
+    clipboard_.set_string("发出去的话术", PASTEBOARD_TYPE_STRING);
+    clipboard_.restore(held);
+    const auto png = read_elsewhere(QStringLiteral("image/png"));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32), swatch());
+    EXPECT_EQ(clipboard_.string(PASTEBOARD_TYPE_STRING), std::nullopt);
+
+    clipboard_.restore({});
+    EXPECT_EQ(read_elsewhere(QStringLiteral("image/png")), std::nullopt);
+    EXPECT_EQ(clipboard_.snapshot(), platform::PasteboardContents {});
 }
 
 TEST_F(X11ClipboardTest, AnotherThreadWritesAndReadsThroughTheInterfaceThread)

@@ -4,7 +4,8 @@
 //                                                  Return, each ended by a newline, then the text
 //   x11_probe clipboard-read <mime> <out-file>     writes the clipboard's data of that type, exit 1
 //                                                   when it has none
-//   x11_probe clipboard-own <text>                 puts the text on the clipboard and keeps serving it
+//   x11_probe clipboard-own <text> [<mime> <file>]...  puts the text, and each file's bytes as its
+//                                                   type, on the clipboard and keeps serving them
 #include <memory>
 
 #include <QApplication>
@@ -66,7 +67,15 @@ int read_clipboard(const QStringList& args)
 
 int own_clipboard(const QStringList& args)
 {
-    QApplication::clipboard()->setText(args[0]);
+    auto* mime = new QMimeData;
+    mime->setText(args[0]);
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        QFile file(args[i + 1]);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        mime->setData(args[i], file.readAll());
+    }
+    QApplication::clipboard()->setMimeData(mime);  // the clipboard owns it
     return QApplication::exec();
 }
 
@@ -81,7 +90,7 @@ int main(int argc, char** argv)
         return show_window(args);
     if (mode == QLatin1String("clipboard-read") && args.size() == 2)
         return read_clipboard(args);
-    if (mode == QLatin1String("clipboard-own") && args.size() == 1)
+    if (mode == QLatin1String("clipboard-own") && args.size() % 2 == 1)
         return own_clipboard(args);
     return 2;
 }

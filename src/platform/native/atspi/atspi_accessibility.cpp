@@ -91,10 +91,10 @@ std::optional<AXSearch> AtspiAccessibility::find_elements(const AXElement& root,
     return collection_search(target.object, match);
 }
 
-bool AtspiAccessibility::trees_available()
+bool AtspiAccessibility::bus_reachable()
 {
     std::lock_guard lock(atspi_lock());
-    return atspi_connected() && other_application_present();
+    return atspi_connected();
 }
 
 }  // namespace quillet::platform

@@ -30,8 +30,9 @@ public:
     AXResult is_attribute_settable(const AXElement& element, std::string_view attribute);
     // A search through the element's Collection; nothing when it must be walked instead.
     std::optional<AXSearch> find_elements(const AXElement& root, const AXMatch& match);
-    // The accessibility bus is reachable and an application other than this one exposes a tree.
-    bool trees_available();
+    // The accessibility bus is reachable. Whether a program exposes its tree is that program's
+    // matter (it reads the desktop's switch when it starts), not a permission of this one.
+    bool bus_reachable();
 };
 
 }  // namespace quillet::platform

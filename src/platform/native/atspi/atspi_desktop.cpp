@@ -4,8 +4,6 @@
 
 #include <functional>
 
-#include <unistd.h>
-
 #include <atspi/atspi.h>
 
 namespace quillet::platform {
@@ -41,12 +39,6 @@ GObjectPtr<AtspiAccessible> first_application(const std::function<bool(std::int6
 GObjectPtr<AtspiAccessible> find_application(std::int64_t pid)
 {
     return first_application([pid](std::int64_t app_pid) { return app_pid == pid; });
-}
-
-bool other_application_present()
-{
-    const std::int64_t own = ::getpid();
-    return first_application([own](std::int64_t app_pid) { return app_pid != own; }) != nullptr;
 }
 
 }  // namespace quillet::platform

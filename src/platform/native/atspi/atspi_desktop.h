@@ -14,7 +14,4 @@ namespace quillet::platform {
 // atspi_lock().
 GObjectPtr<AtspiAccessible> find_application(std::int64_t pid);
 
-// Whether any application other than this process exposes a tree. Hold atspi_lock().
-bool other_application_present();
-
 }  // namespace quillet::platform

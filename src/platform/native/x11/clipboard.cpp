@@ -4,14 +4,13 @@
 #include <functional>
 #include <thread>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QThread>
 #include <QTimer>
-
-#include "platform/pasteboard.h"
 
 namespace quillet::platform {
 
@@ -74,6 +73,43 @@ std::optional<std::string> Clipboard::string(const std::string& type)
             text = mime->text().toStdString();
     });
     return text;
+}
+
+PasteboardContents Clipboard::snapshot()
+{
+    PasteboardContents contents;
+    on_interface([&] {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        if (mime == nullptr)
+            return;
+        for (const QString& format : mime->formats()) {
+            if (format.contains(u'/') && !format.startsWith(QLatin1String("application/x-qt-")))
+                contents.items.emplace_back(format.toStdString(), mime->data(format));
+        }
+        // A picture this program set itself is held as an image, not as bytes of a format.
+        if (mime->hasImage() && !mime->hasFormat(QStringLiteral("image/png"))) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            qvariant_cast<QImage>(mime->imageData()).save(&buffer, "PNG");
+            contents.items.emplace_back("image/png", png);
+        }
+    });
+    return contents;
+}
+
+void Clipboard::restore(const PasteboardContents& contents)
+{
+    on_interface([&] {
+        if (contents.items.empty()) {
+            QGuiApplication::clipboard()->clear();
+            return;
+        }
+        auto* mime = new QMimeData;
+        for (const auto& [format, data] : contents.items)
+            mime->setData(QString::fromStdString(format), data);
+        QGuiApplication::clipboard()->setMimeData(mime);  // the clipboard owns it
+    });
 }
 
 void sleep_serving_clipboard(double seconds)

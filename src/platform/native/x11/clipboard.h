@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "platform/pasteboard.h"
+
 namespace quillet::platform {
 
 class Clipboard {
@@ -20,6 +22,11 @@ public:
     void write_image(const QImage& image);
     // The selection's plain text for PASTEBOARD_TYPE_STRING; nothing when it holds no text.
     std::optional<std::string> string(const std::string& type);
+    // Every MIME type the selection's owner offers, with its data; the X11 targets that are no
+    // MIME types (TARGETS, TIMESTAMP, ...) and Qt's own stand-ins are left out.
+    PasteboardContents snapshot();
+    // Owns the selection with exactly those formats; an empty snapshot gives it up.
+    void restore(const PasteboardContents& contents);
 };
 
 // Waits that long. On the interface thread the event loop keeps running (user input aside): this
