@@ -186,8 +186,9 @@ TEST(ChatProgramAdapter, PicturesGoOnlyWhereTheProgramTakesThemAndTheClipboardCo
         const auto messages = desktop->chat_messages(WEWORK_PID);
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back().picture, !c.delivered);
-        if (c.delivered)
+        if (c.delivered) {
             EXPECT_EQ(messages.back().text, *c.delivered);
+        }
         EXPECT_EQ(desktop->journal().back().kind, "pasteboard_restore");
     }
 }

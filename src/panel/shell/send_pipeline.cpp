@@ -27,12 +27,12 @@ void require_client(const std::optional<im::DiscoveredClient>& client)
 
 SendOutcome failure(QLatin1StringView dot, std::optional<QString> status_text, QString error, bool retry)
 {
-    return { false, false, dot, std::move(status_text), std::move(error), retry };
+    return { false, false, dot, std::move(status_text), std::move(error), retry, std::nullopt };
 }
 
 SendOutcome success(const im::DiscoveredClient& client, const BlockList& blocks, bool confirmed)
 {
-    SendOutcome outcome { true, confirmed, DOT_OK, std::nullopt, {}, false };
+    SendOutcome outcome { true, confirmed, DOT_OK, std::nullopt, {}, false, std::nullopt };
     if (!client.adapter->takes_pictures() && std::any_of(blocks.begin(), blocks.end(), is_image_block))
         outcome.left_out
             = QStringLiteral("图片未发送（%1 不接收图片）").arg(QString::fromStdString(client.display_name));
