@@ -56,6 +56,9 @@ void SendGuard::check() const
     platform::Platform& desktop = platform::current();
     if (had_window_ && !screen_main_window(pid_))
         throw ProgramWindowClosed(display_name_);
+    // A stopped program may still be made the active window; it is asked before the focus is.
+    if (!desktop.application_responding(pid_))
+        throw ProgramNotResponding(display_name_);
     if (in_front_ && desktop.frontmost_application_pid() != pid_)
         throw FocusMovedAway(display_name_);
     if (expired())

@@ -1,6 +1,7 @@
 // One send's watch over its program: a single deadline, and before each step that acts on the
-// desktop (focus, paste, Return) a check that the program still has its window, still owns the
-// active window and the time is not up. Once it gives up, nothing of the send acts any more.
+// desktop (focus, paste, Return) a check that the program still has its window, still handles its
+// events, still owns the active window and the time is not up. Once it gives up, nothing of the
+// send acts any more.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,10 @@ public:
     // After the activation: waits, within FRONT_WAIT_SECONDS and the deadline, until the program
     // owns the active window; from then on every check asks for it. Throws as check() does.
     void wait_in_front();
-    // Before a step: ProgramWindowClosed when the program has no window any more, FocusMovedAway
-    // when another program owns the active window, ProgramNotResponding when the time is up.
+    // Before a step: ProgramWindowClosed when the program has no window any more,
+    // ProgramNotResponding when it does not handle its events (keys would wait in its queue and
+    // land whenever it wakes) or the time is up, FocusMovedAway when another program owns the
+    // active window.
     void check() const;
     // Whether the send may still act on the desktop, as check() sees it, without raising.
     bool may_act() const;

@@ -1,5 +1,5 @@
-// The running programs and their activation, and the folder listing behind the scan of installed
-// applications. Every call may come from any thread.
+// The running programs, their activation and whether they respond, and the folder listing behind
+// the scan of installed applications. Every call may come from any thread.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,11 @@ public:
     virtual bool activate_application(std::int64_t pid) = 0;
     // The process whose window has the keyboard focus; nothing when none has.
     virtual std::optional<std::int64_t> frontmost_application_pid() = 0;
+    // Whether the process still handles the events of its window: false only when it is known not
+    // to (on X11: it is stopped, or its window leaves the window manager's ping unanswered for a
+    // second, as in a busy loop); true when that cannot be told (no window, no ping taken). May
+    // block that long.
+    virtual bool application_responding(std::int64_t pid) = 0;
     // Whether the path names a folder. The simulator also shows the folders of installed
     // applications its scene describes.
     virtual bool is_directory(const std::string& path) = 0;

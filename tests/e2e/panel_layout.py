@@ -9,6 +9,7 @@ PRIMARY = 0x2B5CE6  # face of the main button
 DOT_ERR = 0xFF3B30  # face of the main button while it cancels a generation
 SURFACE = 0xFFFFFF  # the draft box
 INLINE_ERROR_BG = 0xFDECEC  # the inline error bar
+INLINE_ERROR_OUTLINE = 0xF5C2C0  # its outline, and the outline of its "重试" button
 BAR_PIXELS = 2000  # a bar across the panel is far larger; stray pixels of its colour are not
 TOAST_BG = 0x323232  # the toast's pill, shown after a send ("已发送")
 TOAST_PIXELS = 500  # the smallest pill is far larger
@@ -42,3 +43,25 @@ def show_phrase_view(session, wid):
     wait_first_paint(session, wid)
     session.click(wid, VIEW_TOGGLE, then_rest_at=QUIET_SPOT)
     wait_for("the phrase view", lambda: session.colour_at(wid, DRAFT_BOX) != SURFACE)
+
+
+def retry_button(session, wid):
+    """The centre of the inline error bar's "重试" button, in window coordinates: the outline
+    pixels inside the bar's face, which only that button draws there; None without a bar."""
+    _, _, width, height = session.geometry(wid)
+    data = session.pixels(wid, (0, 0, width, height))
+
+    def where(rgb):
+        wanted = bytes([rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF])
+        return [(i // 4 % width, i // 4 // width) for i in range(0, len(data), 4) if data[i:i + 3] == wanted]
+    face = where(INLINE_ERROR_BG)
+    if len(face) < BAR_PIXELS:
+        return None
+    left, right = min(x for x, _ in face), max(x for x, _ in face)
+    top, bottom = min(y for _, y in face), max(y for _, y in face)
+    inside = [(x, y) for x, y in where(INLINE_ERROR_OUTLINE)
+              if left < x < right and top < y < bottom]
+    if not inside:
+        return None
+    return ((min(x for x, _ in inside) + max(x for x, _ in inside)) // 2,
+            (min(y for _, y in inside) + max(y for _, y in inside)) // 2)

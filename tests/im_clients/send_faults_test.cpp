@@ -68,7 +68,8 @@ TEST(SendFaults, EachFaultEndsAsItsCauseAndNothingLeavesUnseen)
         // WeChat's click goes by its accessibility window, whose read times out too.
         { "hung from the start", "", Fault::Hang, false, "{}没有响应，消息未发送", "{}没有响应，消息未发送",
             false },
-        { "hangs after the paste", "paste", Fault::Hang, false, "{}没有响应，消息未发送", "", false },
+        { "hangs after the paste", "paste", Fault::Hang, false, "{}没有响应，消息未发送",
+            "{}没有响应，消息未发送", false },
         { "window closes after the paste", "paste", Fault::CloseWindows, false, "{}的窗口已关闭，消息未发送",
             "{}的窗口已关闭，消息未发送", false },
         { "another window takes the focus after the paste", "paste", Fault::TakeFocus, true,

@@ -55,6 +55,11 @@ std::optional<std::int64_t> NativeDesktop::frontmost_application_pid()
     return workspace_->frontmost_application_pid();
 }
 
+bool NativeDesktop::application_responding(std::int64_t pid)
+{
+    return workspace_->application_responding(pid);
+}
+
 bool NativeDesktop::is_directory(const std::string& path)
 {
     return X11Workspace::is_directory(path);

@@ -18,7 +18,7 @@ inline constexpr double HUNG_CALL_SECONDS = 1.0;
 // What happens at a step.
 struct DesktopFault {
     enum class Kind {
-        Hang,  // the program stops answering: calls on it time out, it ignores input
+        Hang,  // the program stops answering: calls on it time out, it ignores input, it is not responding
         CloseWindows,  // its windows close; it keeps running without one
         TakeFocus,  // the program comes to the front, as when the agent clicks it
         DialogTakesReturn,  // a dialog of the program takes the next Return: the input keeps its text

@@ -288,6 +288,12 @@ std::optional<std::int64_t> SimulatedDesktop::frontmost_application_pid()
     return frontmost_pid();
 }
 
+bool SimulatedDesktop::application_responding(std::int64_t pid)
+{
+    const std::lock_guard lock(mutex_);
+    return !is_hung(*state_, pid);
+}
+
 PlatformKind SimulatedDesktop::kind() const
 {
     return PlatformKind::Simulated;

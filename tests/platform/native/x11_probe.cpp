@@ -1,11 +1,15 @@
 // A small X11 client the native desktop's tests drive (started with QT_QPA_PLATFORM=xcb):
 //   x11_probe window <title> <#rrggbb> <log-file>  a window of that colour with a focused line
 //                                                  edit; the file holds every line entered with
-//                                                  Return, each ended by a newline, then the text
+//                                                  Return, each ended by a newline, then the text;
+//                                                  SIGUSR1 makes it spin, deaf to its events, for a
+//                                                  minute, as a program stuck in a loop
 //   x11_probe clipboard-read <mime> <out-file>     writes the clipboard's data of that type, exit 1
 //                                                   when it has none
 //   x11_probe clipboard-own <text> [<mime> <file>]...  puts the text, and each file's bytes as its
 //                                                   type, on the clipboard and keeps serving them
+#include <chrono>
+#include <csignal>
 #include <memory>
 
 #include <QApplication>
@@ -14,10 +18,27 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
+
+volatile std::sig_atomic_t spin_asked = 0;
+
+// The interface thread looks for the request often, and then spins without handling any event.
+void spin_when_asked(QObject* owner)
+{
+    std::signal(SIGUSR1, [](int) { spin_asked = 1; });
+    auto* look = new QTimer(owner);
+    QObject::connect(look, &QTimer::timeout, [] {
+        if (spin_asked == 0)
+            return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < until) { }
+    });
+    look->start(10);
+}
 
 void write_file(const QString& path, const QByteArray& bytes)
 {
@@ -53,6 +74,7 @@ int show_window(const QStringList& args)
     window.setGeometry(200, 150, 400, 300);
     window.show();
     edit->setFocus();
+    spin_when_asked(&window);
     return QApplication::exec();
 }
 

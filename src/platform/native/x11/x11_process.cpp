@@ -37,4 +37,20 @@ bool process_has_name(std::int64_t pid, const std::string& name)
     return !error && executable.filename() == name;
 }
 
+bool process_stopped(std::int64_t pid)
+{
+    if (pid <= 0)
+        return false;
+    std::ifstream stat(proc_entry(pid, "stat"));
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    // "pid (comm) state ...": the name may hold spaces and parentheses, the last ')' ends it.
+    const std::size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= line.size())
+        return false;
+    const char state = line[name_end + 2];
+    return state == 'T' || state == 't';
+}
+
 }  // namespace quillet::platform

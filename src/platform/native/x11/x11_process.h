@@ -1,5 +1,5 @@
 // What the native desktop knows of a process from /proc: its name, as the window list shows it
-// and as Return is sent to it.
+// and as Return is sent to it, and whether it is stopped.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +14,9 @@ std::optional<std::string> process_name(std::int64_t pid);
 // Whether the process goes by that name: its comm, or the file name of its executable, which
 // carries names the kernel cuts at 15 bytes.
 bool process_has_name(std::int64_t pid, const std::string& name);
+
+// Whether the process is stopped (by a signal or a tracer), from the state in /proc/<pid>/stat;
+// false when it is gone.
+bool process_stopped(std::int64_t pid);
 
 }  // namespace quillet::platform

@@ -10,6 +10,7 @@
 #include "common/atomic_file.h"
 #include "platform/native/x11/x11_ewmh.h"
 #include "platform/native/x11/x11_pending.h"
+#include "platform/native/x11/x11_ping.h"
 #include "platform/native/x11/x11_process.h"
 
 namespace quillet::platform {
@@ -70,6 +71,15 @@ std::optional<std::int64_t> X11Workspace::frontmost_application_pid()
     auto guard = x_.lock();
     const auto active = active_window(x_);
     return active ? window_pid(x_, *active) : std::nullopt;
+}
+
+bool X11Workspace::application_responding(std::int64_t pid)
+{
+    if (process_stopped(pid))
+        return false;
+    const auto window = top_window_of(x_, pid);
+    // The lock is not held while the program takes its time to answer.
+    return !window || ping_window(x_, *window) != PingAnswer::Unanswered;
 }
 
 bool X11Workspace::is_directory(const std::string& path)

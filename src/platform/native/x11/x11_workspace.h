@@ -18,6 +18,8 @@ public:
     bool activate_application(std::int64_t pid);
     // The process behind the window manager's active window.
     std::optional<std::int64_t> frontmost_application_pid();
+    // False when the process is stopped or its topmost window leaves a ping unanswered.
+    bool application_responding(std::int64_t pid);
     static bool is_directory(const std::string& path);
     static std::optional<std::vector<std::string>> list_directory(const std::string& path);
 
