@@ -20,6 +20,7 @@
 #include "panel/phrases/phrase_view.h"
 #include "panel/settings/ai_settings.h"
 #include "panel/shell/client_status.h"
+#include "panel/shell/global_shortcuts.h"
 #include "panel/shell/header_bar.h"
 #include "panel/shell/menus.h"
 #include "panel/shell/send_pipeline.h"
@@ -67,6 +68,7 @@ PanelApp::PanelApp()
 
     build_contents();
     bind_shortcuts();
+    bind_global_shortcuts();
     window_->on_close_request([this] { on_close(); });
     schedule_startup_steps();
     if (!damaged_config_.empty()) {
@@ -132,6 +134,20 @@ void PanelApp::bind_shortcuts()
         window_.get(), [this]() -> PhraseView& { return phrase_view(); },
         [this] { return mode_ != QLatin1StringView("ai"); });
     draft_view_->bind_shortcuts(window_.get());
+}
+
+void PanelApp::bind_global_shortcuts()
+{
+    GlobalKeyActions actions;
+    actions.send_visible_phrase = [this](int n) { phrase_view().send_visible_phrase(n); };
+    actions.open_picker = [this] {
+        show_window();
+        switch_mode(QStringLiteral("phrases"));
+        phrase_view().focus_search();
+    };
+    actions.target = [this] { return status_->current_client(); };
+    global_shortcuts_ = std::make_unique<GlobalShortcuts>(notices_, std::move(actions));
+    global_shortcuts_->bind(settings_.values());
 }
 
 void PanelApp::schedule_startup_steps()

@@ -26,6 +26,7 @@ class AiSettings;
 class ClientStatus;
 class DonationPanel;
 class DraftView;
+class GlobalShortcuts;
 class HeaderBar;
 class PermissionGuide;
 class PhraseView;
@@ -97,6 +98,8 @@ public:
     DonationPanel& donation() const { return *donation_; }
     SelfCheck& self_check() const { return *self_check_; }
     AiSettings& ai_settings() const { return *ai_settings_; }
+    // The keys held for the whole desktop.
+    GlobalShortcuts& global_shortcuts() const { return *global_shortcuts_; }
 
     // The delayed start-up steps that have run, in order ("snap_poll", "draft_restore",
     // "drag_follow", "damaged_notice", "self_check").
@@ -106,6 +109,7 @@ private:
     void set_start_geometry(const std::optional<Bounds>& target);
     void build_contents();
     void bind_shortcuts();
+    void bind_global_shortcuts();
     void schedule_startup_steps();
     void schedule_startup_step(int ms, const QString& name, std::function<void()> step);
     void end_loop();
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<SendPipeline> send_pipeline_;
     std::unique_ptr<TemplateFill> template_fill_;
     std::unique_ptr<AiSettings> ai_settings_;
+    std::unique_ptr<GlobalShortcuts> global_shortcuts_;
     HeaderBar* header_ = nullptr;
     PhraseView* phrase_view_ = nullptr;
     DraftView* draft_view_ = nullptr;
