@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "panel/notices/notices.h"
+#include "panel/picker/target_focus.h"
 #include "platform/platform.h"
 
 namespace quillet::panel {
@@ -52,24 +53,6 @@ std::optional<std::string> normalize_key_text(const std::string& text)
     if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
         return std::nullopt;
     return QKeySequence(sequence[0]).toString(QKeySequence::PortableText).toStdString();
-}
-
-bool target_in_front(const std::optional<im::DiscoveredClient>& client)
-{
-    if (!client || !client->adapter)
-        return false;
-    platform::Platform& desktop = platform::current();
-    const std::optional<std::int64_t> front = desktop.frontmost_application_pid();
-    if (!front)
-        return false;
-    for (const platform::RunningApplication& app : desktop.running_applications()) {
-        if (app.process_identifier != *front)
-            continue;
-        const im::ApplicationInfo info { app.localized_name.value_or(""), app.bundle_identifier, {}, true,
-            app.process_identifier };
-        return client->adapter->matches(info);
-    }
-    return false;
 }
 
 GlobalShortcuts::GlobalShortcuts(Notices& notices, GlobalKeyActions actions)

@@ -37,9 +37,6 @@ struct GlobalKeyActions {
 // when it is no single key.
 std::optional<std::string> normalize_key_text(const std::string& text);
 
-// Whether the program in front is the target's (its name or bundle id is the client's).
-bool target_in_front(const std::optional<im::DiscoveredClient>& client);
-
 class GlobalShortcuts {
 public:
     GlobalShortcuts(Notices& notices, GlobalKeyActions actions);

@@ -18,6 +18,7 @@
 #include "panel/guides/permission_guide.h"
 #include "panel/guides/self_check.h"
 #include "panel/phrases/phrase_view.h"
+#include "panel/picker/quick_picker.h"
 #include "panel/settings/ai_settings.h"
 #include "panel/shell/client_status.h"
 #include "panel/shell/global_shortcuts.h"
@@ -140,11 +141,9 @@ void PanelApp::bind_global_shortcuts()
 {
     GlobalKeyActions actions;
     actions.send_visible_phrase = [this](int n) { phrase_view().send_visible_phrase(n); };
-    actions.open_picker = [this] {
-        show_window();
-        switch_mode(QStringLiteral("phrases"));
-        phrase_view().focus_search();
-    };
+    quick_picker_ = std::make_unique<QuickPicker>(
+        library_, *send_pipeline_, [this] { return status_->current_client(); });
+    actions.open_picker = [this] { quick_picker_->open(); };
     actions.target = [this] { return status_->current_client(); };
     global_shortcuts_ = std::make_unique<GlobalShortcuts>(notices_, std::move(actions));
     global_shortcuts_->bind(settings_.values());

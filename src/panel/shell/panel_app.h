@@ -30,6 +30,7 @@ class GlobalShortcuts;
 class HeaderBar;
 class PermissionGuide;
 class PhraseView;
+class QuickPicker;
 class SelfCheck;
 class SendPipeline;
 class TemplateFill;
@@ -100,6 +101,8 @@ public:
     AiSettings& ai_settings() const { return *ai_settings_; }
     // The keys held for the whole desktop.
     GlobalShortcuts& global_shortcuts() const { return *global_shortcuts_; }
+    // The small search window over every phrase that the picker's global key opens.
+    QuickPicker& quick_picker() const { return *quick_picker_; }
 
     // The delayed start-up steps that have run, in order ("snap_poll", "draft_restore",
     // "drag_follow", "damaged_notice", "self_check").
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<SendPipeline> send_pipeline_;
     std::unique_ptr<TemplateFill> template_fill_;
     std::unique_ptr<AiSettings> ai_settings_;
+    std::unique_ptr<QuickPicker> quick_picker_;
     std::unique_ptr<GlobalShortcuts> global_shortcuts_;
     HeaderBar* header_ = nullptr;
     PhraseView* phrase_view_ = nullptr;

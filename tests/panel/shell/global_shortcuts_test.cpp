@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "panel/phrases/phrase_view.h"
+#include "panel/picker/target_focus.h"
 #include "panel/shell/client_status.h"
 #include "panel/shell/send_pipeline.h"
 #include "panel/support/panel_app_fixture.h"
@@ -109,8 +110,9 @@ TEST_F(GlobalShortcutsTest, TheSettingsNameTheKeys)
         for (const std::string& keys : c.some)
             EXPECT_TRUE(bound.contains(keys)) << keys;
         EXPECT_EQ(last_grab()["keys"].size(), c.count);
-        if (!c.toast.isEmpty())
+        if (!c.toast.isEmpty()) {
             EXPECT_EQ(toast_text(), c.toast);
+        }
     }
 }
 
@@ -126,6 +128,8 @@ TEST_F(GlobalShortcutsTest, TheTargetIsInFrontOnlyWhileItsProgramHasTheFocus)
     ASSERT_TRUE(desktop->activate_application(4201));
     EXPECT_FALSE(target_in_front(target));
     EXPECT_FALSE(target_in_front(std::nullopt));
+    EXPECT_TRUE(give_focus_to_target(target));
+    EXPECT_EQ(desktop->frontmost_pid(), 4101);
 }
 
 }  // namespace
