@@ -24,12 +24,13 @@ constexpr int PICKER_HEIGHT = 320;
 
 }  // namespace
 
-QuickPicker::QuickPicker(PhraseLibrary& library, SendPipeline& sends, Target target, Uses uses)
+QuickPicker::QuickPicker(
+    PhraseLibrary& library, SendPipeline& sends, phrases::PhraseStats& stats, Target target)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , library_(library)
     , sends_(sends)
+    , stats_(stats)
     , target_(std::move(target))
-    , uses_(std::move(uses))
     , field_(new QLineEdit(this))
     , results_(new QListWidget(this))
 {
@@ -61,9 +62,11 @@ QuickPicker::QuickPicker(PhraseLibrary& library, SendPipeline& sends, Target tar
 
 void QuickPicker::open()
 {
-    index_.rebuild(library_.phrases());
-    if (uses_)
-        index_.set_uses(uses_);
+    const phrases::Library& library = library_.phrases();
+    index_.rebuild(library);
+    index_.set_uses([&](const phrases::SearchEntry& entry) {
+        return stats_.uses(entry.group, library.at(entry.group).at(static_cast<std::size_t>(entry.index)));
+    });
     field_->blockSignals(true);
     field_->clear();
     field_->blockSignals(false);
@@ -121,8 +124,10 @@ void QuickPicker::send_current()
     const phrases::SearchEntry& entry = index_.entries()[hits_[static_cast<std::size_t>(row)].entry];
     const Json& group = library_.phrases()[entry.group];
     hide();
-    if (group.is_array() && entry.index < static_cast<int>(group.size()))
-        sends_.do_send(group[static_cast<std::size_t>(entry.index)]);
+    if (!group.is_array() || entry.index >= static_cast<int>(group.size()))
+        return;
+    const Json phrase = group[static_cast<std::size_t>(entry.index)];
+    sends_.do_send(phrase, {}, [this, name = entry.group, phrase] { stats_.count_send(name, phrase); });
 }
 
 bool QuickPicker::eventFilter(QObject* watched, QEvent* event)

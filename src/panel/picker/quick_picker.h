@@ -1,7 +1,7 @@
 // The quick picker: a small window by the pointer with one search field over every phrase of
 // every group (text, full pinyin, initials, one typo forgiven). Arrows move, Return sends the
 // chosen phrase to the current target, Escape closes and gives the focus back to the chat
-// program.
+// program. The most sent phrases come first among equal matches.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 
 #include "im_clients/base.h"
 #include "phrases/phrase_search.h"
+#include "phrases/phrase_stats.h"
 
 class QLineEdit;
 class QListWidget;
@@ -27,9 +28,8 @@ class QuickPicker : public QWidget {
     Q_OBJECT
 public:
     using Target = std::function<std::optional<im::DiscoveredClient>()>;
-    // `uses` counts a phrase's sends for the order; none counts nothing.
-    using Uses = std::function<int(const phrases::SearchEntry&)>;
-    QuickPicker(PhraseLibrary& library, SendPipeline& sends, Target target, Uses uses = {});
+    // The counts order the hits, and each successful send from the picker is counted.
+    QuickPicker(PhraseLibrary& library, SendPipeline& sends, phrases::PhraseStats& stats, Target target);
 
     // Shows the picker by the pointer with an empty query over the library as it is now.
     void open();
@@ -53,8 +53,8 @@ private:
 
     PhraseLibrary& library_;
     SendPipeline& sends_;
+    phrases::PhraseStats& stats_;
     Target target_;
-    Uses uses_;
     phrases::PhraseIndex index_;
     std::vector<phrases::SearchHit> hits_;
     QLineEdit* field_;

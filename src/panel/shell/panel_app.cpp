@@ -142,7 +142,7 @@ void PanelApp::bind_global_shortcuts()
     GlobalKeyActions actions;
     actions.send_visible_phrase = [this](int n) { phrase_view().send_visible_phrase(n); };
     quick_picker_ = std::make_unique<QuickPicker>(
-        library_, *send_pipeline_, [this] { return status_->current_client(); });
+        library_, *send_pipeline_, stats_, [this] { return status_->current_client(); });
     actions.open_picker = [this] { quick_picker_->open(); };
     actions.target = [this] { return status_->current_client(); };
     global_shortcuts_ = std::make_unique<GlobalShortcuts>(notices_, std::move(actions));
@@ -238,6 +238,7 @@ PhraseView& PanelApp::phrase_view()
             [this](const Json& phrase) { draft_view_->insert_phrase_to_draft(phrase); });
         connect(
             phrase_view_->manage_button(), &QPushButton::clicked, this, &PanelApp::show_phrase_manage_menu);
+        phrase_view_->set_stats(&stats_);
         phrase_view_->hide();  // until switch_mode asks for it
         window_->add_view(phrase_view_);
         phrase_view_->refresh_cards();

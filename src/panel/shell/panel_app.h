@@ -19,6 +19,7 @@
 #include "panel/phrases/phrase_library.h"
 #include "panel/shell/panel_window.h"
 #include "panel/shell/settings.h"
+#include "phrases/phrase_stats.h"
 
 namespace quillet::panel {
 
@@ -82,6 +83,8 @@ public:
     // --- What the views share, each handed to the views that use it
     Notices& notices() { return notices_; }
     PhraseLibrary& phrase_library() { return library_; }
+    // How often each phrase was sent (phrase_stats.json).
+    phrases::PhraseStats& phrase_stats() { return stats_; }
     Settings& settings() { return settings_; }
     // `_toggle_density`: flips the card density, stores it and redraws the cards.
     void toggle_density();
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<PanelWindow> window_;  // first in, last out: the widgets below live in it
     Notices notices_;
     PhraseLibrary library_;
+    phrases::PhraseStats stats_;
     // A damaged config.json, set aside before the settings read it; empty when it was sound.
     std::filesystem::path damaged_config_;
     Settings settings_;
