@@ -7,6 +7,7 @@
 
 #include "common/paths.h"
 #include "platform/native/native_desktop.h"
+#include "platform/native/x11/x11_hotkeys.h"
 #include "platform/sim/simulated_desktop.h"
 
 namespace quillet::platform {
@@ -48,7 +49,11 @@ std::shared_ptr<Platform> make_default_platform()
 {
     if (wants_native())
         return make_native_desktop();
-    return make_simulated_desktop(path_from_env(SCENE_ENV), path_from_env(JOURNAL_ENV));
+    auto desktop = make_simulated_desktop(path_from_env(SCENE_ENV), path_from_env(JOURNAL_ENV));
+    // The demo on an X display: its global keys are the display's own.
+    if (env("DISPLAY"))
+        desktop->attach_display_keys(std::make_unique<X11Hotkeys>());
+    return desktop;
 }
 
 void install_default_platform()

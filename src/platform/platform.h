@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/accessibility.h"
+#include "platform/global_keys.h"
 #include "platform/input_events.h"
 #include "platform/pasteboard.h"
 #include "platform/permissions.h"
@@ -26,7 +27,8 @@ class Platform : public Workspace,
                  public Pasteboard,
                  public SystemPrograms,
                  public Permissions,
-                 public TextRecognition {
+                 public TextRecognition,
+                 public GlobalKeys {
 public:
     // The fixed waits of the send paths, from any thread. On the interface thread the X11 desktop
     // keeps serving the clipboard meanwhile; a simulated desktop may advance its own clock instead.

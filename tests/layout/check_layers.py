@@ -17,7 +17,8 @@ BELOW_PANEL = {"common", "platform", "phrases", "input", "accessibility", "pictu
                "runner", "kb", "ai"}
 # The views and the shell hand each other narrow references and signals, so they share a
 # layer; the devices they all use (look, window, notices) stay below them.
-PANEL_VIEWS = {"panel/shell", "panel/phrases", "panel/draft", "panel/settings", "panel/guides"}
+PANEL_VIEWS = {"panel/shell", "panel/phrases", "panel/picker", "panel/draft", "panel/settings",
+               "panel/guides"}
 PANEL_DEVICES = {"panel/look", "panel/window", "panel/notices"}
 
 ALLOWED = {

@@ -11,6 +11,7 @@
 #include "panel/phrases/phrase_list_model.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/send_pipeline.h"
+#include "phrases/phrase_stats.h"
 
 namespace quillet::panel {
 
@@ -44,15 +45,20 @@ void bind_phrase_shortcuts(
         bind(window, Qt::CTRL | Qt::Key(Qt::Key_0 + n), [view, n] { view().send_visible_phrase(n); });
 }
 
-void PhraseView::do_send(const Json& phrase)
+void PhraseView::do_send(const Json& phrase, const std::string& group)
 {
-    sends_.do_send(phrase);
+    if (stats_ == nullptr || group.empty()) {
+        sends_.do_send(phrase);
+        return;
+    }
+    // A failed write of the counts loses one count, never the send.
+    sends_.do_send(phrase, {}, [stats = stats_, group, phrase] { stats->count_send(group, phrase); });
 }
 
 void PhraseView::send_visible_phrase(int n)
 {
     if (n >= 1 && n <= cards_->size())
-        do_send(cards_->row(n - 1).phrase);
+        do_send(cards_->row(n - 1).phrase, cards_->row(n - 1).group);
 }
 
 void PhraseView::send_custom()

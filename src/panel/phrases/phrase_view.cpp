@@ -22,6 +22,7 @@
 #include "panel/phrases/phrase_list_model.h"
 #include "panel/shell/selector.h"
 #include "panel/shell/settings.h"
+#include "phrases/phrase_stats.h"
 
 namespace quillet::panel {
 
@@ -172,8 +173,13 @@ void PhraseView::refresh_cards()
     search_timer_->stop();
     const std::string query = search_->text().toStdString();
     const bool spans_groups = !text::trim(query).empty();
-    cards_->reset(
-        filter_phrases(library_.phrases(), selected_group(), query), selected_group(), spans_groups);
+    std::vector<ResultRow> rows = filter_phrases(library_.phrases(), selected_group(), query);
+    if (!spans_groups && stats_ != nullptr && settings_.values().value(PHRASE_ORDER_KEY, Json()) == "usage") {
+        std::stable_sort(rows.begin(), rows.end(), [this](const ResultRow& a, const ResultRow& b) {
+            return stats_->uses(a.group, a.phrase) > stats_->uses(b.group, b.phrase);
+        });
+    }
+    cards_->reset(std::move(rows), selected_group(), spans_groups);
     card_list_->delegate().set_density(settings_.density());
     card_list_->scrollToTop();
     const bool empty = cards_->size() == 0;
@@ -187,7 +193,8 @@ void PhraseView::open_card_menu(int row, QWidget* anchor)
 {
     const ResultRow& card = cards_->row(row);
     PopupMenu menu(window());
-    menu.add_command(QStringLiteral("发送"), [this, phrase = card.phrase] { do_send(phrase); });
+    menu.add_command(
+        QStringLiteral("发送"), [this, phrase = card.phrase, group = card.group] { do_send(phrase, group); });
     menu.add_command(
         QStringLiteral("插入草稿"), [this, phrase = card.phrase] { insert_into_draft_(phrase); });
     menu.add_separator();

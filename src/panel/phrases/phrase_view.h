@@ -23,7 +23,14 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 
+namespace quillet::phrases {
+class PhraseStats;
+}
+
 namespace quillet::panel {
+
+// The setting that lists a group's phrases the most sent first ("usage"), else in library order.
+inline constexpr const char* PHRASE_ORDER_KEY = "phrase_order";
 
 class CardList;
 class Notices;
@@ -71,8 +78,12 @@ public:
     void delete_phrase();
     void undo_delete_phrase();
 
-    // The direct send of a phrase value (a string or a block list).
-    void do_send(const Json& phrase);
+    // The direct send of a phrase value (a string or a block list); a successful one is counted
+    // for the phrase in `group`.
+    void do_send(const Json& phrase, const std::string& group = {});
+    // The send counts: counted after each successful send, and with the setting "phrase_order"
+    // "usage" the order of a group's list, the most sent first. Not owned.
+    void set_stats(phrases::PhraseStats* stats) { stats_ = stats; }
     // Ctrl+n: the n-th visible phrase, or nothing when there is none.
     void send_visible_phrase(int n);
     // "发送自定义消息" and Ctrl+Return.
@@ -103,6 +114,7 @@ private:
     const Settings& settings_;
     SendPipeline& sends_;
     Notices& notices_;
+    phrases::PhraseStats* stats_ = nullptr;
     std::function<void(const Json&)> insert_into_draft_;
     QComboBox* group_selector_ = nullptr;
     QPushButton* manage_button_ = nullptr;

@@ -18,8 +18,10 @@
 #include "panel/guides/permission_guide.h"
 #include "panel/guides/self_check.h"
 #include "panel/phrases/phrase_view.h"
+#include "panel/picker/quick_picker.h"
 #include "panel/settings/ai_settings.h"
 #include "panel/shell/client_status.h"
+#include "panel/shell/global_shortcuts.h"
 #include "panel/shell/header_bar.h"
 #include "panel/shell/menus.h"
 #include "panel/shell/send_pipeline.h"
@@ -67,6 +69,7 @@ PanelApp::PanelApp()
 
     build_contents();
     bind_shortcuts();
+    bind_global_shortcuts();
     window_->on_close_request([this] { on_close(); });
     schedule_startup_steps();
     if (!damaged_config_.empty()) {
@@ -132,6 +135,18 @@ void PanelApp::bind_shortcuts()
         window_.get(), [this]() -> PhraseView& { return phrase_view(); },
         [this] { return mode_ != QLatin1StringView("ai"); });
     draft_view_->bind_shortcuts(window_.get());
+}
+
+void PanelApp::bind_global_shortcuts()
+{
+    GlobalKeyActions actions;
+    actions.send_visible_phrase = [this](int n) { phrase_view().send_visible_phrase(n); };
+    quick_picker_ = std::make_unique<QuickPicker>(
+        library_, *send_pipeline_, stats_, [this] { return status_->current_client(); });
+    actions.open_picker = [this] { quick_picker_->open(); };
+    actions.target = [this] { return status_->current_client(); };
+    global_shortcuts_ = std::make_unique<GlobalShortcuts>(notices_, std::move(actions));
+    global_shortcuts_->bind(settings_.values());
 }
 
 void PanelApp::schedule_startup_steps()
@@ -223,6 +238,7 @@ PhraseView& PanelApp::phrase_view()
             [this](const Json& phrase) { draft_view_->insert_phrase_to_draft(phrase); });
         connect(
             phrase_view_->manage_button(), &QPushButton::clicked, this, &PanelApp::show_phrase_manage_menu);
+        phrase_view_->set_stats(&stats_);
         phrase_view_->hide();  // until switch_mode asks for it
         window_->add_view(phrase_view_);
         phrase_view_->refresh_cards();

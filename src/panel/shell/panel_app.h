@@ -19,6 +19,7 @@
 #include "panel/phrases/phrase_library.h"
 #include "panel/shell/panel_window.h"
 #include "panel/shell/settings.h"
+#include "phrases/phrase_stats.h"
 
 namespace quillet::panel {
 
@@ -26,9 +27,11 @@ class AiSettings;
 class ClientStatus;
 class DonationPanel;
 class DraftView;
+class GlobalShortcuts;
 class HeaderBar;
 class PermissionGuide;
 class PhraseView;
+class QuickPicker;
 class SelfCheck;
 class SendPipeline;
 class TemplateFill;
@@ -80,6 +83,8 @@ public:
     // --- What the views share, each handed to the views that use it
     Notices& notices() { return notices_; }
     PhraseLibrary& phrase_library() { return library_; }
+    // How often each phrase was sent (phrase_stats.json).
+    phrases::PhraseStats& phrase_stats() { return stats_; }
     Settings& settings() { return settings_; }
     // `_toggle_density`: flips the card density, stores it and redraws the cards.
     void toggle_density();
@@ -97,6 +102,10 @@ public:
     DonationPanel& donation() const { return *donation_; }
     SelfCheck& self_check() const { return *self_check_; }
     AiSettings& ai_settings() const { return *ai_settings_; }
+    // The keys held for the whole desktop.
+    GlobalShortcuts& global_shortcuts() const { return *global_shortcuts_; }
+    // The small search window over every phrase that the picker's global key opens.
+    QuickPicker& quick_picker() const { return *quick_picker_; }
 
     // The delayed start-up steps that have run, in order ("snap_poll", "draft_restore",
     // "drag_follow", "damaged_notice", "self_check").
@@ -106,6 +115,7 @@ private:
     void set_start_geometry(const std::optional<Bounds>& target);
     void build_contents();
     void bind_shortcuts();
+    void bind_global_shortcuts();
     void schedule_startup_steps();
     void schedule_startup_step(int ms, const QString& name, std::function<void()> step);
     void end_loop();
@@ -113,6 +123,7 @@ private:
     std::unique_ptr<PanelWindow> window_;  // first in, last out: the widgets below live in it
     Notices notices_;
     PhraseLibrary library_;
+    phrases::PhraseStats stats_;
     // A damaged config.json, set aside before the settings read it; empty when it was sound.
     std::filesystem::path damaged_config_;
     Settings settings_;
@@ -126,6 +137,8 @@ private:
     std::unique_ptr<SendPipeline> send_pipeline_;
     std::unique_ptr<TemplateFill> template_fill_;
     std::unique_ptr<AiSettings> ai_settings_;
+    std::unique_ptr<QuickPicker> quick_picker_;
+    std::unique_ptr<GlobalShortcuts> global_shortcuts_;
     HeaderBar* header_ = nullptr;
     PhraseView* phrase_view_ = nullptr;
     DraftView* draft_view_ = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/native/x11/mouse_monitor.h"
 #include "platform/native/x11/x11_capture.h"
 #include "platform/native/x11/x11_connection.h"
+#include "platform/native/x11/x11_hotkeys.h"
 #include "platform/native/x11/x11_input.h"
 #include "platform/native/x11/x11_screens.h"
 #include "platform/native/x11/x11_system_programs.h"
@@ -31,6 +32,7 @@ NativeDesktop::NativeDesktop(std::unique_ptr<X11Connection> connection)
     , clipboard_(std::make_unique<Clipboard>())
     , accessibility_(std::make_unique<AtspiAccessibility>())
     , recognition_(std::make_unique<TesseractRecognition>())
+    , hotkeys_(std::make_unique<X11Hotkeys>())
 {
 }
 
@@ -226,6 +228,17 @@ TextRecognitionResult NativeDesktop::recognize_text(
     const QImage& image, const TextRecognitionRequest& request)
 {
     return recognition_->recognize(image, request);
+}
+
+std::vector<RefusedGlobalKey> NativeDesktop::grab_global_keys(
+    const std::vector<std::string>& keys, GlobalKeyHandler handler)
+{
+    return hotkeys_->grab_global_keys(keys, std::move(handler));
+}
+
+void NativeDesktop::release_global_keys()
+{
+    hotkeys_->release_global_keys();
 }
 
 void NativeDesktop::sleep_seconds(double seconds)

@@ -18,6 +18,7 @@ class MouseMonitor;
 class TesseractRecognition;
 class X11Capture;
 class X11Connection;
+class X11Hotkeys;
 class X11Input;
 class X11Workspace;
 
@@ -76,6 +77,10 @@ public:
     // TextRecognition
     std::optional<std::vector<int>> supported_text_recognition_revisions() override;
     TextRecognitionResult recognize_text(const QImage& image, const TextRecognitionRequest& request) override;
+    // GlobalKeys
+    std::vector<RefusedGlobalKey> grab_global_keys(
+        const std::vector<std::string>& keys, GlobalKeyHandler handler) override;
+    void release_global_keys() override;
     // Platform
     void sleep_seconds(double seconds) override;
     double monotonic_seconds() override;
@@ -89,6 +94,7 @@ private:
     std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<AtspiAccessibility> accessibility_;
     std::unique_ptr<TesseractRecognition> recognition_;
+    std::unique_ptr<X11Hotkeys> hotkeys_;
     std::mutex monitors_mutex_;
     std::map<MonitorHandle, std::unique_ptr<MouseMonitor>> monitors_;
     MonitorHandle next_monitor_ = 1;

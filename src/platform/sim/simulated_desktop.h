@@ -85,6 +85,10 @@ public:
     // TextRecognition
     std::optional<std::vector<int>> supported_text_recognition_revisions() override;
     TextRecognitionResult recognize_text(const QImage& image, const TextRecognitionRequest& request) override;
+    // GlobalKeys
+    std::vector<RefusedGlobalKey> grab_global_keys(
+        const std::vector<std::string>& keys, GlobalKeyHandler handler) override;
+    void release_global_keys() override;
     // Platform
     void sleep_seconds(double seconds) override;
     double monotonic_seconds() override;
@@ -107,6 +111,13 @@ public:
     void user_mouse(MouseEventType type, PointF point);
     // A message arrives in the client's open chat.
     bool receive_message(std::int64_t pid, const SceneMessage& message);
+    // Another program holds the key already, so that a grab of it is refused.
+    void hold_global_key(const std::string& keys);
+    // The user presses a key anywhere on the desktop: the handler of a grab that holds it runs,
+    // here and now; false when no grab holds it. Call it on the interface thread.
+    bool press_global_key(const std::string& keys);
+    // On an X display the grabs also go to the display's own keyboard (the demo), through these.
+    void attach_display_keys(std::unique_ptr<GlobalKeys> display_keys);
 
     // --- Faults on a test's cue (desktop_faults.h): played now, or right after the journal next
     // records an entry of `kind` for the nth time.
@@ -139,6 +150,11 @@ private:
     std::mutex listeners_mutex_;  // held while listeners run, so that removal waits for them
     std::map<std::uint64_t, ChangeListener> listeners_;
     std::uint64_t next_listener_ = 1;
+    std::mutex keys_mutex_;
+    std::vector<std::string> held_keys_;  // by other programs
+    std::vector<std::string> grabbed_keys_;
+    GlobalKeyHandler key_handler_;
+    std::unique_ptr<GlobalKeys> display_keys_;
 };
 
 // The scene file's desktop (a SceneError for a bad file), or the built-in demo scene's.
