@@ -24,7 +24,7 @@ from irc_desktop import AGENT, IrcDesktop, missing_programs  # noqa: E402
 from panel_session import PanelSession, wait_for  # noqa: E402
 
 PHRASE = "您好，请问有什么可以帮您？"
-# src/accessibility/ax_helpers.h, src/im_clients/profile_adapter.h and src/input/input_primitives.h:
+# src/accessibility/ax_helpers.h, src/im_clients/focus_click.h and src/input/input_primitives.h:
 # activation settle 0.1 s, click hold 0.05 s, focus settle 0.2 s, the Ctrl+V key held 0.05 s and
 # 0.05 s after its release, paste to Return 0.1 s.
 FIXED_WAITS = 0.55

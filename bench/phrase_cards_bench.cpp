@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "common/block.h"
 #include "common/json.h"
 #include "common/paths.h"
 #include "panel/phrases/card_list.h"

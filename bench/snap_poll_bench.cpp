@@ -9,7 +9,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 
-#include "im_clients/profile_adapter.h"
+#include "im_clients/chat_program_adapter.h"
 #include "platform/native/desktop_session.h"
 #include "platform/native/native_desktop.h"
 #include "platform/platform.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     profile.id = "probe";
     profile.name = "probe";
     profile.process_names = { "x11_probe" };
-    quillet::im::ProfileAdapter target(profile);
+    quillet::im::ChatProgramAdapter target(profile);
     if (!target.window_bounds()) {
         std::fprintf(stderr, "snap_poll_bench: the target window was not found\n");
         return 1;

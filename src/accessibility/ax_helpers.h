@@ -56,7 +56,7 @@ std::string get_clipboard_text();
 // Throws std::invalid_argument "无法加载图片: <path>" or "无法将图片转换为 PNG 格式：<path>".
 void set_clipboard_png(const std::string& path);
 
-// Cmd+V, the delay, then Return to the process through System Events.
+// Ctrl+V (⌘V on macOS), the delay, then Return to the process (input::send_return_to).
 void paste_and_send(const std::string& app_name, double delay = PASTE_TO_RETURN_SECONDS);
 // The same with a check before Return: false, and no Return, when `input` does not then hold
 // `text` (the paste went elsewhere or nowhere).

@@ -34,7 +34,7 @@ std::string local_timestamp()
 void append_line(const std::filesystem::path& file, const std::string& line)
 {
     std::filesystem::create_directories(file.parent_path());
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), file.string());
     std::size_t done = 0;

@@ -80,7 +80,7 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view bytes
 
     std::filesystem::path tmp = path;
     tmp += ".tmp";
-    FileDescriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FileDescriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (fd.get() < 0)
         fail("cannot open", tmp, errno);
     try {

@@ -16,7 +16,13 @@ Json defaults();
 Json load_config(const std::filesystem::path& file);
 Json load_config();
 
-// Merges `data` into the stored configuration and writes it atomically. Throws IoError.
+// Moves a file that was read but holds no JSON object aside to "<file>.corrupt.<unix seconds>",
+// where the agent finds it. The backup's path; the file's own path when it could not be moved;
+// empty when the file is missing, unreadable or sound.
+std::filesystem::path set_aside_damaged(const std::filesystem::path& file);
+
+// Merges `data` into the stored configuration and writes it atomically, a damaged file set aside
+// first. Throws IoError, also when a damaged file cannot be set aside.
 void save_config(const Json& data, const std::filesystem::path& file);
 void save_config(const Json& data);
 

@@ -4,13 +4,21 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace quillet {
 
 using Json = nlohmann::ordered_json;
+
+// An object's members as the vector they are kept in. Appending there skips the walk through
+// every key that inserting by key costs, for a builder that knows its keys are new.
+using JsonMembers = std::vector<std::pair<const std::string, Json>>;
+JsonMembers& object_members(Json& object);
 
 // The program's file format: indent 2, non-ASCII characters written as themselves.
 std::string dump_pretty(const Json& value);

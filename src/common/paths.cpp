@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include "common/private_files.h"
+
 namespace quillet::paths {
 
 namespace fs = std::filesystem;
@@ -113,6 +115,20 @@ fs::path client_profiles_file()
 fs::path app_resource_path(std::string_view relative_path)
 {
     return current().resource_dir / fs::path(relative_path);
+}
+
+void make_user_data_private()
+{
+    const Locations loc = current();
+    // The program folder of development mode is the build tree's, not the agent's data folder.
+    if (loc.packaged) {
+        try {
+            make_private_folder(loc.app_support_dir);
+        } catch (const std::exception&) {
+        }
+    }
+    for (const fs::path& file : { data_file(), config_file(), draft_diff_file(), client_profiles_file() })
+        make_private(file);
 }
 
 }  // namespace quillet::paths

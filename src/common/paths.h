@@ -36,4 +36,8 @@ std::filesystem::path draft_diff_file();  // draft_diffs.jsonl
 std::filesystem::path client_profiles_file();  // client_profiles.json, the user's chat programs
 std::filesystem::path app_resource_path(std::string_view relative_path);
 
+// Makes the data folder of packaged mode (created when missing) and the data files readable to
+// the agent alone. Never throws: the program runs on with what it could not change.
+void make_user_data_private();
+
 }  // namespace quillet::paths

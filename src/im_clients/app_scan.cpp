@@ -10,8 +10,11 @@ namespace {
 
 constexpr std::string_view BUNDLE_SUFFIX = ".app";
 
+// Programs on X11 are not bundles in known folders; there the profiles find them running.
 std::vector<std::string> default_roots()
 {
+    if (platform::on_native_desktop())
+        return {};
     return { "/Applications", expand_user("~/Applications") };
 }
 

@@ -96,6 +96,11 @@ bool IMClientAdapter::send_text(const std::string& text)
     return send_blocks({ make_text_block(text) });
 }
 
+std::optional<AXProbe> IMClientAdapter::probe() const
+{
+    return get_probe(client_id());
+}
+
 std::optional<platform::RunningApplication> IMClientAdapter::_get_runtime_app() const
 {
     if (runtime_app_provider_)

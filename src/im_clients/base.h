@@ -13,6 +13,7 @@
 #include "common/block.h"
 #include "common/bounds.h"
 #include "common/chat_message.h"
+#include "im_clients/probes.h"
 #include "platform/workspace.h"
 
 namespace quillet::im {
@@ -96,6 +97,8 @@ public:
     // The base cannot send: UnsupportedClientAction "{display_name} 的发送能力尚未验证".
     virtual bool send_blocks(const BlockList& blocks);
     bool send_text(const std::string& text);
+    // What the structure self-check expects of the client: its row of the probe table.
+    virtual std::optional<AXProbe> probe() const;
 
 protected:
     explicit IMClientAdapter(AdapterIdentity identity);

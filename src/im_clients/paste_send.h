@@ -1,6 +1,6 @@
 // How a message goes into a client whose chat input already has the focus: its text blocks
 // pasted as one text, or, when any block is an image, all blocks composed into one picture and
-// pasted as PNG. Return then goes to the client's process through System Events.
+// pasted as PNG. Return then goes to the client's process by name.
 #pragma once
 
 #include <optional>
@@ -23,7 +23,7 @@ struct PasteCheck {
 // put back afterwards, also when sending fails. Picture: composed into a temporary PNG that is
 // deleted in every case, the clipboard keeping the picture; any failure there raises
 // UnsupportedClientAction with picture_error_prefix followed by the underlying message. With a
-// check, a text that the input does not show after Cmd+V is not sent: no Return, the raise.
+// check, a text that the input does not show after Ctrl+V is not sent: no Return, the raise.
 bool paste_message(const BlockList& blocks, const std::string& process_name,
     const std::string& picture_error_prefix, const std::optional<PasteCheck>& check = std::nullopt);
 

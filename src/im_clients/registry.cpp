@@ -4,20 +4,17 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "common/paths.h"
 #include "im_clients/app_scan.h"
+#include "im_clients/chat_program_adapter.h"
 #include "im_clients/client_profiles.h"
-#include "im_clients/kaiwo.h"
-#include "im_clients/profile_adapter.h"
-#include "im_clients/wechat.h"
-#include "im_clients/wechat_work.h"
+#include "im_clients/served_profiles.h"
 #include "platform/platform.h"
 
 namespace quillet::im {
 
 namespace {
 
-constexpr const char* DEFAULT_CLIENT_ID = WechatWorkAdapter::CLIENT_ID;
+constexpr const char* DEFAULT_CLIENT_ID = WECHAT_WORK_ID;
 
 template <typename T>
 std::optional<T> later_if_present(const std::optional<T>& earlier, const std::optional<T>& later)
@@ -47,14 +44,10 @@ ApplicationInfo merged(const ApplicationInfo& earlier, const ApplicationInfo& la
 
 std::vector<std::shared_ptr<IMClientAdapter>> create_adapters()
 {
-    if (platform::on_native_desktop()) {
-        std::vector<std::shared_ptr<IMClientAdapter>> adapters;
-        for (const ChatProgramProfile& profile : load_client_profiles(paths::client_profiles_file()).programs)
-            adapters.push_back(std::make_shared<ProfileAdapter>(profile));
-        return adapters;
-    }
-    return { std::make_shared<WechatWorkAdapter>(), std::make_shared<WechatAdapter>(),
-        std::make_shared<KaiwoAdapter>() };
+    std::vector<std::shared_ptr<IMClientAdapter>> adapters;
+    for (const ChatProgramProfile& profile : desktop_client_profiles().programs)
+        adapters.push_back(std::make_shared<ChatProgramAdapter>(profile));
+    return adapters;
 }
 
 std::vector<ApplicationInfo> scan_applications()

@@ -1,4 +1,4 @@
-// The registry: one adapter per served client, discovery of which are installed and running,
+// The registry: one adapter per chat-program profile, discovery of which are installed and running,
 // and the choice of the default target.
 #pragma once
 
@@ -11,7 +11,8 @@
 
 namespace quillet::im {
 
-// Fresh adapters, in the order WeChat Work, WeChat, 凯沃.
+// Fresh adapters, one per profile of the desktop (desktop_client_profiles): on the simulated
+// desktop in the order WeChat Work, WeChat, 凯沃.
 std::vector<std::shared_ptr<IMClientAdapter>> create_adapters();
 
 // The installed scan followed by the running scan, merged by (name, bundle id).

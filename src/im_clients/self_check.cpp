@@ -123,7 +123,7 @@ bool bfs_role_exists_at_depth(
 
 ProbeResult run_probe(const IMClientAdapter& adapter, bool activate)
 {
-    if (const auto probe = get_probe(adapter.client_id()))
+    if (const auto probe = adapter.probe())
         return run_probe(adapter, *probe, activate);
     const std::string name = adapter.display_name().empty() ? adapter.client_id() : adapter.display_name();
     return { adapter.client_id(), name, STATUS_SKIPPED, "无探针配置" };

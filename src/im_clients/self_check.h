@@ -49,7 +49,7 @@ std::optional<int> bfs_shallowest_depth(
 bool bfs_role_exists_at_depth(
     const platform::AXElement& root, const std::string& role, int depth, int max_depth);
 
-// Checks one client against its row of the probe table (or the given probe). With `activate`
+// Checks one client against its probe (the adapter's, else the given one). With `activate`
 // an accessibility client is brought to the front first; WeChat is never activated. Platform
 // failures become statuses.
 ProbeResult run_probe(const IMClientAdapter& adapter, bool activate = true);

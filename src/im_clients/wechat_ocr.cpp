@@ -10,16 +10,16 @@ namespace quillet::im::wechat_ocr {
 
 namespace {
 
-bool is_wechat_owner(const std::optional<std::string>& owner)
+bool is_owner(const std::optional<std::string>& owner, std::span<const std::string> owners)
 {
-    return owner && std::find(WECHAT_OWNERS.begin(), WECHAT_OWNERS.end(), *owner) != WECHAT_OWNERS.end();
+    return owner && std::find(owners.begin(), owners.end(), *owner) != owners.end();
 }
 
 }  // namespace
 
-std::vector<ChatMessage> read_chat_messages(int max_messages)
+std::vector<ChatMessage> read_chat_messages(int max_messages, std::span<const std::string> owners)
 {
-    const auto window = find_main_window();
+    const auto window = find_main_window(owners);
     if (!window || !window->number)
         return {};
     const QImage image = capture_window(*window->number);
@@ -33,14 +33,14 @@ std::vector<ChatMessage> read_chat_messages(int max_messages)
     return ax::last_messages(parse_observations(filter_chat_area(records)), max_messages);
 }
 
-std::optional<MainWindow> find_main_window()
+std::optional<MainWindow> find_main_window(std::span<const std::string> owners)
 {
     std::optional<MainWindow> best;
     double best_area = 0;
     for (const platform::WindowDescription& window : platform::current().on_screen_windows()) {
         const platform::WindowRect bounds = window.bounds.value_or(platform::WindowRect {});
         const double width = bounds.width.value_or(0);
-        if (!is_wechat_owner(window.owner_name) || window.layer.value_or(0) != 0
+        if (!is_owner(window.owner_name, owners) || window.layer.value_or(0) != 0
             || width < MIN_MAIN_WINDOW_WIDTH)
             continue;
         const double area = width * bounds.height.value_or(0);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,12 +62,14 @@ struct MainWindow {
     platform::WindowRect bounds;
 };
 
-// The last max_messages messages of the chat on screen, oldest first; empty when WeChat has no
-// main window on screen or its capture fails. Needs Screen Recording, not Accessibility.
-std::vector<ChatMessage> read_chat_messages(int max_messages = 20);
+// The last max_messages messages of the chat on screen, oldest first; empty when WeChat (or the
+// program whose windows have one of the owner names) has no main window on screen or its capture
+// fails. Needs Screen Recording, not Accessibility.
+std::vector<ChatMessage> read_chat_messages(
+    int max_messages = 20, std::span<const std::string> owners = WECHAT_OWNERS);
 
-// WeChat's largest on-screen window on layer 0 at least MIN_MAIN_WINDOW_WIDTH wide.
-std::optional<MainWindow> find_main_window();
+// The owners' largest on-screen window on layer 0 at least MIN_MAIN_WINDOW_WIDTH wide.
+std::optional<MainWindow> find_main_window(std::span<const std::string> owners = WECHAT_OWNERS);
 // That window alone, or a null image.
 QImage capture_window(std::int64_t window_number);
 // The newest revision the recogniser offers, at least MIN_REVISION.

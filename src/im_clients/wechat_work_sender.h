@@ -1,69 +1,23 @@
 // The WeChat Work sender: text, pictures and mixed blocks put into the open chat through the
-// clipboard, Cmd+V and Return, with the fixed waits the client needs between the steps.
+// clipboard, Ctrl+V and Return, by the per-block send steps on WeChat Work's program.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "accessibility/ax_helpers.h"
 #include "common/block.h"
+#include "im_clients/send_per_block.h"
 #include "im_clients/wx_client.h"
 
 namespace quillet::im {
 
-// Waits of the picture path: clipboard to Cmd+V, Cmd+V to Return, Return to the clipboard restore.
-inline constexpr double IMAGE_PASTE_SECONDS = 0.1;
-inline constexpr double IMAGE_SEND_SECONDS = 0.5;
-inline constexpr double IMAGE_RESTORE_SECONDS = 0.2;
-// Pause after each block sent one by one.
-inline constexpr double BLOCK_PAUSE_SECONDS = 0.3;
-// A preview of a sent text in the console is cut after this many characters.
-inline constexpr std::size_t PREVIEW_LENGTH = 50;
-
-// No chat input was found: no chat is selected in the client.
-class NoChatWindowError : public std::runtime_error {
-public:
-    NoChatWindowError();
-};
-
-// Cmd+V did not reach the chat input (its value does not hold the text after the input::paste), so
-// Return was not pressed: "企业微信的输入框没有收到粘贴的内容，消息未发送".
-class PasteNotReceivedError : public std::runtime_error {
-public:
-    PasteNotReceivedError();
-};
-
-// Sends one text message. False (after a console warning) for blank text, and false when
-// activation fails or the client quits before Return. The clipboard's plain text is put back
-// afterwards. Throws NoChatWindowError when no chat input that takes text is found, and
-// PasteNotReceivedError.
+// send_message of send_per_block.h, to WeChat Work.
 bool send_message(const std::string& text, bool auto_activate = true,
     double delay_before_send = ax::PASTE_TO_RETURN_SECONDS);
-
-// Sends one picture file as PNG. False when the client is not running, activation fails or the
-// client quits before Return. The input must take text; what a pasted picture leaves in its
-// value is not checked.
-// Throws ImageNotFoundError "图片不存在: <path>" before anything is touched, NoChatWindowError,
-// and ImageLoadError "无法加载图片: <path>".
 bool send_image(const std::string& path, bool auto_activate = true);
-
-// Sends every text block (trimmed) and image block as its own message, activating the client
-// once, before the first. True for nothing to send; false as soon as one send could not be
-// attempted, so that a client that is not running never reads as sent. Errors propagate.
+// One message per block (send_each_block).
 bool send_blocks(const BlockList& blocks);
-
-// Sends the blocks as one message: their plain-text form, or one composed picture when any
-// of them is an image.
 bool send_blocks_single(const BlockList& blocks);
-
-// Composes the blocks into a temporary PNG and sends it; the file is deleted afterwards, also
-// when sending fails. Composing comes first, before the client is looked at.
 bool send_blocks_as_image(const BlockList& blocks, bool auto_activate = true);
-
-// Whether a block gives something to send: any image block, or a text block that is not blank.
-bool is_useful(const Block& block);
-
-// The trimmed contents of the non-blank text blocks, joined with line feeds.
-std::string blocks_plain_text(const BlockList& blocks);
 
 }  // namespace quillet::im

@@ -1,5 +1,6 @@
-// Reaching WeChat Work for the sender: its process by the one name the sender knows, the
-// cached application element, the chat input and the message table.
+// WeChat Work as the sender and quillet-send reach it: the served client's profile run by the one
+// adapter, known only by its name 企业微信; its process, the shared application element, the chat
+// input and the message table.
 #pragma once
 
 #include <optional>
@@ -10,8 +11,13 @@
 
 namespace quillet::im {
 
+class ChatProgramAdapter;
+
 // WeChat Work's localized name, and the process name its Return goes to.
 inline constexpr const char* WX_APP_NAME = "企业微信";
+
+// The one WeChat Work program of the process, on the served profile.
+ChatProgramAdapter& wechat_work_program();
 
 // Return sent to WeChat Work.
 void press_enter();

@@ -1,6 +1,5 @@
 #include "input/input_primitives.h"
 
-#include "common/text.h"
 #include "platform/platform.h"
 
 namespace quillet::input {
@@ -25,37 +24,23 @@ std::string get_clipboard()
     return platform::current().pasteboard_string(platform::PASTEBOARD_TYPE_STRING).value_or("");
 }
 
-void press_key(int keycode, std::uint64_t flags)
+void press_key(platform::Key key, platform::Modifiers modifiers)
 {
     platform::Platform& desktop = platform::current();
-    desktop.post_key_event(keycode, true, flags);
+    desktop.post_key_event(key, true, modifiers);
     desktop.sleep_seconds(KEY_HOLD_SECONDS);
-    desktop.post_key_event(keycode, false, flags);
+    desktop.post_key_event(key, false, modifiers);
     desktop.sleep_seconds(KEY_HOLD_SECONDS);
 }
 
 void paste()
 {
-    press_key(KEY_V, platform::EVENT_FLAG_MASK_COMMAND);
+    press_key(platform::Key::V, platform::Modifier::Primary);
 }
 
-std::string return_script(std::string_view process_name)
+bool send_return_to(const std::string& process_name)
 {
-    const std::string quoted = text::replace_all(text::replace_all(process_name, "\\", "\\\\"), "\"", "\\\"");
-    return "tell application \"System Events\"\n"
-           "    tell process \""
-        + quoted
-        + "\"\n"
-          "        key code "
-        + std::to_string(KEY_RETURN)
-        + "\n"
-          "    end tell\n"
-          "end tell";
-}
-
-void send_return_to(std::string_view process_name)
-{
-    platform::current().run_osascript(return_script(process_name));
+    return platform::current().send_return(process_name);
 }
 
 }  // namespace quillet::input

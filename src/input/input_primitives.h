@@ -1,19 +1,16 @@
 // The generic input steps every send path is made of: attribute reads, the plain-text
-// clipboard, key presses with their hold time, and Return sent through System Events.
+// clipboard, key presses with their hold time, and Return sent to a named program.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/ax_element.h"
+#include "platform/input_events.h"
 
 namespace quillet::input {
 
-inline constexpr int KEY_V = 9;
-inline constexpr int KEY_RETURN = 36;
-inline constexpr int KEY_A = 0;
 // Wait after posting a key-down, and again after its key-up.
 inline constexpr double KEY_HOLD_SECONDS = 0.05;
 
@@ -25,16 +22,14 @@ void set_clipboard(const std::string& text);
 // The clipboard's plain text, or "" when it holds none (a picture reads as "").
 std::string get_clipboard();
 
-// One key press: key-down (with the flags when non-zero), hold, key-up with the same flags, hold.
-void press_key(int keycode, std::uint64_t flags = 0);
-// Cmd+V.
+// One key press: key-down with the modifiers, hold, key-up with the same modifiers, hold.
+void press_key(platform::Key key, platform::Modifiers modifiers = {});
+// Ctrl+V (⌘V on macOS).
 void paste();
 
-// The System Events script that sends Return to a process. The name has every backslash doubled
-// and then every double quote escaped, so that it stays one AppleScript string.
-std::string return_script(std::string_view process_name);
-// Runs return_script through osascript and waits for it. Return is never posted as a key event:
-// the clients drop a posted bare Return.
-void send_return_to(std::string_view process_name);
+// Return to the named process while it owns the active window (platform::send_return); false
+// when nothing was typed. Return is never posted as a plain key event: the clients drop a posted
+// bare Return.
+bool send_return_to(const std::string& process_name);
 
 }  // namespace quillet::input

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/json.h"
+#include "common/version.h"
 #include "kb/search/kb_ask.h"
 #include "kb/search/kb_search.h"
 
@@ -17,7 +18,8 @@ namespace {
 constexpr const char* USAGE = "usage: quillet-kb rebuild VAULT [--db PATH]\n"
                               "       quillet-kb update VAULT [--db PATH]\n"
                               "       quillet-kb search --vault VAULT [--top-k N] [--db PATH] [--] QUERY\n"
-                              "       quillet-kb ask --vault VAULT [--top-k N] [--db PATH] [--] CHAT_TEXT\n";
+                              "       quillet-kb ask --vault VAULT [--top-k N] [--db PATH] [--] CHAT_TEXT\n"
+                              "       quillet-kb --help | --version\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -126,6 +128,10 @@ int run(const std::vector<std::string>& args, std::ostream& out)
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    if (!args.empty() && args[0] == "--version") {
+        out << "quillet-kb " << VERSION << '\n';
+        return 0;
+    }
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         (args.empty() ? err : out) << USAGE;
         return args.empty() ? 2 : 0;

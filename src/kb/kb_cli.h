@@ -3,6 +3,7 @@
 //   quillet-kb update VAULT [--db PATH]
 //   quillet-kb search QUERY --vault VAULT [--top-k N] [--db PATH]
 //   quillet-kb ask CHAT_TEXT --vault VAULT [--top-k N] [--db PATH]
+//   quillet-kb --help | --version
 #pragma once
 
 #include <ostream>

@@ -1,12 +1,12 @@
 #include "phrases/phrase_store.h"
 
-#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "common/atomic_file.h"
+#include "common/damaged_file.h"
 #include "common/paths.h"
 
 namespace quillet::phrases {
@@ -44,11 +44,7 @@ std::optional<Library> read_library(const fs::path& file)
 // when the copy fails.
 fs::path back_up_damaged(const fs::path& file)
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-    fs::path backup = file;
-    backup += ".corrupt." + std::to_string(seconds);
+    const fs::path backup = damaged_backup_name(file);
     std::error_code ec;
     fs::copy_file(file, backup, fs::copy_options::overwrite_existing, ec);
     if (ec)

@@ -1,5 +1,6 @@
 #include "phrases/template_vars.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QRegularExpression>
@@ -77,6 +78,23 @@ BlockList render_template_blocks(const BlockList& blocks, const TemplateValues& 
 BlockList prepare_direct_send_blocks(const BlockList& blocks)
 {
     return render_template_blocks(blocks, {});
+}
+
+std::vector<std::string> unfilled_variables(const BlockList& blocks)
+{
+    std::vector<std::string> names;
+    for (const Block& block : blocks) {
+        if (!is_text_block(block))
+            continue;
+        auto it = variable_regex().globalMatch(QString::fromStdString(block_content(block)));
+        while (it.hasNext()) {
+            const QString name = it.next().captured(1);
+            const std::string found = name.toStdString();
+            if (!system_value(name) && std::find(names.begin(), names.end(), found) == names.end())
+                names.push_back(found);
+        }
+    }
+    return names;
 }
 
 }  // namespace quillet::phrases

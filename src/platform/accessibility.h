@@ -1,5 +1,6 @@
-// The accessibility service (HIServices): application elements and attribute reads and writes
-// on other applications' trees.
+// Other programs' accessibility trees: the root element of a process, and reads and writes of
+// its elements' attributes. Every call may come from any thread; a call into a program that does
+// not answer gives up with an error after a bounded wait (about a second on X11).
 #pragma once
 
 #include <cstdint>
@@ -13,16 +14,20 @@ class Accessibility {
 public:
     virtual ~Accessibility() = default;
 
-    // AXUIElementCreateApplication: the root element of a process's tree. It always succeeds;
-    // reads on it fail when the process is gone.
+    // The root element of the process's tree. It always succeeds; reads on it fail while the
+    // process is gone or exposes no tree.
     virtual AXElement create_application_element(std::int64_t pid) = 0;
-    // AXUIElementCopyAttributeValue. Children and windows come in on-screen tree order; without
-    // the Accessibility permission every read gives AX_ERROR_API_DISABLED.
+    // One attribute of an element (AX_ROLE, AX_VALUE, AX_CHILDREN, ...): AX_ERROR_SUCCESS and the
+    // value, or an error code and no value. Children and windows come in on-screen tree order.
+    // AX_ERROR_API_DISABLED for every read while accessibility_enabled() is false;
+    // AX_ERROR_INVALID_UI_ELEMENT for an element that went away; AX_ERROR_NO_VALUE or
+    // AX_ERROR_ATTRIBUTE_UNSUPPORTED when the element has no such value.
     virtual AXResult copy_attribute_value(const AXElement& element, std::string_view attribute) = 0;
-    // AXUIElementSetAttributeValue with a flag (AX_FOCUSED true gives the element keyboard focus).
+    // Writes a flag and returns the error code. Only AX_FOCUSED is written (anything else gives
+    // AX_ERROR_ATTRIBUTE_UNSUPPORTED); true gives the element keyboard focus.
     virtual int set_attribute_value(const AXElement& element, std::string_view attribute, bool value) = 0;
-    // AXUIElementIsAttributeSettable: on success the value is a flag, true when the attribute
-    // can be written (AX_VALUE of an input that takes text, AX_FOCUSED of a focusable element).
+    // Whether an attribute can be written: on success the value is a flag, true for AX_VALUE of an
+    // input that takes text and AX_FOCUSED of a focusable element. Errors as for reads.
     virtual AXResult is_attribute_settable(const AXElement& element, std::string_view attribute) = 0;
 };
 

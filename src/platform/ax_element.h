@@ -12,7 +12,7 @@
 
 namespace quillet::platform {
 
-// Attribute names (kAX...Attribute).
+// The attribute names the program reads; every desktop maps its own tree onto them.
 inline constexpr const char* AX_ROLE = "AXRole";
 inline constexpr const char* AX_VALUE = "AXValue";
 inline constexpr const char* AX_TITLE = "AXTitle";
@@ -24,7 +24,8 @@ inline constexpr const char* AX_SIZE = "AXSize";
 inline constexpr const char* AX_FOCUSED = "AXFocused";
 inline constexpr const char* AX_ENABLED = "AXEnabled";
 
-// Error codes of the accessibility calls (AXError).
+// The outcome codes of the accessibility calls: success, an element that went away, a program
+// that did not answer, an attribute the element lacks, no permission, no value.
 inline constexpr int AX_ERROR_SUCCESS = 0;
 inline constexpr int AX_ERROR_INVALID_UI_ELEMENT = -25202;
 inline constexpr int AX_ERROR_CANNOT_COMPLETE = -25204;
@@ -32,11 +33,11 @@ inline constexpr int AX_ERROR_ATTRIBUTE_UNSUPPORTED = -25205;
 inline constexpr int AX_ERROR_API_DISABLED = -25211;
 inline constexpr int AX_ERROR_NO_VALUE = -25212;
 
-// What an implementation keeps behind an element (AXUIElementRef on macOS).
+// What an implementation keeps behind an element.
 class ElementRef {
 public:
     virtual ~ElementRef() = default;
-    // True when both refer to the same element of the same application (CFEqual).
+    // True when both refer to the same element of the same application.
     virtual bool same_element(const ElementRef& other) const = 0;
 };
 
@@ -53,7 +54,7 @@ private:
     std::shared_ptr<const ElementRef> ref_;
 };
 
-// A position value (CGPoint) in global points, origin top left.
+// A position value in global points, origin top left.
 using AXPoint = PointF;
 
 struct AXSize {
@@ -63,17 +64,17 @@ struct AXSize {
     bool operator==(const AXSize&) const = default;
 };
 
-// A copied attribute value: text, a flag, a point or size (AXValueRef), one element or a list.
+// A copied attribute value: text, a flag, a point or size, one element or a list.
 using AXValue
     = std::variant<std::monostate, bool, std::string, AXPoint, AXSize, AXElement, std::vector<AXElement>>;
 
-// The outcome of AXUIElementCopyAttributeValue: the error code and, on success, the value.
+// The outcome of an attribute read: the error code and, on success, the value.
 struct AXResult {
     int error = AX_ERROR_SUCCESS;
     AXValue value;
 };
 
-// Typed reads of a copied value (AXValueGetValue and type checks); nothing when it is another kind.
+// Typed reads of a copied value; nothing when it is another kind.
 std::optional<std::string> as_string(const AXValue& value);
 std::optional<bool> as_bool(const AXValue& value);
 std::optional<AXSize> as_size(const AXValue& value);

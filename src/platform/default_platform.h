@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
-#include "platform/scene_error.h"
+#include "platform/sim/scene_error.h"
 
 namespace quillet::platform {
 

@@ -11,7 +11,7 @@ struct PointF {
     bool operator==(const PointF&) const = default;
 };
 
-// A rectangle of real numbers (NSRect, CGRect).
+// A rectangle of real numbers.
 struct RectF {
     double x = 0;
     double y = 0;

@@ -1,5 +1,6 @@
-// The platform: every desktop service the program uses, behind one interface so that a native
-// implementation and the simulated desktop are interchangeable. Reached through current().
+// The platform: every desktop service the program uses, behind one interface so that the X11
+// desktop and the simulated desktop are interchangeable. Reached through current(); each part
+// says which threads may call it.
 #pragma once
 
 #include <memory>
@@ -27,7 +28,8 @@ class Platform : public Workspace,
                  public Permissions,
                  public TextRecognition {
 public:
-    // The fixed waits of the send paths (a simulated desktop may advance its own clock instead).
+    // The fixed waits of the send paths, from any thread. On the interface thread the X11 desktop
+    // keeps serving the clipboard meanwhile; a simulated desktop may advance its own clock instead.
     virtual void sleep_seconds(double seconds) = 0;
     virtual PlatformKind kind() const = 0;
 };

@@ -1,5 +1,4 @@
-// The two outside programs the panel runs: osascript for System Events steps and open for
-// System Settings links. Both wait until the program exits; neither reports its outcome.
+// The outside programs the panel hands work to: a link opened by the desktop's own handler.
 #pragma once
 
 #include <string>
@@ -10,9 +9,9 @@ class SystemPrograms {
 public:
     virtual ~SystemPrograms() = default;
 
-    // osascript -e <script>; output discarded, exit status not examined, no time limit.
-    virtual void run_osascript(const std::string& script) = 0;
-    // open <link>.
+    // Opens a settings page or a web address with the desktop's handler (xdg-open on X11). It
+    // returns without waiting and reports nothing: a link nobody handles is simply not shown.
+    // Any thread.
     virtual void open_url(const std::string& link) = 0;
 };
 

@@ -1,5 +1,5 @@
-// Text recognition on an image (Vision): recognised lines with normalised boxes whose origin is
-// at the bottom left, each with its best candidates.
+// Text recognition on an image: the recognised lines, each with a box normalised to the image
+// (origin at the bottom left) and its best candidates. Every call may come from any thread.
 #pragma once
 
 #include <optional>
@@ -12,7 +12,8 @@
 
 namespace quillet::platform {
 
-inline constexpr int RECOGNITION_LEVEL_ACCURATE = 0;  // VNRequestTextRecognitionLevelAccurate
+// Careful or quick recognition.
+inline constexpr int RECOGNITION_LEVEL_ACCURATE = 0;
 inline constexpr int RECOGNITION_LEVEL_FAST = 1;
 
 struct RecognizedText {
@@ -22,19 +23,19 @@ struct RecognizedText {
 
 struct TextObservation {
     RectF bounding_box;  // normalised 0 to 1, origin bottom left
-    std::vector<RecognizedText> candidates;  // best first (topCandidates:)
+    std::vector<RecognizedText> candidates;  // best first
 };
 
-// The settings of one VNRecognizeTextRequest.
+// How one image is to be read.
 struct TextRecognitionRequest {
-    int revision = 2;
+    int revision = 2;  // of the recognizer: 1 reads English only, 2 reads Chinese too
     int recognition_level = RECOGNITION_LEVEL_ACCURATE;
-    std::vector<std::string> recognition_languages;
+    std::vector<std::string> recognition_languages;  // BCP 47 tags, most likely first: "zh-Hans"
     bool uses_language_correction = true;
-    double minimum_text_height = 0;  // relative to the image height
+    double minimum_text_height = 0;  // relative to the image height; 0 reads text of any size
 };
 
-// performRequests:error: then results; an error may come with partial results.
+// The lines read; an error (a message for the agent) may come with partial results.
 struct TextRecognitionResult {
     std::vector<TextObservation> observations;
     std::optional<std::string> error;
@@ -44,8 +45,10 @@ class TextRecognition {
 public:
     virtual ~TextRecognition() = default;
 
-    // VNRecognizeTextRequest supportedRevisions; nothing when the query fails.
+    // The recognizer revisions the desktop has; nothing when it cannot tell.
     virtual std::optional<std::vector<int>> supported_text_recognition_revisions() = 0;
+    // Reads the image; a null image, missing language data or a failing recognizer give an error.
+    // A large image may take a second or more.
     virtual TextRecognitionResult recognize_text(const QImage& image, const TextRecognitionRequest& request)
         = 0;
 };

@@ -1,5 +1,5 @@
-// Running applications and their activation (NSWorkspace, NSRunningApplication), and the folder
-// listing behind the scan of installed application bundles.
+// The running programs and their activation, and the folder listing behind the scan of installed
+// applications. Every call may come from any thread.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,8 @@
 
 namespace quillet::platform {
 
-// One entry of runningApplications; the name and bundle identifier may be missing.
+// One running program; the name and the bundle identifier (on X11 the window class) may be
+// missing.
 struct RunningApplication {
     std::optional<std::string> localized_name;
     std::optional<std::string> bundle_identifier;
@@ -22,15 +23,20 @@ class Workspace {
 public:
     virtual ~Workspace() = default;
 
-    // runningApplications, in the platform's order.
+    // The running programs, each process once, in the desktop's order (on X11: the processes
+    // behind the window manager's windows).
     virtual std::vector<RunningApplication> running_applications() = 0;
-    // activateWithOptions: NSApplicationActivateIgnoringOtherApps; false when the process is gone.
+    // Asks for the process's topmost window to come to the front with the keyboard focus, even
+    // from another program; it may take a moment to happen. False when the process is gone (on
+    // X11: has no window).
     virtual bool activate_application(std::int64_t pid) = 0;
-    // frontmostApplication: the process whose window has the keyboard focus; nothing when none.
+    // The process whose window has the keyboard focus; nothing when none has.
     virtual std::optional<std::int64_t> frontmost_application_pid() = 0;
-    // Whether the path names a folder.
+    // Whether the path names a folder. The simulator also shows the folders of installed
+    // applications its scene describes.
     virtual bool is_directory(const std::string& path) = 0;
-    // The entry names of a folder, in listing order; nothing when it cannot be listed.
+    // The entry names of a folder, in listing order; nothing when it cannot be listed. Folders as
+    // is_directory sees them.
     virtual std::optional<std::vector<std::string>> list_directory(const std::string& path) = 0;
 };
 

@@ -54,6 +54,9 @@ public:
 inline constexpr std::string_view NOT_FOUND_PREFIX = "未找到 AI 命令: ";
 inline constexpr std::string_view TIMEOUT_MESSAGE = "AI 生成超时，请稍后重试";
 inline constexpr std::string_view EXIT_STATUS_PREFIX = "AI 命令退出码: ";
+// "AI 命令被信号 SIGKILL（9）终止": a status number of -9 would read as a code of the tool's.
+inline constexpr std::string_view SIGNAL_PREFIX = "AI 命令被信号 ";
+inline constexpr std::string_view SIGNAL_SUFFIX = "终止";
 inline constexpr std::string_view EMPTY_ONE_SHOT_PREFIX = "AI 命令没有输出，请在终端确认可用：";
 inline constexpr std::string_view EMPTY_STREAM_MESSAGE = "AI 命令没有输出，请确认命令可用";
 inline constexpr std::string_view CANCELLED_MESSAGE = "已取消生成";

@@ -1,6 +1,7 @@
 #include "runner/ai_runner.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/text.h"
 #include "runner/child_run.h"
@@ -15,10 +16,20 @@ std::string message(std::string_view prefix, std::string_view rest)
     return std::string(prefix) + std::string(rest);
 }
 
+std::string signal_message(int signal_number)
+{
+    const char* abbreviation = ::sigabbrev_np(signal_number);
+    const std::string name = abbreviation ? "SIG" + std::string(abbreviation) : "未知信号";
+    return message(
+        SIGNAL_PREFIX, name + "（" + std::to_string(signal_number) + "）" + std::string(SIGNAL_SUFFIX));
+}
+
 [[noreturn]] void throw_failed(const std::string& text, int status)
 {
     std::string trimmed = text::trim(text);
-    if (trimmed.empty())
+    if (trimmed.empty() && status < 0)
+        trimmed = signal_message(-status);
+    else if (trimmed.empty())
         trimmed = message(EXIT_STATUS_PREFIX, std::to_string(status));
     throw AICommandFailedError(trimmed);
 }
@@ -53,7 +64,9 @@ std::string invoke_ai(const ArgumentVector& cmd, const AIReplyConfig& config)
 std::string run_ai_stream(const ArgumentVector& cmd, const AIReplyConfig& config,
     const ChunkCallback& on_chunk, const CancelToken* cancel)
 {
-    Utf8StreamDecoder decoder;
+    // The answer becomes a draft the agent sends: bytes that are not text are left out of it
+    // rather than sent as replacement characters.
+    Utf8StreamDecoder decoder(Utf8StreamDecoder::Invalid::drop);
     std::string answer;
     const auto deliver = [&](const std::string& piece) {
         if (piece.empty())

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "runner/ai_command.h"
 
 extern char** environ;
 
@@ -52,37 +57,59 @@ struct Pipe {
     }
 };
 
-// The spawn settings: the two pipes on descriptors 1 and 2, a clean signal state so the tool
-// does not inherit a thread's blocked signals or an ignored SIGPIPE, and a process group of its
-// own so that whatever it starts can be ended with it.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    SpawnSetup(int out, int err)
-    {
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-        ::posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
-        ::posix_spawnattr_init(&attr);
-        sigset_t none;
-        sigemptyset(&none);
-        ::posix_spawnattr_setsigmask(&attr, &none);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        ::posix_spawnattr_setsigdefault(&attr, &defaults);
-        ::posix_spawnattr_setpgroup(&attr, 0);
-        ::posix_spawnattr_setflags(
-            &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    }
-    ~SpawnSetup()
-    {
-        ::posix_spawnattr_destroy(&attr);
-        ::posix_spawn_file_actions_destroy(&actions);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-};
+// The tool's own end of the start: a process group of its own so that whatever it starts can be
+// ended with it, death with the panel (the signal follows the forking thread, which waits for
+// the tool), the two pipes on descriptors 1 and 2, and a clean signal state so the tool does not
+// inherit a thread's blocked signals or an ignored SIGPIPE. Only async-signal-safe calls: the
+// panel has other threads. A failed exec reports its errno on `report`.
+[[noreturn]] void exec_child(const char* file, char* const* argv, int out, int err, pid_t parent, int report)
+{
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)  // the panel ended before the line above took effect
+        ::_exit(127);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction standard { };
+    standard.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &standard, nullptr);
+    ::execve(file, argv, environ);
+    const int code = errno;
+    [[maybe_unused]] const ssize_t written = ::write(report, &code, sizeof code);
+    ::_exit(127);
+}
+
+// The process groups of the tools still running, killed when the program exits: a worker thread
+// waiting for a tool does not outlive the panel's end, nor would its tool otherwise.
+std::mutex live_groups_mutex;
+std::set<pid_t>& live_groups()
+{
+    static auto* groups = new std::set<pid_t>;  // never destroyed: the exit handler reads it
+    return *groups;
+}
+
+void kill_live_groups()
+{
+    const std::lock_guard lock(live_groups_mutex);
+    for (const pid_t group : live_groups())
+        ::kill(-group, SIGKILL);
+}
+
+void add_live_group(pid_t group)
+{
+    [[maybe_unused]] static const bool handler = std::atexit(kill_live_groups) == 0;
+    const std::lock_guard lock(live_groups_mutex);
+    live_groups().insert(group);
+}
+
+void remove_live_group(pid_t group)
+{
+    const std::lock_guard lock(live_groups_mutex);
+    live_groups().erase(group);
+}
 
 int decode_status(int raw)
 {
@@ -106,15 +133,32 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv)
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    int rc = 0;
-    {
-        SpawnSetup setup(out.fd[1], err.fd[1]);
-        rc = ::posix_spawnp(&_pid, argv[0].c_str(), &setup.actions, &setup.attr, args.data(), environ);
-    }
-    if (rc == ENOENT)
+    // Resolved before the fork: the search allocates, which the child may not.
+    const std::string file
+        = argv[0].find('/') == std::string::npos ? find_on_path(argv[0]).value_or(std::string()) : argv[0];
+    if (file.empty())
         throw ExecutableNotFound(argv[0]);
-    if (rc != 0)
-        throw_errno(rc, "cannot start " + argv[0]);
+    Pipe report;
+    const pid_t parent = ::getpid();
+    _pid = ::fork();
+    if (_pid < 0)
+        throw_errno(errno, "cannot start " + argv[0]);
+    if (_pid == 0)
+        exec_child(file.c_str(), args.data(), out.fd[1], err.fd[1], parent, report.fd[1]);
+    ::setpgid(_pid, _pid);  // also here, so that a kill right after the start reaches the group
+    add_live_group(_pid);
+    ::close(report.fd[1]);
+    report.fd[1] = -1;
+    int code = 0;
+    ssize_t n = 0;
+    while ((n = ::read(report.fd[0], &code, sizeof code)) < 0 && errno == EINTR) { }
+    if (n == static_cast<ssize_t>(sizeof code)) {
+        reap(REAP_LIMIT);
+        remove_live_group(_pid);
+        if (code == ENOENT)
+            throw ExecutableNotFound(argv[0]);
+        throw_errno(code, "cannot start " + argv[0]);
+    }
     _out = out.take_read();
     _err = err.take_read();
     // Lets the waits notice the end of the child at once rather than at their next time-out.
@@ -126,6 +170,7 @@ ChildProcess::~ChildProcess()
     kill();
     if (!_reaped)
         reap(REAP_LIMIT);
+    remove_live_group(_pid);
     close_fd(_out);
     close_fd(_err);
     close_fd(_pidfd);

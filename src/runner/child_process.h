@@ -24,7 +24,8 @@ public:
     static constexpr std::size_t READ_SIZE = 4096;
 
     // Starts argv[0] (searched on $PATH when it holds no slash) with argv, as the leader of a new
-    // process group that its own children join. Throws
+    // process group that its own children join. The leader is killed when the starting thread
+    // or the program ends, however it ends; the group when the program exits. Throws
     // ExecutableNotFound, or std::system_error for any other failure to start.
     explicit ChildProcess(const std::vector<std::string>& argv);
     // Kills the child's process group and reaps a child that still ran, waiting at most

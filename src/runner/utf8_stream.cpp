@@ -55,7 +55,7 @@ Scan scan(std::string_view bytes, std::size_t pos)
 
 // Decodes `bytes`, copying valid runs whole; returns the offset where an unfinished character
 // starts (bytes.size() when none is).
-std::size_t decode_into(std::string& out, std::string_view bytes)
+std::size_t decode_into(std::string& out, std::string_view bytes, std::string_view replacement)
 {
     std::size_t run = 0;
     std::size_t pos = 0;
@@ -68,7 +68,7 @@ std::size_t decode_into(std::string& out, std::string_view bytes)
         out.append(bytes.substr(run, pos - run));
         if (s.step == Step::incomplete)
             return pos;
-        out.append(REPLACEMENT);
+        out.append(replacement);
         pos += s.length;
         run = pos;
     }
@@ -86,7 +86,7 @@ std::string Utf8StreamDecoder::decode(std::string_view bytes)
         bytes = input;
     }
     std::string out;
-    const std::size_t rest = decode_into(out, bytes);
+    const std::size_t rest = decode_into(out, bytes, replacement());
     _held.assign(bytes.substr(rest));
     return out;
 }
@@ -96,9 +96,14 @@ std::string Utf8StreamDecoder::finish()
     std::string out;
     // An unfinished character is one maximal subpart; anything after it cannot occur.
     if (!_held.empty())
-        out.append(REPLACEMENT);
+        out.append(replacement());
     _held.clear();
     return out;
+}
+
+std::string_view Utf8StreamDecoder::replacement() const
+{
+    return _invalid == Invalid::replace ? REPLACEMENT : std::string_view();
 }
 
 std::string decode_utf8_lossy(std::string_view bytes)

@@ -11,6 +11,10 @@
 
 int main(int argc, char** argv)
 {
+    // Help, the version, a refused option and the usage touch no desktop.
+    const auto request = quillet::send_tool::read_arguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (request.status)
+        return *request.status;
     try {
         quillet::platform::install_default_platform();
     } catch (const std::runtime_error& error) {
@@ -22,5 +26,5 @@ int main(int argc, char** argv)
     std::unique_ptr<QGuiApplication> gui;
     if (quillet::platform::current().kind() == quillet::platform::PlatformKind::NativeX11)
         gui = std::make_unique<QGuiApplication>(argc, argv);
-    return quillet::send_tool::main(std::vector<std::string>(argv + 1, argv + argc));
+    return quillet::send_tool::send_words(request.words);
 }

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "common/text.h"
+#include "common/version.h"
 #include "im_clients/console.h"
 #include "im_clients/wechat_work_sender.h"
 #include "platform/platform.h"
@@ -71,16 +72,47 @@ std::string usage_text()
     return text::join(lines, "\n") + "\n";
 }
 
-int main(const std::vector<std::string>& args)
+std::string help_text()
 {
-    // A leading "--" lets a message start with a dash, even be "--help".
-    const bool options_ended = !args.empty() && args.front() == "--";
-    const std::vector<std::string> words(args.begin() + (options_ended ? 1 : 0), args.end());
-    const bool help = !options_ended && args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
-    if (words.empty() || help) {
-        std::cout << usage_text() << std::flush;
-        return 1;
+    return usage_text()
+        + "\n"
+          "选项:\n"
+          "  -h, --help     显示本帮助并退出\n"
+          "      --version  显示版本并退出\n"
+          "  --             其后的参数都是消息内容（消息以 - 开头时用）\n";
+}
+
+Request read_arguments(const std::vector<std::string>& args)
+{
+    Request request;
+    bool options_ended = false;
+    for (const std::string& arg : args) {
+        if (options_ended || !arg.starts_with('-')) {
+            request.words.push_back(arg);
+        } else if (arg == "--") {
+            options_ended = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << help_text() << std::flush;
+            return { {}, 0 };
+        } else if (arg == "--version") {
+            std::cout << SEND_TOOL_NAME << ' ' << VERSION << std::endl;
+            return { {}, 0 };
+        } else {
+            // Sending it as text would put a mistyped option into the customer's chat.
+            std::cerr << SEND_TOOL_NAME << ": 未知选项 " << arg << "（以 - 开头的消息请写在 -- 之后）\n"
+                      << usage_text() << std::flush;
+            return { {}, 2 };
+        }
     }
+    if (request.words.empty()) {
+        std::cout << usage_text() << std::flush;
+        request.status = 1;
+    }
+    return request;
+}
+
+int send_words(const std::vector<std::string>& words)
+{
     const std::string joined = text::join(words, " ");
     try {
         if (joined.find('|') != std::string::npos)
@@ -92,6 +124,12 @@ int main(const std::vector<std::string>& args)
         return 1;
     }
     return 0;
+}
+
+int main(const std::vector<std::string>& args)
+{
+    const Request request = read_arguments(args);
+    return request.status ? *request.status : send_words(request.words);
 }
 
 }  // namespace quillet::send_tool

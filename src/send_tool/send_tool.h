@@ -2,6 +2,7 @@
 // hold "|", printing the sender's console lines.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,26 @@ void send_messages_batch(const std::vector<std::string>& messages, double interv
 // The five lines printed when the tool is run without arguments.
 std::string usage_text();
 
-// The tool on its arguments (without the program name), on the platform in force; a leading
-// "--" is dropped and makes the rest text. Returns the exit status: 1 with the usage text for no
-// text or a lone "--help" or "-h", 0 after a send whatever it reported, 1 with the message on
-// standard error when an error escapes (no chat selected, for one).
+// The usage text followed by the options, printed for --help.
+std::string help_text();
+
+// What the arguments (without the program name) ask for. Arguments that begin with "-" before
+// the first "--" are options: --help and -h print the help, --version the version, and any other
+// is refused with the usage on standard error; the first "--" is dropped and everything after it
+// is text. No text prints the usage. In all these cases `status` is the exit status and nothing
+// was sent; else `words` is the text to send.
+struct Request {
+    std::vector<std::string> words;
+    std::optional<int> status;
+};
+Request read_arguments(const std::vector<std::string>& args);
+
+// Sends the words joined with blanks, as a batch when they hold "|", on the platform in force.
+// Returns the exit status: 0 after a send whatever it reported, 1 with the message on standard
+// error when an error escapes (no chat selected, for one).
+int send_words(const std::vector<std::string>& words);
+
+// The whole tool: read_arguments, then send_words when there is text.
 int main(const std::vector<std::string>& args);
 
 }  // namespace quillet::send_tool

@@ -112,6 +112,8 @@ TEST_F(DraftLog, CreatesTheFolderOnTheFirstRecord)
     paths::set_current(nested);
     EXPECT_TRUE(log_draft_diff("好的", "好的"));
     EXPECT_TRUE(fs::is_regular_file(home.root() / "new" / "folder" / "draft_diffs.jsonl"));
+    EXPECT_EQ(
+        fs::status(home.root() / "new" / "folder" / "draft_diffs.jsonl").permissions(), fs::perms(0600));
 }
 
 TEST_F(DraftLog, AFileThatCannotBeWrittenIsSkippedSilently)

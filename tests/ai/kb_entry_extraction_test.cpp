@@ -54,6 +54,7 @@ TEST(ExtractKbEntry, TakesOneJsonObjectUnwrappingAFencedBlock)
         { "an array", R"([{"title": "a"}])", std::nullopt },
         { "a string", R"("退款")", std::nullopt },
         { "an empty fence", "```json\n```", std::nullopt },
+        { "a number beyond a double", R"({"title": "退款", "n": 1e400})", std::nullopt },
         { "nested past the bound",
             R"({"title":)" + std::string(MAX_JSON_DEPTH, '[') + std::string(MAX_JSON_DEPTH, ']') + "}",
             std::nullopt },

@@ -1,5 +1,8 @@
 #include "common/config.h"
 
+#include <iterator>
+#include <regex>
+
 #include <gtest/gtest.h>
 
 #include "common/atomic_file.h"
@@ -57,13 +60,15 @@ TEST(ConfigStore, SavingOneKeyKeepsEveryStoredKeyInOrder)
     EXPECT_EQ(load_config(file)["draft_text"], "未发送的草稿");
 }
 
-TEST(ConfigStore, DamagedFilesGiveDefaultsAndStayUntouchedUntilSaved)
+TEST(ConfigStore, DamagedFilesGiveDefaultsAndAreSetAsideBeforeTheyAreWrittenOver)
 {
     const std::string cases[] = {
         "",
         "[1, 2, 3]",
         "{\"density\": \"compact\"",  // truncated
+        "{\"kb_vault_path\": \"/home/a/vault\",, \"kb_mode\": \"local\"}",  // one typo
         "{\"density\": \"\xFF\xFE\"}",  // not UTF-8
+        "{\"kb_mode\": \"local\", \"x\": 1e400}",  // a number beyond a double
         "\"just a string\"",
         std::string("{\"a\":\0}", 7),
         // nested past the bound, and deep enough to crash a recursive walk
@@ -78,7 +83,34 @@ TEST(ConfigStore, DamagedFilesGiveDefaultsAndStayUntouchedUntilSaved)
         EXPECT_EQ(slurp(file), bytes);
         save_config({ { "density", "compact" } }, file);
         EXPECT_EQ(load_config(file)["density"], "compact");
+
+        std::vector<std::filesystem::path> backups;
+        for (const auto& entry : std::filesystem::directory_iterator(home.root()))
+            if (entry.path() != file)
+                backups.push_back(entry.path());
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_TRUE(
+            std::regex_match(backups[0].filename().string(), std::regex(R"(config\.json\.corrupt\.\d{10})")))
+            << backups[0];
+        EXPECT_EQ(slurp(backups[0]), bytes);
+        save_config({ { "density", "comfortable" } }, file);  // a sound file is not set aside again
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.root()), {}), 2);
     }
+}
+
+TEST(ConfigStore, SetAsideTakesOnlyADamagedFile)
+{
+    TempHome home;
+    EXPECT_EQ(set_aside_damaged(home.root() / "config.json"), std::filesystem::path());
+    const auto sound = home.write("config.json", "{\"density\": \"compact\"}");
+    EXPECT_EQ(set_aside_damaged(sound), std::filesystem::path());
+    EXPECT_EQ(load_config(sound)["density"], "compact");
+
+    const auto damaged = home.write("config.json", "{\"density\": ");
+    const auto backup = set_aside_damaged(damaged);
+    EXPECT_EQ(backup.parent_path(), home.root());
+    EXPECT_FALSE(std::filesystem::exists(damaged));
+    EXPECT_EQ(slurp(backup), "{\"density\": ");
 }
 
 TEST(ConfigStore, UnreadableFileGivesDefaults)

@@ -57,10 +57,37 @@ TEST(ParseJsonBounded, TakesNestingUpToTheBoundAndRefusesOneLevelMore)
 
 TEST(ParseJsonBounded, ReportsTextThatIsNotJsonAsJsonError)
 {
-    for (const std::string text : { "", "{", "{\"a\":1,}", "[1] x", "nul" }) {
+    for (const std::string text : { "", "{", "{\"a\":1,}", "[1] x", "nul", "{\"x\": 1e400}", "[-1e400]",
+             "{\"a\":[1,2,{\"b\":9e99999}]}" }) {
         SCOPED_TRACE(text);
         EXPECT_THROW(parse_json_bounded(text), JsonError);
         EXPECT_FALSE(try_parse_json_bounded(text).has_value());
+    }
+}
+
+TEST(ParseJsonBounded, BuildsWhatTheLibrarysOwnParserBuilds)
+{
+    std::string many = "{";
+    for (int i = 0; i < 3000; ++i)
+        many += "\"k" + std::to_string(i % 2000) + "\": [" + std::to_string(i) + ", {\"x\": {}}],";
+    many += "\"end\": null}";
+    const std::string cases[] = {
+        R"({})",
+        R"([])",
+        R"({"a": 1, "b": 2, "a": 3})",  // a repeated key keeps its first place and its last value
+        R"({"o": {"z": [1, {"y": 2, "y": [3]}], "z": "又一次"}, "o": {"q": true}})",
+        R"([{"a": 1}, {"a": 2, "b": {"c": {}}}, [], [[]]])",
+        R"({"n": -9223372036854775808, "u": 18446744073709551615, "f": -1.5e300, "s": "\u00e9\ud83d\ude00"})",
+        R"("只是一个字符串")",
+        R"(  false  )",
+        many,
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const Json ours = parse_json_bounded(text);
+        const Json theirs = Json::parse(text);
+        EXPECT_EQ(ours, theirs);
+        EXPECT_EQ(ours.dump(), theirs.dump());  // the same order of keys too
     }
 }
 

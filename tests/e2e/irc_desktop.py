@@ -8,29 +8,18 @@ import shutil
 import socket
 import subprocess
 import threading
-import time
 
+from chat_desktop import ChatDesktop, free_port, listens, missing_programs as desktop_missing
 from panel_session import wait_for
 
 CHANNEL = "#support"
 AGENT = "agent"
 CUSTOMER = "customer"
-NEEDED = ("openbox", "wmctrl", "ngircd", "hexchat", "dbus-daemon", "xclip")
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
 def missing_programs():
     """The programs this desktop needs that are not installed (scripts/setup installs them)."""
-    missing = [name for name in NEEDED if shutil.which(name) is None]
-    if not os.path.exists(BUS_LAUNCHER):
-        missing.append(BUS_LAUNCHER)
-    return missing
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+    return desktop_missing("ngircd", "hexchat")
 
 
 class Customer:
@@ -104,54 +93,26 @@ class Customer:
         self._socket.close()
 
 
-class IrcDesktop:
+class IrcDesktop(ChatDesktop):
     """`start` starts everything on the session's display; `stop` ends what started, in reverse
     order, also after a failed start."""
 
     def __init__(self, session):
-        self.session = session
-        self._processes = []
+        super().__init__(session)
         self.customer = None
 
     def start(self):
         root = self.session.root
-        self._start(["openbox", "--sm-disable"], "openbox")
-        wait_for("the window manager", lambda: self._succeeds(["wmctrl", "-m"]))
-        self._start_buses()
+        self.start_desktop()
         self.port = free_port()
         (root / "ngircd.conf").write_text(
             "[Global]\nName = irc.quillet.test\nInfo = test\nListen = 127.0.0.1\n"
             f"Ports = {self.port}\nPidFile = {root / 'ngircd.pid'}\nMotdPhrase = \"test\"\n"
             "[Options]\nPAM = no\nDNS = no\nIdent = no\n", encoding="utf-8")
         self._start([shutil.which("ngircd"), "--nodaemon", "--config", str(root / "ngircd.conf")], "ngircd")
-        wait_for("the IRC server", self._server_listens)
+        wait_for("the IRC server", lambda: listens(self.port))
         self.customer = Customer(self.port)
         self.client_pid = self._start_hexchat()
-
-    def _start(self, argv, name, env=None):
-        log = open(self.session.root / f"{name}.log", "wb")
-        process = subprocess.Popen(argv, env={**self.session.env, **(env or {})},
-                                   stdout=log, stderr=subprocess.STDOUT, cwd=self.session.root)
-        log.close()
-        self._processes.append(process)
-        return process
-
-    def _succeeds(self, argv):
-        return subprocess.run(argv, env=self.session.env, capture_output=True).returncode == 0
-
-    def _server_listens(self):
-        try:
-            socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-            return True
-        except OSError:
-            return False
-
-    def _start_buses(self):
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                               env=self.session.env, stdout=subprocess.PIPE, text=True)
-        self._processes.append(bus)
-        self.session.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        self._start([BUS_LAUNCHER, "--launch-immediately"], "at-spi")
 
     def _start_hexchat(self):
         config = self.session.root / "hexchat"
@@ -166,7 +127,7 @@ class IrcDesktop:
         # GTK 2 programs speak to the accessibility bus through these modules.
         hexchat = self._start(
             ["hexchat", "--cfgdir", str(config), f"irc://127.0.0.1:{self.port}/{CHANNEL}"],
-            "hexchat", env={"GTK_MODULES": "gail:atk-bridge", "NO_AT_BRIDGE": "0"})
+            "hexchat", env={**self.session.env, "GTK_MODULES": "gail:atk-bridge", "NO_AT_BRIDGE": "0"})
         # As root, HexChat first warns in a small dialog; the agent would press its OK.
         if os.geteuid() == 0:
             wait_for("HexChat's warning", lambda: self._window_of(hexchat.pid, "") is not None)
@@ -175,32 +136,10 @@ class IrcDesktop:
         wait_for("the agent in the channel", lambda: self.customer.has_joined(AGENT))
         return hexchat.pid
 
-    def _window_of(self, pid, title_part):
-        """The id of a window of the process whose title holds `title_part`, or None."""
-        listed = subprocess.run(["wmctrl", "-l", "-p"], env=self.session.env,
-                                capture_output=True, text=True).stdout
-        for line in listed.splitlines():
-            fields = line.split(None, 4)
-            title = fields[4] if len(fields) > 4 else ""
-            if len(fields) >= 3 and fields[2] == str(pid) and title_part in title:
-                return int(fields[0], 16)
-        return None
-
     def client_window(self):
         return self._window_of(self.client_pid, CHANNEL)
-
-    def move_client(self, x, y):
-        subprocess.run(["wmctrl", "-i", "-r", hex(self.client_window()), "-e", f"0,{x},{y},-1,-1"],
-                       env=self.session.env, check=True)
 
     def stop(self):
         if self.customer:
             self.customer.close()
-        for process in reversed(self._processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        super().stop()

@@ -1,9 +1,11 @@
 """The release: `cmake --install` into a throw-away prefix gives the programs, their resources, a
-desktop entry with its icon and the copyright file, and nothing of the development stand-ins; the
-installed panel runs in packaged mode, with the phrase library and settings in
+desktop entry with its icons and AppStream metadata, the manual pages, the changelog and the
+copyright file, and nothing of the development stand-ins; the installed programs answer
+--version; the installed panel runs in packaged mode, with the phrase library and settings in
 $XDG_DATA_HOME/Quilldesk."""
 
 import os
+import subprocess
 import unittest
 from pathlib import Path
 
@@ -21,13 +23,24 @@ class InstalledTest(PanelTestCase):
             self.assertTrue(os.access(self.prefix / name, os.X_OK), name)
         for name in ("share/quillet/assets/donation-wechat.jpg", "share/quillet/scenes/demo.json",
                      "share/applications/quillet.desktop", "share/doc/quillet/copyright",
-                     "share/icons/hicolor/scalable/apps/quillet.svg"):
+                     "share/doc/quillet/changelog.gz",
+                     "share/icons/hicolor/scalable/apps/quillet.svg",
+                     "share/metainfo/org.quillet.quillet.metainfo.xml",
+                     *(f"share/icons/hicolor/{n}x{n}/apps/quillet.png" for n in (16, 32, 48, 64, 128, 256)),
+                     *(f"share/man/man1/{command}.1.gz" for command in ("quillet", "quillet-send", "quillet-kb"))):
             self.assertIn(name, installed)
         self.assertFalse({p for p in installed if Path(p).name in
                           ("tolk-standin", "tolk", "vell-kb", "quillet-screenshots")})
         entry = (self.prefix / "share/applications/quillet.desktop").read_text("utf-8")
         self.assertIn("\nExec=quillet\n", entry)
         self.assertIn("\nIcon=quillet\n", entry)
+
+    def test_installed_programs_answer_their_version(self):
+        version = os.environ["QUILLET_VERSION"]
+        for command in ("quillet", "quillet-send", "quillet-kb"):
+            done = subprocess.run([self.prefix / "bin" / command, "--version"], capture_output=True,
+                                  text=True, timeout=60, env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"})
+            self.assertEqual((done.returncode, done.stdout, done.stderr), (0, f"{command} {version}\n", ""))
 
     def test_installed_panel_keeps_its_data_in_the_xdg_data_folder(self):
         session = self.session(packaged=True)

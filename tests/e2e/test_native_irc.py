@@ -11,15 +11,13 @@ import subprocess
 import unittest
 import zlib
 
+from chat_desktop import panel_beside
 from irc_desktop import AGENT, IrcDesktop, missing_programs
-from panel_layout import (BAR_PIXELS, INLINE_ERROR_BG, MAIN_BUTTON, QUIET_SPOT, TOAST_BG, TOAST_PIXELS,
-                          wait_first_paint)
-from panel_session import PanelTestCase, install_programs, read_json_lines, wait_for
+from native_client_case import NativeClientCase
+from panel_layout import BAR_PIXELS, INLINE_ERROR_BG, TOAST_BG, TOAST_PIXELS
+from panel_session import wait_for
 
 PICTURE_SIZE = (48, 32)
-CUSTOMER_LINE = "Hello, my headphones have no sound"
-# Window managers put a border of a few pixels around the client's frame.
-EDGE_SLACK = 16
 
 
 def phrases(picture):
@@ -50,46 +48,27 @@ def clipboard_png(session):
     return read.stdout if read.returncode == 0 and read.stdout.startswith(b"\x89PNG") else None
 
 
-class NativeIrcTest(PanelTestCase):
-    def setUp(self):
-        missing = missing_programs()
-        if missing:
-            self.skipTest("not installed (scripts/setup installs them): " + ", ".join(missing))
+class NativeIrcTest(NativeClientCase):
+    desktop_type = IrcDesktop
+    missing = staticmethod(missing_programs)
 
-    def desktop(self):
-        session = self.session(packaged=True, extra_env={"TOLK_PAUSE_MS": "0"})
+    @staticmethod
+    def prepare(session):
         picture = session.root / "label.png"
         picture.write_bytes(png(*PICTURE_SIZE))
         session.file("phrases.json").write_text(json.dumps(phrases(picture), ensure_ascii=False), "utf-8")
         session.file("client_profiles.json").write_text('{"programs": [{"id": "hexchat"}]}', "utf-8")
-        desktop = IrcDesktop(session)
-        self.addCleanup(desktop.stop)
-        desktop.start()
-        return session, desktop
-
-    def beside(self, session, panel, client):
-        """The panel stands against the client window's right edge, level with its top."""
-        px, py, _, _ = session.geometry(panel)
-        cx, cy, cw, _ = session.geometry(client)
-        return abs(px - (cx + cw)) <= EDGE_SLACK and abs(py - cy) <= EDGE_SLACK * 3
 
     def test_the_installed_panel_snaps_sends_and_reads_on_a_real_client(self):
-        prefix = install_programs(self)
-        session, desktop = self.desktop()
-        tolk_log = session.root / "tolk.jsonl"
-        session.env["TOLK_ARGV_LOG"] = str(tolk_log)
-        desktop.customer.say(CUSTOMER_LINE)
-        session.start(prefix / "bin" / "quillet")
-        panel = session.window()
-        client = desktop.client_window()
+        session, desktop, panel, client = self.start_beside_client()
         wait_for("the profile notice", lambda: session.count_colour(panel, INLINE_ERROR_BG) > BAR_PIXELS)
 
-        wait_for("the panel beside HexChat", lambda: self.beside(session, panel, client))
+        wait_for("the panel beside HexChat", lambda: panel_beside(session, panel, client))
         # Frame against frame: the panel's title bar counts into its height as HexChat's does.
         wait_for("the panel as tall as HexChat's frame",
                  lambda: session.frame_height(panel) == session.frame_height(client))
         desktop.move_client(200, 150)
-        wait_for("the panel following HexChat", lambda: self.beside(session, panel, client))
+        wait_for("the panel following HexChat", lambda: panel_beside(session, panel, client))
 
         # Text and picture go as one composed picture, which the panel serves on the clipboard
         # while HexChat pastes it; an IRC client takes no pictures, so none of it reaches the
@@ -106,10 +85,7 @@ class NativeIrcTest(PanelTestCase):
         heard = wait_for("the phrase in the channel", lambda: desktop.customer.heard_from(AGENT))
         self.assertEqual(heard, [first])
 
-        wait_first_paint(session, panel)
-        session.click(panel, MAIN_BUTTON, then_rest_at=QUIET_SPOT)
-        run = wait_for("the AI tool to start", lambda: read_json_lines(tolk_log))[0]
-        self.assertIn("headphones", run["argv"][-1], "the prompt holds the customer's words")
+        self.assert_reads_the_customer(session, panel)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
-"""Sending from the keyboard: ⌘2 sends the second visible phrase and ⌘Return the custom message
-into WeChat Work's open chat of the demo desktop."""
+"""Sending from the keyboard: Ctrl+2 sends the second visible phrase and Ctrl+Return the custom
+message into WeChat Work's open chat of the demo desktop."""
 
 import json
 import unittest

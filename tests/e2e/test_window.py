@@ -1,4 +1,4 @@
-"""One panel per user: ⌘W hides the window while the panel keeps running, and starting quillet
+"""One panel per user: Ctrl+W hides the window while the panel keeps running, and starting quillet
 again shows that panel instead of opening a second one."""
 
 import unittest

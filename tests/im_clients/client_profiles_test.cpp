@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "im_clients/client_profiles.h"
+#include "im_clients/served_profiles.h"
 #include "support/temp_home.h"
 
 namespace quillet::im {
@@ -18,13 +19,83 @@ std::vector<std::string> ids(const std::vector<ChatProgramProfile>& profiles)
     return result;
 }
 
-TEST(ClientProfiles, TheShippedTableNamesTheThreeClientsAndAnIrcClient)
+TEST(ClientProfiles, TheShippedTableNamesTheThreeClientsAnIrcClientAndAnXmppClient)
 {
     const auto& defaults = default_client_profiles();
-    EXPECT_EQ(ids(defaults), (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat" }));
+    EXPECT_EQ(
+        ids(defaults), (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat", "gajim" }));
     EXPECT_EQ(defaults[0].name, "企业微信");
     EXPECT_EQ(defaults[3].input_focus, InputFocus::Click);
     EXPECT_FALSE(defaults[3].line_pattern.empty());
+    // Gajim's input is a multi-line text view that its toolkit shows on the accessibility bus.
+    EXPECT_EQ(defaults[4].input_focus, InputFocus::Accessibility);
+    EXPECT_EQ(defaults[4].input.role, "AXTextArea");
+}
+
+TEST(ClientProfiles, TheServedClientsTakeTheirNumbersFromTheProbeTable)
+{
+    const auto& served = served_client_profiles();
+    EXPECT_EQ(ids(served), (std::vector<std::string> { "wechat_work", "wechat", "kaiwo" }));
+    for (const ChatProgramProfile& profile : served) {
+        SCOPED_TRACE(profile.id);
+        const AXProbe probe = get_probe(profile.id).value();
+        EXPECT_EQ(profile.probe, probe);
+        EXPECT_TRUE(profile.verified);
+        EXPECT_EQ(profile.input_focus == InputFocus::Accessibility, probe.input.has_value());
+        if (probe.input) {
+            EXPECT_EQ(profile.input_search, InputSearch::Shallowest);
+            EXPECT_EQ(profile.input.role, probe.input->role);
+            EXPECT_EQ(profile.input.root, probe.input->root);
+            EXPECT_EQ(profile.input.max_depth, probe.input->max_depth);
+        }
+        EXPECT_EQ(profile.message, probe.message);
+        EXPECT_EQ(profile.click_bottom, probe.click_bottom_offset.value_or(profile.click_bottom));
+    }
+}
+
+TEST(ClientProfiles, AnEntryNamesTheServedClientsStrategies)
+{
+    const auto profiles = parse_client_profiles(R"({"programs": [
+        {"id": "work", "process_names": ["企业微信"], "drive_names": ["企业微信"], "verified": true,
+         "input": {"focus": "accessibility", "search": "shallowest", "max_depth": 10, "allow_with_value": true},
+         "read": {"by": "message_table"}, "send": {"per_block": true, "return_to": "企业微信"}},
+        {"id": "deep", "process_names": ["凯沃"],
+         "input": {"focus": "accessibility", "search": "shallowest", "root": "app", "max_depth": 26,
+                   "missing": "找不到输入框", "unreachable": "读不了"},
+         "read": {"by": "static_texts", "exact_depth": 21}},
+        {"id": "bubbles", "process_names": ["微信"],
+         "input": {"focus": "click", "window": "accessibility", "bottom": 50}, "read": {"by": "chat_bubbles"}},
+        {"id": "toolkit", "process_names": ["gajim"], "input": {"focus": "accessibility", "role": "AXTextField"}}
+    ]})");
+    ASSERT_EQ(profiles.size(), 4u);
+    const ElementProbe table = get_probe("wechat_work")->message.value();
+    const ElementProbe work_input { "AXTextArea", "window", 10, std::nullopt, true };
+    const ChatProgramProfile& work = profiles[0];
+    EXPECT_EQ(work.drive_names, std::vector<std::string> { "企业微信" });
+    EXPECT_TRUE(work.verified);
+    EXPECT_EQ(work.input_search, InputSearch::Shallowest);
+    EXPECT_EQ(work.input, work_input);
+    EXPECT_EQ(work.reading, ChatReading::MessageTable);
+    EXPECT_TRUE(work.message_per_block);
+    EXPECT_EQ(work.return_to, "企业微信");
+    // The self-check looks for what the strategies use.
+    EXPECT_EQ(work.probe, (AXProbe { "work", true, work_input, table, std::nullopt }));
+
+    const ChatProgramProfile& deep = profiles[1];
+    EXPECT_FALSE(deep.verified);
+    EXPECT_EQ(deep.input, (ElementProbe { "AXTextArea", "app", 26, std::nullopt, false }));
+    EXPECT_EQ(deep.input_missing, "找不到输入框");
+    EXPECT_EQ(deep.input_unreachable, "读不了");
+    EXPECT_EQ(deep.message, (ElementProbe { "AXStaticText", "window", 22, 21, false }));
+    EXPECT_FALSE(deep.message_per_block);
+
+    EXPECT_EQ(profiles[2].click_window, ClickWindow::Accessibility);
+    EXPECT_EQ(profiles[2].reading, ChatReading::ChatBubbles);
+    // Nothing of the tree to check for a program driven by clicks and recognition.
+    EXPECT_EQ(profiles[2].probe, std::nullopt);
+
+    EXPECT_EQ(profiles[3].input_search, InputSearch::Lowest);
+    EXPECT_EQ(profiles[3].probe->input, (ElementProbe { "AXTextField", "app", 30, std::nullopt, false }));
 }
 
 TEST(ClientProfiles, TheUsersFileReplacesByIdAndAddsNewPrograms)
@@ -39,11 +110,11 @@ TEST(ClientProfiles, TheUsersFileReplacesByIdAndAddsNewPrograms)
     const ProfileTable table = load_client_profiles(file);
     EXPECT_FALSE(table.problem);
     EXPECT_EQ(ids(table.programs),
-        (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat", "irssi" }));
+        (std::vector<std::string> { "wechat_work", "wechat", "kaiwo", "hexchat", "gajim", "irssi" }));
     EXPECT_EQ(table.programs[1].name, "微信 Linux");
     EXPECT_EQ(table.programs[1].process_names, std::vector<std::string> { "wechat-uos" });
-    EXPECT_EQ(table.programs[4].click_bottom, 12);
-    EXPECT_EQ(table.programs[4].read_region, (platform::RectF { 0, 0, 1, 0.9 }));
+    EXPECT_EQ(table.programs[5].click_bottom, 12);
+    EXPECT_EQ(table.programs[5].read_region, (platform::RectF { 0, 0, 1, 0.9 }));
 }
 
 TEST(ClientProfiles, NoFileGivesTheDefaultsSilently)
@@ -70,6 +141,16 @@ TEST(ClientProfiles, ABadFileKeepsTheDefaultsAndSaysWhy)
         { "no way to find it", R"({"programs": [{"id": "x"}]})", "“x” 需要 process_names 或 window_classes" },
         { "names not strings", R"({"programs": [{"id": "x", "process_names": [3]}]})",
             "“x” 的 process_names 应为非空字符串列表" },
+        // Values of another type than a string were a type error nothing caught: the panel ended.
+        { "a focus that is no string",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "input": {"focus": 1}}]})",
+            "“x” 的 focus 类型不对" },
+        { "a role that is no string",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "input": {"role": null}}]})",
+            "“x” 的 role 类型不对" },
+        { "a reading way that is no string",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "read": {"by": ["recognition"]}}]})",
+            "“x” 的 by 类型不对" },
         { "unknown focus",
             R"({"programs": [{"id": "x", "process_names": ["x"], "input": {"focus": "voice"}}]})",
             "“x” 的 input.focus 只能是 \"click\" 或 \"accessibility\"" },
@@ -87,6 +168,30 @@ TEST(ClientProfiles, ABadFileKeepsTheDefaultsAndSaysWhy)
         { "pattern without text",
             R"({"programs": [{"id": "x", "process_names": ["x"], "read": {"line": ".+"}}]})",
             "“x” 的 read.line 需要命名分组 text" },
+        { "unknown search",
+            R"({"programs": [{"id": "x", "process_names": ["x"],
+                "input": {"focus": "accessibility", "search": "deepest"}}]})",
+            "“x” 的 input.search 只能是 \"lowest\" 或 \"shallowest\"" },
+        { "shallowest field",
+            R"({"programs": [{"id": "x", "process_names": ["x"],
+                "input": {"focus": "accessibility", "search": "shallowest", "role": "AXTextField"}}]})",
+            "“x” 的 input.search 为 \"shallowest\" 时 input.role 只能是 \"AXTextArea\"" },
+        { "unknown root",
+            R"({"programs": [{"id": "x", "process_names": ["x"],
+                "input": {"focus": "accessibility", "search": "shallowest", "root": "screen"}}]})",
+            "“x” 的 input.root 只能是 \"window\" 或 \"app\"" },
+        { "depth not a whole number",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "read": {"by": "message_table", "max_depth": 2.5}}]})",
+            "“x” 的 max_depth 应为 0 到 100 的整数" },
+        { "unknown reading",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "read": {"by": "voice"}}]})",
+            "“x” 的 read.by 只能是 \"recognition\"、\"chat_bubbles\"、\"message_table\" 或 "
+            "\"static_texts\"" },
+        { "flag not a flag",
+            R"({"programs": [{"id": "x", "process_names": ["x"], "send": {"per_block": "yes"}}]})",
+            "“x” 的 per_block 类型不对" },
+        { "name not text", R"({"programs": [{"id": "x", "name": 3, "process_names": ["x"]}]})",
+            "“x” 的 name 类型不对" },
         { "repeated id",
             R"({"programs": [{"id": "x", "process_names": ["x"]}, {"id": "x", "process_names": ["y"]}]})",
             "id “x” 重复" },

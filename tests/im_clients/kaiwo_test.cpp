@@ -5,7 +5,8 @@
 #include "accessibility/ax_helpers.h"
 #include "chat_message_print.h"
 #include "client_scenes.h"
-#include "im_clients/kaiwo.h"
+#include "im_clients/chat_program_adapter.h"
+#include "im_clients/served_profiles.h"
 #include "send_fixtures.h"
 
 namespace quillet::im {
@@ -54,7 +55,7 @@ TEST(KaiwoSend, TextBlocksGoOutAsOneMessageAndReadBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto desktop = install_with_clipboard(kaiwo_scene());
-        KaiwoAdapter kaiwo;
+        ChatProgramAdapter kaiwo { served_profile(KAIWO_ID) };
         ASSERT_TRUE(kaiwo.send_blocks(c.blocks));
 
         const auto journal = desktop->journal();
@@ -74,7 +75,7 @@ TEST(KaiwoSend, PictureComposesAllBlocksIntoOneMessage)
 {
     const PrivateTemp temp;
     const auto desktop = install_with_clipboard(kaiwo_scene());
-    KaiwoAdapter kaiwo;
+    ChatProgramAdapter kaiwo { served_profile(KAIWO_ID) };
 
     const BlockList blocks = { make_text_block("请查收订单截图"),
         make_image_block(write_own_file(temp, "photo.png", photo_png(1000, 500))) };
@@ -115,7 +116,7 @@ TEST(KaiwoRead, ReadsTheOpenChat)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.scene.install();
-        KaiwoAdapter kaiwo;
+        ChatProgramAdapter kaiwo { served_profile(KAIWO_ID) };
         EXPECT_EQ(kaiwo.read_chat_messages(), c.expected);
     }
 }
@@ -125,7 +126,7 @@ TEST(KaiwoRead, ActivatesTheClient)
     SceneBuilder scene = kaiwo_scene();
     scene.app("访达", "com.apple.finder", 380).window(210, "下载", { 60, 420, 640, 380 }).frontmost("访达");
     const auto desktop = scene.install();
-    KaiwoAdapter kaiwo;
+    ChatProgramAdapter kaiwo { served_profile(KAIWO_ID) };
     EXPECT_EQ(kaiwo.read_chat_messages(), CHAT_READ);
     EXPECT_EQ(desktop->frontmost_pid(), KAIWO_PID);
 }
@@ -152,7 +153,7 @@ TEST(KaiwoRead, CollectsStaticTextsAtTheMessageDepthOutsideLists)
         .window(9101, "凯沃", { 0, 0, 900, 600 })
         .window_tree(tree);
     scene.install();
-    KaiwoAdapter kaiwo;
+    ChatProgramAdapter kaiwo { served_profile(KAIWO_ID) };
     EXPECT_EQ(
         kaiwo.read_chat_messages(), (std::vector<ChatMessage> { { "请问几点发货？", "10:30", "测试员" } }));
 }
@@ -165,7 +166,7 @@ TEST(KaiwoRead, LongChatGivesTheLastMessages)
     for (int i = 0; i < COUNT; ++i)
         scene.message("测试员", "10:" + std::to_string(10 + i % 50), "第 " + std::to_string(i) + " 条消息");
     scene.install();
-    KaiwoAdapter kaiwo;
+    ChatProgramAdapter kaiwo { served_profile(KAIWO_ID) };
     for (int limit : { 20, 1 }) {
         SCOPED_TRACE(limit);
         const std::vector<ChatMessage> read = kaiwo.read_chat_messages(limit);

@@ -41,11 +41,13 @@ TEST(ManualSend, ActivateFocusPasteReturnAndReadBack)
         { 0.1, "pasteboard_clear", Json::object() },
         { 0.1, "pasteboard_write", { { "text", "您好，已为您登记" }, { "type", "public.utf8-plain-text" } } },
         { 0.1, "key",
-            { { "key_code", 9 }, { "down", true }, { "flags", 0x100000 }, { "target", "企业微信" } } },
+            { { "key", "V" }, { "down", true }, { "modifiers", Json::array({ "primary" }) },
+                { "target", "企业微信" } } },
         { 0.1, "paste", { { "app", "企业微信" }, { "text", "您好，已为您登记" } } },
         { 0.15, "key",
-            { { "key_code", 9 }, { "down", false }, { "flags", 0x100000 }, { "target", "企业微信" } } },
-        { 0.3, "script", { { "script", input::return_script("企业微信") } } },
+            { { "key", "V" }, { "down", false }, { "modifiers", Json::array({ "primary" }) },
+                { "target", "企业微信" } } },
+        { 0.3, "return", { { "process", "企业微信" } } },
         { 0.3, "deliver", { { "app", "企业微信" }, { "text", "您好，已为您登记" } } },
     };
     const std::vector<platform::JournalEntry> journal = desktop->journal();

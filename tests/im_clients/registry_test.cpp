@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "im_clients/app_scan.h"
-#include "im_clients/wechat_work.h"
+#include "im_clients/chat_program_adapter.h"
+#include "im_clients/served_profiles.h"
 #include "platform/sim/scene_builder.h"
 #include "support/temp_home.h"
 
@@ -206,7 +207,7 @@ SceneBuilder wework_windows()
 TEST(WindowBounds, TheTitledWindowOnLayerZeroWinsOverTheLargest)
 {
     const auto desktop = wework_windows().install();
-    WechatWorkAdapter adapter;
+    ChatProgramAdapter adapter { served_profile(WECHAT_WORK_ID) };
     // Running only as WeCom, the client is not running for the sender, yet its window is found.
     EXPECT_FALSE(adapter.is_running());
     EXPECT_EQ(adapter.window_bounds(), (Bounds { 30, 40, 800, 600 }));
@@ -232,13 +233,28 @@ TEST(WindowBounds, WindowsThatCannotBeTheMainWindowGiveNothing)
         .window(12, "企业微信", { 0, 0, 0, 900 })
         .window(13, "企业微信", { 0, 0, 900, -700 })
         .install();
-    EXPECT_EQ(WechatWorkAdapter().window_bounds(), std::nullopt);
+    EXPECT_EQ(ChatProgramAdapter(served_profile(WECHAT_WORK_ID)).window_bounds(), std::nullopt);
+}
+
+TEST(Registry, TheUsersProfilesLieOverTheServedClients)
+{
+    const quillet::testing::TempHome home;
+    home.write("client_profiles.json", R"({"programs": [
+        {"id": "kaiwo", "name": "凯沃测试版", "process_names": ["凯沃"]},
+        {"id": "hexchat", "name": "HexChat", "process_names": ["hexchat"]}]})");
+    SceneBuilder().install();
+    std::vector<std::string> labels;
+    for (const DiscoveredClient& client : discover_clients(std::vector<ApplicationInfo> {}))
+        labels.push_back(client.client_id + " " + client.menu_label());
+    EXPECT_EQ(labels,
+        (std::vector<std::string> { "wechat_work 企业微信 · 未安装", "wechat 微信 · 未安装",
+            "kaiwo 凯沃测试版 · 未安装", "hexchat HexChat · 未安装" }));
 }
 
 TEST(Adapter, ProvidersReplaceThePlatformLookups)
 {
     const auto desktop = wework_windows().install();
-    WechatWorkAdapter adapter;
+    ChatProgramAdapter adapter { served_profile(WECHAT_WORK_ID) };
     adapter.set_runtime_app_provider([] {
         return platform::RunningApplication { "Other", std::nullopt, 1 };
     });

@@ -8,9 +8,8 @@
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
 #include "client_scenes.h"
-#include "im_clients/kaiwo.h"
-#include "im_clients/wechat.h"
-#include "im_clients/wechat_work.h"
+#include "im_clients/chat_program_adapter.h"
+#include "im_clients/served_profiles.h"
 #include "platform/platform.h"
 #include "wx_support.h"
 
@@ -137,8 +136,9 @@ TEST(SelfCheckProbe, HealthyClientsAreOk)
     B scene;
     add_kaiwo(add_wechat_work(scene.virtual_time()));
     const auto desktop = scene.install();
-    EXPECT_EQ(run_probe(WechatWorkAdapter()), (ProbeResult { "wechat_work", "企业微信", "ok", WW_HEALTHY }));
-    EXPECT_EQ(run_probe(KaiwoAdapter()),
+    EXPECT_EQ(run_probe(ChatProgramAdapter(served_profile(WECHAT_WORK_ID))),
+        (ProbeResult { "wechat_work", "企业微信", "ok", WW_HEALTHY }));
+    EXPECT_EQ(run_probe(ChatProgramAdapter(served_profile(KAIWO_ID))),
         (ProbeResult {
             "kaiwo", "凯沃", "ok", "输入框 AXTextArea @depth=24（上限 26）；消息节点 AXStaticText 命中" }));
     EXPECT_EQ(count_kind(desktop->journal(), "activate"), 2u);
@@ -168,7 +168,7 @@ TEST(SelfCheckProbe, ChangedTreesAreDegraded)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         install_wechat_work_tree(c.tree);
-        const ProbeResult result = run_probe(WechatWorkAdapter(), false);
+        const ProbeResult result = run_probe(ChatProgramAdapter(served_profile(WECHAT_WORK_ID)), false);
         EXPECT_EQ(result.status, c.detail.find("未") == std::string::npos ? "ok" : "degraded");
         EXPECT_EQ(result.detail, c.detail);
     }
@@ -186,7 +186,7 @@ TEST(SelfCheckProbe, KaiwoMessagesOffTheirDepthAreDegraded)
                 at_depth(23, B::valued("AXStaticText", "你好")), at_depth(23, B::node("AXTextArea")) }))
         .chat("测试员")
         .install();
-    const ProbeResult result = run_probe(KaiwoAdapter());
+    const ProbeResult result = run_probe(ChatProgramAdapter(served_profile(KAIWO_ID)));
     EXPECT_EQ(result.status, "degraded");
     EXPECT_EQ(result.detail,
         "输入框 AXTextArea @depth=24（上限 "
@@ -224,7 +224,7 @@ TEST(SelfCheckProbe, WhatStandsInTheWayIsNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.scene.install();
-        const ProbeResult result = run_probe(WechatWorkAdapter(), c.activate);
+        const ProbeResult result = run_probe(ChatProgramAdapter(served_profile(WECHAT_WORK_ID)), c.activate);
         EXPECT_EQ(result, c.expected);
         EXPECT_EQ(
             result.is_problem(), c.expected.status == "no_permission" || c.expected.status == "no_window");
@@ -247,7 +247,7 @@ TEST(SelfCheckProbe, WeChatIsCheckedByItsWindowAndNeverActivated)
     for (const auto& [scene, expected] : cases) {
         SCOPED_TRACE(expected.status);
         const auto desktop = scene.install();
-        EXPECT_EQ(run_probe(WechatAdapter(), true), expected);
+        EXPECT_EQ(run_probe(ChatProgramAdapter(served_profile(WECHAT_ID)), true), expected);
         EXPECT_EQ(count_kind(desktop->journal(), "activate"), 0u);
     }
 }
@@ -259,7 +259,7 @@ TEST(SelfCheckProbe, UnusualProbes)
     EXPECT_EQ(run_probe(UnprobedAdapter("notes", "记事本")),
         (ProbeResult { "notes", "记事本", "skipped", "无探针配置" }));
     EXPECT_EQ(run_probe(UnprobedAdapter("notes", "")).display_name, "notes");
-    EXPECT_EQ(run_probe(WechatWorkAdapter(),
+    EXPECT_EQ(run_probe(ChatProgramAdapter(served_profile(WECHAT_WORK_ID)),
                   AXProbe { "wechat_work", true, std::nullopt, std::nullopt, std::nullopt }),
         (ProbeResult { "wechat_work", "企业微信", "ok", "无输入框探针" }));
 }
@@ -269,7 +269,8 @@ TEST(SelfCheck, EveryClientWithAnAdapterGetsAResultEvenWhenItsCheckFails)
     const auto previous = platform::install(nullptr);  // every platform call now throws
     std::vector<DiscoveredClient> clients = {
         { "notes", "记事本", true, true, std::make_shared<UnprobedAdapter>("notes", "记事本"), std::nullopt },
-        { "wechat_work", "企业微信", true, true, std::make_shared<WechatWorkAdapter>(), std::nullopt },
+        { "wechat_work", "企业微信", true, true,
+            std::make_shared<ChatProgramAdapter>(served_profile(WECHAT_WORK_ID)), std::nullopt },
         { "gone", "没有适配器", false, false, nullptr, std::nullopt },
         { "", "", true, true, std::make_shared<UnprobedAdapter>("", ""), std::nullopt },
     };
@@ -295,9 +296,10 @@ TEST(SelfCheck, ThreeRunningClients)
         .window(3001, "微信", { 100, 50, 900, 700 });
     scene.install();
     std::vector<DiscoveredClient> clients;
-    for (const auto& adapter :
-        std::vector<std::shared_ptr<IMClientAdapter>> { std::make_shared<WechatWorkAdapter>(),
-            std::make_shared<WechatAdapter>(), std::make_shared<KaiwoAdapter>() })
+    for (const auto& adapter : std::vector<std::shared_ptr<IMClientAdapter>> {
+             std::make_shared<ChatProgramAdapter>(served_profile(WECHAT_WORK_ID)),
+             std::make_shared<ChatProgramAdapter>(served_profile(WECHAT_ID)),
+             std::make_shared<ChatProgramAdapter>(served_profile(KAIWO_ID)) })
         clients.push_back(
             { adapter->client_id(), adapter->display_name(), true, true, adapter, std::nullopt });
     std::vector<std::string> statuses;

@@ -69,7 +69,7 @@ std::shared_ptr<platform::SimulatedDesktop> install_with_clipboard(const platfor
 std::vector<std::string> with_text_paste(std::vector<std::string> kinds)
 {
     kinds.insert(kinds.end(),
-        { "pasteboard_clear", "pasteboard_write", "key", "paste", "key", "script", "deliver",
+        { "pasteboard_clear", "pasteboard_write", "key", "paste", "key", "return", "deliver",
             "pasteboard_clear", "pasteboard_write" });
     return kinds;
 }
@@ -77,7 +77,7 @@ std::vector<std::string> with_text_paste(std::vector<std::string> kinds)
 std::vector<std::string> with_picture_paste(std::vector<std::string> kinds)
 {
     kinds.insert(
-        kinds.end(), { "pasteboard_clear", "pasteboard_write", "key", "paste", "key", "script", "deliver" });
+        kinds.end(), { "pasteboard_clear", "pasteboard_write", "key", "paste", "key", "return", "deliver" });
     return kinds;
 }
 
@@ -87,7 +87,7 @@ void expect_text_paste(const std::vector<platform::JournalEntry>& journal, std::
     ASSERT_EQ(journal.size(), from + 9);
     EXPECT_EQ(journal[from + 1].detail["text"], text);
     EXPECT_EQ(journal[from + 3].detail["text"], text);
-    EXPECT_EQ(journal[from + 5].detail["script"], input::return_script(process_name));
+    EXPECT_EQ(journal[from + 5].detail["process"], process_name);
     EXPECT_EQ(journal[from + 6].detail["text"], text);
     EXPECT_EQ(journal[from + 8].detail["text"], PREVIOUS_CLIPBOARD);
     EXPECT_EQ(ax::get_clipboard_text(), PREVIOUS_CLIPBOARD);

@@ -38,7 +38,7 @@ std::shared_ptr<platform::SimulatedDesktop> install_with_clipboard(const platfor
 std::vector<std::string> with_text_paste(std::vector<std::string> kinds);
 std::vector<std::string> with_picture_paste(std::vector<std::string> kinds);
 // Checks a text paste that starts at journal[from]: the text on the clipboard, pasted, Return
-// through System Events to the process, the text delivered, PREVIOUS_CLIPBOARD put back.
+// to the process, the text delivered, PREVIOUS_CLIPBOARD put back.
 void expect_text_paste(const std::vector<platform::JournalEntry>& journal, std::size_t from,
     const std::string& text, const std::string& process_name);
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client_scenes.h"
-#include "im_clients/kaiwo.h"
-#include "im_clients/wechat.h"
+#include "im_clients/chat_program_adapter.h"
+#include "im_clients/served_profiles.h"
 #include "send_fixtures.h"
 
 namespace quillet::im {
@@ -15,8 +15,8 @@ using platform::SceneBuilder;
 using Kinds = std::vector<std::string>;
 using MakeAdapter = std::function<std::shared_ptr<IMClientAdapter>()>;
 
-const MakeAdapter KAIWO = [] { return std::make_shared<KaiwoAdapter>(); };
-const MakeAdapter WECHAT = [] { return std::make_shared<WechatAdapter>(); };
+const MakeAdapter KAIWO = [] { return std::make_shared<ChatProgramAdapter>(served_profile(KAIWO_ID)); };
+const MakeAdapter WECHAT = [] { return std::make_shared<ChatProgramAdapter>(served_profile(WECHAT_ID)); };
 const Kinds WECHAT_CLICK = { "activate", "mouse", "focus", "mouse" };
 
 SceneBuilder scene_with(SceneBuilder& (*add)(SceneBuilder&))
@@ -62,7 +62,7 @@ TEST(SendOutcomes, NothingSentOrAnError)
         // The click lands and the paste finds no input; delivery is never confirmed, so it counts.
         { "微信, no chat selected", WECHAT, scene_with(add_wechat_without_chat), { make_text_block("在吗") },
             true, "",
-            { "activate", "mouse", "mouse", "pasteboard_clear", "pasteboard_write", "key", "key", "script",
+            { "activate", "mouse", "mouse", "pasteboard_clear", "pasteboard_write", "key", "key", "return",
                 "pasteboard_clear", "pasteboard_write" } },
         { "微信, not running", WECHAT, SceneBuilder().virtual_time(), { make_text_block("在吗") }, false, "",
             {} },

@@ -5,7 +5,8 @@
 #include "accessibility/ax_helpers.h"
 #include "chat_message_print.h"
 #include "client_scenes.h"
-#include "im_clients/wechat.h"
+#include "im_clients/chat_program_adapter.h"
+#include "im_clients/served_profiles.h"
 #include "send_fixtures.h"
 
 namespace quillet::im {
@@ -52,7 +53,7 @@ TEST(WechatSend, TextBlocksGoOutAsOneMessageAndReadBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto desktop = install_with_clipboard(wechat_scene());
-        WechatAdapter wechat;
+        ChatProgramAdapter wechat { served_profile(WECHAT_ID) };
         ASSERT_TRUE(wechat.send_blocks(c.blocks));
 
         const auto journal = desktop->journal();
@@ -75,7 +76,7 @@ TEST(WechatSend, PictureComposesAllBlocksIntoOneMessage)
     const PrivateTemp temp;
     const auto desktop = install_with_clipboard(wechat_scene());
 
-    WechatAdapter wechat;
+    ChatProgramAdapter wechat { served_profile(WECHAT_ID) };
     const BlockList blocks = { make_image_block(write_own_file(temp, "photo.png", photo_png(400, 300))) };
     ASSERT_TRUE(wechat.send_blocks(blocks));
 
@@ -105,7 +106,7 @@ TEST(WechatSend, RunsUnderItsEnglishName)
         .client("wechat")
         .window(3001, "WeChat", { 100, 50, 900, 700 });
     const auto desktop = scene.chat("李四").install();
-    WechatAdapter wechat;
+    ChatProgramAdapter wechat { served_profile(WECHAT_ID) };
     EXPECT_TRUE(wechat.is_running());
     ASSERT_TRUE(wechat.send_text("在的"));
     EXPECT_EQ(wechat.read_chat_messages(), (std::vector<ChatMessage> { { "在的", std::nullopt, "我" } }));
@@ -114,7 +115,7 @@ TEST(WechatSend, RunsUnderItsEnglishName)
 TEST(WechatRead, ReadsWithoutActivating)
 {
     const auto desktop = wechat_scene().frontmost("预览").install();
-    WechatAdapter wechat;
+    ChatProgramAdapter wechat { served_profile(WECHAT_ID) };
     EXPECT_EQ(wechat.read_chat_messages(), CHAT_READ);
     EXPECT_TRUE(desktop->journal().empty());
     EXPECT_EQ(desktop->frontmost_pid(), 390);

@@ -1,7 +1,8 @@
-// The WeChat Work adapter on the simulated desktop: text-only content as one message per block,
+// WeChat Work, on its served profile, on the simulated desktop: text-only content as one message per block,
 // anything with a picture as one composed picture, reading back, the client under another
 // name, and pictures that are missing or cannot be decoded.
-#include "im_clients/wechat_work.h"
+#include "im_clients/chat_program_adapter.h"
+#include "im_clients/served_profiles.h"
 
 #include <fstream>
 
@@ -18,7 +19,7 @@ namespace {
 
 using platform::SceneBuilder;
 
-class WechatWorkAdapterTest : public ::testing::Test {
+class WechatWorkClient : public ::testing::Test {
 protected:
     std::string write_file(const std::string& name, const QByteArray& bytes) const
     {
@@ -28,10 +29,10 @@ protected:
     }
 
     PrivateTemp temp;
-    WechatWorkAdapter adapter;
+    ChatProgramAdapter adapter { served_profile(WECHAT_WORK_ID) };
 };
 
-TEST_F(WechatWorkAdapterTest, TextBlocksGoOutAsOneMessageEachAndReadBack)
+TEST_F(WechatWorkClient, TextBlocksGoOutAsOneMessageEachAndReadBack)
 {
     SceneBuilder scene;
     const auto desktop = add_wechat_work(scene.virtual_time()).install();
@@ -57,7 +58,7 @@ TEST_F(WechatWorkAdapterTest, TextBlocksGoOutAsOneMessageEachAndReadBack)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "[成功] 消息已发送: 再见\n");
 }
 
-TEST_F(WechatWorkAdapterTest, TextWithAPictureGoesOutAsOneComposedPicture)
+TEST_F(WechatWorkClient, TextWithAPictureGoesOutAsOneComposedPicture)
 {
     SceneBuilder scene;
     const auto desktop = add_wechat_work(scene.virtual_time()).install();
@@ -70,7 +71,7 @@ TEST_F(WechatWorkAdapterTest, TextWithAPictureGoesOutAsOneComposedPicture)
     const auto journal = desktop->journal();
     EXPECT_EQ(journal_kinds(journal),
         (std::vector<std::string> { "activate", "focus", "pasteboard_clear", "pasteboard_write", "key",
-            "paste", "key", "script", "deliver", "pasteboard_clear", "pasteboard_write" }));
+            "paste", "key", "return", "deliver", "pasteboard_clear", "pasteboard_write" }));
     const Json& picture = journal[8].detail["picture"];
     EXPECT_EQ(picture["width"], 900);
     EXPECT_GT(picture["height"], 300 + 2 * 28);
@@ -82,7 +83,7 @@ TEST_F(WechatWorkAdapterTest, TextWithAPictureGoesOutAsOneComposedPicture)
     EXPECT_TRUE(temp.leftover_pictures().empty());
 }
 
-TEST_F(WechatWorkAdapterTest, UnderAnotherNameTheClientIsNotDrivenButStillFollowed)
+TEST_F(WechatWorkClient, UnderAnotherNameTheClientIsNotDrivenButStillFollowed)
 {
     SceneBuilder scene;
     scene.virtual_time()
@@ -101,7 +102,7 @@ TEST_F(WechatWorkAdapterTest, UnderAnotherNameTheClientIsNotDrivenButStillFollow
     EXPECT_TRUE(desktop->journal().empty());
 }
 
-TEST_F(WechatWorkAdapterTest, NothingToSendIsNotReportedAsSent)
+TEST_F(WechatWorkClient, NothingToSendIsNotReportedAsSent)
 {
     SceneBuilder scene;
     const auto desktop = add_wechat_work(scene.virtual_time()).install();
@@ -117,7 +118,7 @@ TEST_F(WechatWorkAdapterTest, NothingToSendIsNotReportedAsSent)
     EXPECT_TRUE(desktop->journal().empty());
 }
 
-TEST_F(WechatWorkAdapterTest, NoChatSelectedIsItsOwnError)
+TEST_F(WechatWorkClient, NoChatSelectedIsItsOwnError)
 {
     SceneBuilder scene;
     add_wechat_work_without_chat(scene.virtual_time()).install();
@@ -125,7 +126,7 @@ TEST_F(WechatWorkAdapterTest, NoChatSelectedIsItsOwnError)
     EXPECT_THROW(adapter.send_blocks({ make_text_block("看图") }), NoChatWindowError);
 }
 
-TEST_F(WechatWorkAdapterTest, BadPicturesRaiseTheirErrorBeforeTheClientIsTouched)
+TEST_F(WechatWorkClient, BadPicturesRaiseTheirErrorBeforeTheClientIsTouched)
 {
     SceneBuilder scene;
     const auto desktop = add_wechat_work(scene.virtual_time()).install();

@@ -7,71 +7,69 @@
 namespace quillet::input {
 namespace {
 
+using platform::Key;
+using platform::Modifier;
 using platform::SceneBuilder;
 
 TEST(InputPrimitives, AKeyPressHoldsAfterDownAndAfterUp)
 {
     const auto desktop = SceneBuilder().virtual_time().install();
-    press_key(KEY_A, platform::EVENT_FLAG_MASK_COMMAND);
+    press_key(Key::A, Modifier::Primary);
     paste();
-    press_key(KEY_RETURN);
+    press_key(Key::Return);
 
+    const Json primary = Json::array({ "primary" });
+    const Json none = Json::array();
     struct Event {
         double time;
-        int key_code;
+        const char* key;
         bool down;
-        std::uint64_t flags;
+        Json modifiers;
     };
     const Event expected[] = {
-        { 0.0, KEY_A, true, platform::EVENT_FLAG_MASK_COMMAND },
-        { 0.05, KEY_A, false, platform::EVENT_FLAG_MASK_COMMAND },
-        { 0.1, KEY_V, true, platform::EVENT_FLAG_MASK_COMMAND },
-        { 0.15, KEY_V, false, platform::EVENT_FLAG_MASK_COMMAND },
-        { 0.2, KEY_RETURN, true, 0 },
-        { 0.25, KEY_RETURN, false, 0 },
+        { 0.0, "A", true, primary },
+        { 0.05, "A", false, primary },
+        { 0.1, "V", true, primary },
+        { 0.15, "V", false, primary },
+        { 0.2, "Return", true, none },
+        { 0.25, "Return", false, none },
     };
     const auto journal = desktop->journal();
     ASSERT_EQ(journal.size(), std::size(expected));
     for (std::size_t i = 0; i < journal.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(journal[i].time, expected[i].time, 1e-9);
-        EXPECT_EQ(journal[i].detail["key_code"], expected[i].key_code);
+        EXPECT_EQ(journal[i].detail["key"], expected[i].key);
         EXPECT_EQ(journal[i].detail["down"], expected[i].down);
-        EXPECT_EQ(journal[i].detail["flags"], expected[i].flags);
+        EXPECT_EQ(journal[i].detail["modifiers"], expected[i].modifiers);
     }
     EXPECT_NEAR(desktop->clock(), 0.3, 1e-9);
 }
 
-TEST(InputPrimitives, TheReturnScriptQuotesTheProcessName)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        { "企业微信", "企业微信" },
-        { R"(a"b)", R"(a\"b)" },
-        { R"(a\b)", R"(a\\b)" },
-        { R"(\")", R"(\\\")" },
-    };
-    for (const auto& [name, quoted] : cases) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(return_script(name),
-            "tell application \"System Events\"\n    tell process \"" + quoted
-                + "\"\n        key code 36\n    end tell\nend tell");
-    }
-}
-
+// Process names are taken as they are: quotes and backslashes reach the desktop unchanged.
 TEST(InputPrimitives, ReturnReachesTheProcessWhateverItsName)
 {
-    const std::string odd_name = R"(My "IM" \ 客户端)";
-    const auto desktop = SceneBuilder()
-                             .app("客户端", std::nullopt, 5)
-                             .process_name(odd_name)
-                             .client("wechat_work")
-                             .window(50, "客户端", { 0, 0, 900, 700 })
-                             .chat("张三")
-                             .input("已经写好的回复")
-                             .install();
-    send_return_to(odd_name);
-    ASSERT_EQ(desktop->chat_messages(5).size(), 1u);
-    EXPECT_EQ(desktop->chat_messages(5)[0].text, "已经写好的回复");
+    const std::string names[] = { R"(My "IM" \ 客户端)", R"(\")", "企业微信" };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto desktop = SceneBuilder()
+                                 .virtual_time()
+                                 .app("客户端", std::nullopt, 5)
+                                 .process_name(name)
+                                 .client("wechat_work")
+                                 .window(50, "客户端", { 0, 0, 900, 700 })
+                                 .chat("张三")
+                                 .input("已经写好的回复")
+                                 .frontmost("客户端")
+                                 .install();
+        EXPECT_FALSE(send_return_to(name + " "));
+        EXPECT_TRUE(desktop->chat_messages(5).empty());
+        EXPECT_TRUE(send_return_to(name));
+        ASSERT_EQ(desktop->chat_messages(5).size(), 1u);
+        EXPECT_EQ(desktop->chat_messages(5)[0].text, "已经写好的回复");
+        EXPECT_EQ(desktop->journal().front(),
+            (platform::JournalEntry { 0, "return", { { "process", name + " " } } }));
+    }
 }
 
 TEST(InputPrimitives, TheClipboardHoldsPlainTextOnly)

@@ -170,20 +170,21 @@ TEST(AskVectors, KeptWithTheIndexByRebuildAndUpdate)
     EXPECT_EQ(titles_of(search("网速慢排查", v.vault, 15, v.db)), std::vector<std::string> { "网速慢排查" });
 }
 
-// Notes whose bodies are long runs of one letter: cheap to index (one trigram), slow to scan and
-// to count, so that both searches still run when the cancel comes.
-void fill_large_index(const std::string& db_path)
+// 500 more notes whose bodies are long runs of one letter: cheap to index (one trigram), slow to
+// scan and to count, so that both searches still run when the cancel comes.
+void add_large_notes(const std::string& db_path)
 {
     Database db = open_db(db_path);
     db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
             " INSERT INTO kb_fts (path, title, tags, scenario, body)"
-            " SELECT '/vault/' || i || '.md', '', '', '', printf('%.*c', 60000, 'x') FROM n");
+            " SELECT '/vault/' || ((SELECT count(*) FROM kb_fts) + i) || '.md', '', '', '',"
+            " printf('%.*c', 60000, 'x') FROM n");
 }
 
 TEST(AskCancel, BothSearchesStopLongBeforeTheyWouldHaveEnded)
 {
     TempVault v;
-    fill_large_index(v.db);
+    add_large_notes(v.db);
     using Clock = std::chrono::steady_clock;
     const struct {
         const char* name;
@@ -195,11 +196,18 @@ TEST(AskCancel, BothSearchesStopLongBeforeTheyWouldHaveEnded)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto start = Clock::now();
-        c.run(nullptr);
-        const auto whole = Clock::now() - start;
-        // The cancel must come while the search still runs for the check to mean anything.
-        ASSERT_GT(whole, std::chrono::milliseconds(100));
+        // The cancel must come while the search still runs for the check to mean anything: the
+        // index grows until the uncancelled search takes long enough on this machine.
+        Clock::duration whole {};
+        for (int batches = 1;; ++batches) {
+            const auto start = Clock::now();
+            c.run(nullptr);
+            whole = Clock::now() - start;
+            if (whole > std::chrono::milliseconds(100))
+                break;
+            ASSERT_LT(batches, 64) << "a search over " << batches * 500 << " long notes stays this quick";
+            add_large_notes(v.db);
+        }
 
         runner::CancelToken token;
         std::vector<SearchResult> hits { SearchResult {} };

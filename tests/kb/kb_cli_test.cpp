@@ -96,6 +96,10 @@ TEST(KbCli, BadUsageAndFailuresGoToStandardErrorWithNonZeroStatus)
         { { "ask", "--vault", v.vault }, 2, "ask needs the chat text" },
         { { "update", v.vault + "/missing", "--db", v.db }, 1,
             "vault_path 不存在或不是目录: " + v.vault + "/missing" },
+        { { "rebuild", v.vault, "--db", v.vault + "/nowhere/kb.db" }, 1,
+            "quillet-kb: 数据库所在的文件夹不存在: " + v.vault + "/nowhere\n" },
+        { { "update", v.vault, "--db", v.vault + "/nowhere/kb.db" }, 1,
+            "quillet-kb: 数据库所在的文件夹不存在: " + v.vault + "/nowhere\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -104,6 +108,28 @@ TEST(KbCli, BadUsageAndFailuresGoToStandardErrorWithNonZeroStatus)
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+TEST(KbCli, HelpAndVersionArePrintedAndEndWell)
+{
+    const std::string version = std::string("quillet-kb ") + QUILLET_PROJECT_VERSION + "\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;  // a prefix of it for the usage
+    } cases[] = {
+        { { "--help" }, "usage: quillet-kb rebuild VAULT [--db PATH]\n" },
+        { { "-h" }, "usage: quillet-kb rebuild VAULT [--db PATH]\n" },
+        { { "--version" }, version },
+        { { "--version", "rebuild" }, version },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_NE(cli({ "--help" }).out.find("quillet-kb --help | --version\n"), std::string::npos);
 }
 
 TEST(KbCli, DoubleDashEndsTheOptionsSoAQueryMayBeginWithDashes)

@@ -437,10 +437,32 @@ TEST(KbIndex, DefaultDatabaseLivesInTheCacheFolder)
     const char* old = std::getenv("XDG_CACHE_HOME");
     const std::string saved = old ? old : "";
     ::setenv("XDG_CACHE_HOME", (v.home.root() / "cache").c_str(), 1);
+    // A folder an older version left readable to all is the agent's alone again.
+    fs::create_directories(v.home.root() / "cache" / "quillpost");
+    fs::permissions(v.home.root() / "cache" / "quillpost", fs::perms(0755));
     const std::string path = get_db_path();
     old ? ::setenv("XDG_CACHE_HOME", saved.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(path, (v.home.root() / "cache" / "quillpost" / "kb_index.db").string());
-    EXPECT_TRUE(fs::is_directory(v.home.root() / "cache" / "quillpost"));
+    EXPECT_EQ(fs::status(v.home.root() / "cache" / "quillpost").permissions(), fs::perms(0700));
+}
+
+TEST(KbIndex, TheIndexFilesAreTheOwnersAlone)
+{
+    TempVault v;
+    v.note("a.md", "退款说明");
+    const char* const suffixes[] = { "", "-wal", "-shm", ".lock" };
+    for (const bool readable_before : { false, true }) {
+        SCOPED_TRACE(readable_before ? "left readable to all by an older version" : "a new index");
+        if (readable_before)
+            for (const char* suffix : suffixes)
+                fs::permissions(v.db + suffix, fs::perms(0644));
+        update_index(v.vault, v.db);
+        for (const char* suffix : suffixes) {
+            SCOPED_TRACE(suffix);
+            ASSERT_TRUE(fs::exists(v.db + suffix));
+            EXPECT_EQ(fs::status(v.db + suffix).permissions(), fs::perms(0600));
+        }
+    }
 }
 
 }  // namespace

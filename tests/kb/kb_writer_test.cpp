@@ -1,6 +1,11 @@
 #include "kb/notes/kb_writer.h"
 
+#include <csignal>
 #include <filesystem>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +251,35 @@ TEST(KbWriter, MissingVaultIsCreatedAndTheNoteReadsBackThroughTheIndex)
 
     save(v, entry("普通标题"));
     EXPECT_EQ(search("普通标题", v.vault, 15, v.db).at(0).title, "普通标题");
+}
+
+TEST(KbWriter, ASaveEndedWhileWritingLeavesNoNoteBehind)
+{
+    TempVault v;
+    KBEntry long_reply = entry("写到一半");
+    long_reply.reply = std::string(64 * 1024, 'x');
+    fs::create_directories(fs::path(v.vault) / NOTES_FOLDER);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        // The system ends the process at its first write past 100 bytes, as a kill would.
+        const rlimit no_core { 0, 0 };
+        const rlimit small { 100, 100 };
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        save_to_vault(long_reply, v.vault, v.db);
+        ::_exit(0);
+    }
+    int raw = 0;
+    ASSERT_EQ(::waitpid(saver, &raw, 0), saver);
+    ASSERT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGXFSZ) << "status " << raw;
+    for (const auto& left : fs::directory_iterator(fs::path(v.vault) / NOTES_FOLDER))
+        EXPECT_NE(left.path().extension(), ".md") << left.path();
+
+    const std::string path = save(v, long_reply);
+    EXPECT_EQ(path, v.vault + "/IM回复记录/2024-05-01-写到一半.md");
+    EXPECT_NE(slurp(path).find(long_reply.reply), std::string::npos);
+    EXPECT_EQ(count_indexed_notes(v.vault, v.db), 1);
 }
 
 TEST(KbWriter, FileSystemErrorsReachTheCaller)

@@ -147,6 +147,8 @@ TEST(ResolveKbRoot, TakesTheRouterFilesLibraryElseAsksTheTool)
             R"({"default_active": "z", "libraries": [{"id": "a", "root": "/a"}]})", listed },
         { "no libraries", R"({"default_active": "a"})", listed },
         { "not JSON", R"({"libraries": [)", listed },
+        { "a number beyond a double", R"({"libraries": [{"id": "a", "root": "/lib/a", "n": 1e400}]})",
+            listed },
         { "not an object", R"([{"id": "a", "root": "/lib/a"}])", listed },
         { "no router file", "", listed },
     };
@@ -286,8 +288,8 @@ TEST(FetchTopDocs, SkipsDocumentsItCannotOrMayNotReadWithoutReplacingThem)
         { "a folder is no document", "📄 folder.md\n📄 ok2.md", { "ok2.md" } },
         { "bad bytes after the cut do not matter", "📄 late-bad.md", { "late-bad.md" } },
         { "an absolute path inside the library", "📄 " + inside_abs, { inside_abs } },
-        { "paths leading out of the library",
-            "📄 ../outside/secret.md\n📄 " + outside.string() + "\n📄 link.md\n📄 ok.md", {} },
+        { "paths leading out of the library take none of the three places",
+            "📄 ../outside/secret.md\n📄 " + outside.string() + "\n📄 link.md\n📄 ok.md", { "ok.md" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

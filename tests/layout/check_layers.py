@@ -22,6 +22,8 @@ PANEL_DEVICES = {"panel/look", "panel/window", "panel/notices"}
 
 ALLOWED = {
     "common": set(),
+    # The interface itself reaches neither implementation; default_platform.cpp, which chooses
+    # between them, is the one file here that includes them (their libraries keep it so).
     "platform": {"common", "platform/sim", "platform/native"},
     "platform/sim": {"common", "platform"},
     "platform/native": {"common", "platform"},

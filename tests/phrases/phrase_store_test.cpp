@@ -62,6 +62,7 @@ TEST(PhraseStore, DamagedFileIsBackedUpByteForByteAndLeftInPlace)
         "[\"一\", \"二\"]",  // an array, not an object
         "{\"a\": [\"\xC3\x28\"]}",  // not UTF-8
         std::string("{\0}", 3),
+        "{\"问候语\": [\"你好\"], \"x\": 1e400}",  // a number beyond a double
         // nested past the bound: a phrase that is 64 lists deep, and one deep enough to crash
         // anything that walks it recursively
         "{\"问候语\": " + std::string(64, '[') + std::string(64, ']') + "}",

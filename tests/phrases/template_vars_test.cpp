@@ -79,5 +79,13 @@ TEST_F(TemplateVars, BlocksAreRenderedOnADeepCopy)
     EXPECT_EQ(stored, original);
 }
 
+TEST_F(TemplateVars, UnfilledVariablesAreListedOnceInOrderWithoutTheBuiltInOnes)
+{
+    const BlockList blocks { make_text_block("{{订单号}}，{{ 客户名 }}您好，今天{{日期}}"),
+        make_image_block("/tmp/{{图片}}.png"), make_text_block("{{客户名}}{{{快递}}}{{客 户}}") };
+    EXPECT_EQ(unfilled_variables(blocks), (std::vector<std::string> { "订单号", "客户名", "快递" }));
+    EXPECT_TRUE(unfilled_variables({ make_text_block("星期{{星期}} {{时间}}") }).empty());
+}
+
 }  // namespace
 }  // namespace quillet::phrases

@@ -11,10 +11,7 @@
 namespace quillet::platform {
 namespace {
 
-constexpr int KEY_V = 9;
-const char* const RETURN_TO_WEWORK
-    = "tell application \"System Events\"\n  tell process \"企业微信\"\n    key code 36\n"
-      "  end tell\nend tell";
+const std::string WEWORK = "企业微信";
 
 SceneBuilder two_clients()
 {
@@ -62,10 +59,10 @@ protected:
         desktop->pasteboard_clear();
         desktop->pasteboard_set_string(text, PASTEBOARD_TYPE_STRING);
     }
-    void cmd_v(std::uint64_t flags = EVENT_FLAG_MASK_COMMAND)
+    void primary_v(Modifiers modifiers = Modifier::Primary)
     {
-        desktop->post_key_event(KEY_V, true, flags);
-        desktop->post_key_event(KEY_V, false, flags);
+        desktop->post_key_event(Key::V, true, modifiers);
+        desktop->post_key_event(Key::V, false, modifiers);
     }
     std::vector<std::string> kinds() const
     {
@@ -78,22 +75,22 @@ protected:
     std::shared_ptr<SimulatedDesktop> desktop;
 };
 
-TEST_F(DesktopInput, CmdVPastesOnlyIntoTheFocusedInputOfTheFrontmostApplication)
+TEST_F(DesktopInput, PrimaryVPastesOnlyIntoTheFocusedInputOfTheFrontmostApplication)
 {
     struct Case {
         const char* name;
         bool activate;
         bool focus;
-        std::uint64_t flags;
+        Modifiers modifiers;
         bool trusted;
         const char* input;
     };
     const Case cases[] = {
-        { "everything in place", true, true, EVENT_FLAG_MASK_COMMAND, true, "你好" },
-        { "client behind another application", false, true, EVENT_FLAG_MASK_COMMAND, true, "" },
-        { "input not focused", true, false, EVENT_FLAG_MASK_COMMAND, true, "" },
-        { "V without Command", true, true, 0, true, "" },
-        { "events without the Accessibility permission", true, true, EVENT_FLAG_MASK_COMMAND, false, "" },
+        { "everything in place", true, true, Modifier::Primary, true, "你好" },
+        { "client behind another application", false, true, Modifier::Primary, true, "" },
+        { "input not focused", true, false, Modifier::Primary, true, "" },
+        { "V without Primary", true, true, {}, true, "" },
+        { "events without the Accessibility permission", true, true, Modifier::Primary, false, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +101,7 @@ TEST_F(DesktopInput, CmdVPastesOnlyIntoTheFocusedInputOfTheFrontmostApplication)
             focus_wework();
         desktop->set_accessibility_trusted(c.trusted);
         copy("你好");
-        cmd_v(c.flags);
+        primary_v(c.modifiers);
         EXPECT_EQ(desktop->input_value(4101), c.input);
     }
 }
@@ -114,9 +111,9 @@ TEST_F(DesktopInput, ReturnSendsTheInputAsAMessageThatTheTreeShows)
     desktop->activate_application(4101);
     focus_wework();
     copy("第一段");
-    cmd_v();
-    cmd_v();
-    desktop->run_osascript(RETURN_TO_WEWORK);
+    primary_v();
+    primary_v();
+    EXPECT_TRUE(desktop->send_return(WEWORK));
 
     const auto chat = desktop->chat_messages(4101);
     ASSERT_EQ(chat.size(), 2u);
@@ -133,22 +130,23 @@ TEST_F(DesktopInput, ReturnSendsTheInputAsAMessageThatTheTreeShows)
     EXPECT_EQ(delivered.detail, (Json { { "app", "企业微信" }, { "text", "第一段第一段" } }));
 }
 
-TEST_F(DesktopInput, ReturnSendsNothingWithoutSomethingToSend)
+// Return goes only into the named program while it owns the active window, and only what its
+// input holds goes out.
+TEST_F(DesktopInput, ReturnSendsNothingWithoutSomethingToSendOrToTheWrongProgram)
 {
     struct Case {
         const char* name;
-        const char* script;
+        std::string process;
         const char* input;
+        bool front_again;  // WeChat Work in front once more before Return
+        bool delivered;
     };
     const Case cases[] = {
-        { "empty input", RETURN_TO_WEWORK, "" },
-        { "blank input", RETURN_TO_WEWORK, " \n\u3000" },
-        { "process not running",
-            "tell application \"System Events\"\ntell process \"凯沃\"\nkey code 36\nend tell\nend tell",
-            "草稿" },
-        { "another keystroke",
-            "tell application \"System Events\"\ntell process \"企业微信\"\nkey code 48\nend tell\nend tell",
-            "草稿" },
+        { "empty input", WEWORK, "", true, true },
+        { "blank input", WEWORK, " \n\u3000", true, true },
+        { "process not running", "凯沃", "草稿", true, false },
+        { "another program in front", WEWORK, "草稿", false, false },
+        { "the name of the program in front, but a prefix of it", "企业", "草稿", true, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,10 +154,13 @@ TEST_F(DesktopInput, ReturnSendsNothingWithoutSomethingToSend)
         desktop->activate_application(4101);
         focus_wework();
         copy(c.input);
-        cmd_v();
-        desktop->run_osascript(c.script);
+        primary_v();
+        if (!c.front_again)
+            desktop->activate_application(300);
+        EXPECT_EQ(desktop->send_return(c.process), c.delivered);
         EXPECT_EQ(desktop->chat_messages(4101).size(), 1u);
-        EXPECT_EQ(kinds().back(), "script");
+        EXPECT_EQ(desktop->journal().back(), (JournalEntry { 0, "return", { { "process", c.process } } }));
+        EXPECT_EQ(desktop->input_value(4101), c.input);
     }
 }
 
@@ -169,19 +170,19 @@ TEST_F(DesktopInput, PicturesArePastedFromPngOnly)
     focus_wework();
     desktop->pasteboard_clear();
     desktop->pasteboard_write_image(QImage(4, 4, QImage::Format_RGB32));
-    cmd_v();
+    primary_v();
     EXPECT_EQ(desktop->input_value(4101), "");
     EXPECT_EQ(desktop->pasteboard_string(PASTEBOARD_TYPE_STRING), std::nullopt);
 
     const QByteArray png = png_of(30, 20);
     desktop->pasteboard_clear();
     desktop->pasteboard_set_data(png, PASTEBOARD_TYPE_PNG);
-    cmd_v();
+    primary_v();
     EXPECT_EQ(desktop->input_value(4101), "\uFFFC");
     const ClientWindowView before = desktop->client_windows().front();
     ASSERT_EQ(before.input.size(), 1u);
     EXPECT_EQ(before.input.front().png, png);
-    desktop->run_osascript(RETURN_TO_WEWORK);
+    desktop->send_return(WEWORK);
 
     // The sent picture keeps its bytes, so that a window of the client can show it.
     ASSERT_TRUE(desktop->chat_messages(4101).back().picture);
@@ -204,8 +205,8 @@ TEST_F(DesktopInput, ChangeListenersHearWhatTheWindowsShowAndNothingElse)
     };
     const Case cases[] = {
         { "an activation", [this] { desktop->activate_application(4101); }, true },
-        { "a paste", [this] { cmd_v(); }, true },
-        { "Return", [this] { desktop->run_osascript(RETURN_TO_WEWORK); }, true },
+        { "a paste", [this] { primary_v(); }, true },
+        { "Return", [this] { desktop->send_return(WEWORK); }, true },
         { "a customer's message",
             [this] {
                 SceneMessage said;
@@ -241,7 +242,7 @@ TEST_F(DesktopInput, ChangeListenersHearWhatTheWindowsShowAndNothingElse)
         desktop->activate_application(4101);
         focus_wework();
         copy("草稿");
-        cmd_v();
+        primary_v();
         std::vector<std::string> seen;
         const std::uint64_t handle = desktop->add_change_listener(
             [this, &seen] { seen.push_back(desktop->client_windows().front().title); });
@@ -273,18 +274,16 @@ TEST_F(DesktopInput, ClientWindowsAreTheMainWindowsOnScreenFrontToBack)
     EXPECT_TRUE(desktop->client_windows().empty());
 }
 
-TEST_F(DesktopInput, SystemEventsKnowsWechatByItsProcessName)
+TEST_F(DesktopInput, ReturnKnowsWechatByItsProcessName)
 {
     desktop->post_mouse_event(MouseEventType::LeftMouseDown, { 550, 700 });
     desktop->post_mouse_event(MouseEventType::LeftMouseUp, { 550, 700 });
     EXPECT_EQ(desktop->frontmost_pid(), 300);
     copy("在的");
-    cmd_v();
-    desktop->run_osascript(
-        "tell application \"System Events\"\ntell process \"微信\"\nkey code 36\nend tell\nend tell");
+    primary_v();
+    EXPECT_FALSE(desktop->send_return("微信"));
     EXPECT_TRUE(desktop->chat_messages(300).empty());
-    desktop->run_osascript(
-        "tell application \"System Events\"\ntell process \"WeChat\"\nkey code 36\nend tell\nend tell");
+    EXPECT_TRUE(desktop->send_return("WeChat"));
     ASSERT_EQ(desktop->chat_messages(300).size(), 1u);
     EXPECT_EQ(desktop->chat_messages(300)[0].text, "在的");
 }
@@ -313,7 +312,7 @@ TEST_F(DesktopInput, AClickFocusesWechatsInputOnlyInsideTheInputArea)
         desktop->post_mouse_event(MouseEventType::LeftMouseDown, c.point);
         desktop->post_mouse_event(MouseEventType::LeftMouseUp, c.point);
         copy("x");
-        cmd_v();
+        primary_v();
         EXPECT_EQ(desktop->input_value(300), c.focused ? "x" : "");
     }
 }
@@ -325,9 +324,9 @@ TEST_F(DesktopInput, TheJournalKeepsOrderAndVirtualTime)
     desktop = std::make_shared<SimulatedDesktop>(two_clients().build(), file);
     desktop->activate_application(4101);
     desktop->sleep_seconds(0.1);
-    desktop->post_key_event(KEY_V, true, EVENT_FLAG_MASK_COMMAND);
+    desktop->post_key_event(Key::V, true, Modifier::Primary);
     desktop->sleep_seconds(0.05);
-    desktop->post_key_event(KEY_V, false, EVENT_FLAG_MASK_COMMAND);
+    desktop->post_key_event(Key::V, false, Modifier::Primary);
 
     const auto journal = desktop->journal();
     ASSERT_EQ(journal.size(), 3u);
@@ -335,7 +334,7 @@ TEST_F(DesktopInput, TheJournalKeepsOrderAndVirtualTime)
     EXPECT_DOUBLE_EQ(journal[1].time, 0.1);
     EXPECT_DOUBLE_EQ(journal[2].time, 0.15);
     EXPECT_EQ(journal[1].detail,
-        (Json { { "key_code", 9 }, { "down", true }, { "flags", EVENT_FLAG_MASK_COMMAND },
+        (Json { { "key", "V" }, { "down", true }, { "modifiers", Json::array({ "primary" }) },
             { "target", "企业微信" } }));
 
     const QStringList lines
@@ -357,8 +356,8 @@ TEST_F(DesktopInput, PollingAndSendingFromTwoThreadsIsSafe)
         focus_wework();
         for (int i = 0; i < SENDS; ++i) {
             copy("消息" + std::to_string(i));
-            cmd_v();
-            desktop->run_osascript(RETURN_TO_WEWORK);
+            primary_v();
+            desktop->send_return(WEWORK);
         }
     });
     // The interface thread's side: window rectangles polled while the sends run.

@@ -106,6 +106,8 @@ TEST(SceneFile, HostileFilesAreRefusedWithTheFileAndTheProblem)
             "nested deeper than 64 levels" },
         { "a raw tree 20,000 levels deep", home.write("hostile.json", scene_with_raw_tree(20000)),
             "nested deeper than 64 levels" },
+        { "a number beyond a double", home.write("huge.json", R"({"screen": {"width": 1e400}})"),
+            "not valid JSON" },
         { "a FIFO without a writer", fifo, "not a regular file" },
         { "a folder", home.root(), "not a regular file" },
     };

@@ -39,7 +39,7 @@ TEST(AiRunnerKilled, AToolKilledMidStreamIsAFailureForBothRunners)
         { "TOLK_PAUSE_MS", "20" }, { "TOLK_ARGV_LOG", log.string() } });
     const AIReplyConfig config = tests::standin_config();
     const ArgumentVector cmd = plain_vector(config.command, config.args, "在吗");
-    const Outcome killed { "failed", "AI 命令退出码: -9" };
+    const Outcome killed { "failed", "AI 命令被信号 SIGKILL（9）终止" };
 
     std::vector<std::string> pieces;
     const ChunkCallback kill_after_first = [&](const std::string& piece) {

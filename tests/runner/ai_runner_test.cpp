@@ -56,7 +56,8 @@ TEST(AiRunnerOutcome, BothRunnersReportEachWayTheToolEnds)
             { { "TOLK_FAULT", "exit" }, { "TOLK_STATUS", "3" }, { "TOLK_STDOUT", "  部分输出\n" } },
             { "failed", "部分输出" }, { "failed", "AI 命令退出码: 3" } },
         { "ended by a signal", { { "TOLK_FAULT", "signal" }, { "TOLK_SIGNAL", "15" } },
-            { "failed", "AI 命令退出码: -15" }, { "failed", "AI 命令退出码: -15" } },
+            { "failed", "AI 命令被信号 SIGTERM（15）终止" },
+            { "failed", "AI 命令被信号 SIGTERM（15）终止" } },
         { "status 0, nothing written", { { "TOLK_FAULT", "silent" } }, { "empty", empty_one_shot },
             empty_stream },
         { "status 0, white space only", { { "TOLK_FAULT", "blank" } }, { "empty", empty_one_shot },
@@ -64,8 +65,7 @@ TEST(AiRunnerOutcome, BothRunnersReportEachWayTheToolEnds)
         { "a megabyte on standard error first", { { "TOLK_FAULT", "flood" } }, { "ok", ANSWER },
             { "ok", ANSWER } },
         { "invalid UTF-8", { { "TOLK_FAULT", "invalid" } },
-            { "not_utf8", "AI 命令的输出不是有效的 UTF-8 文本" },
-            { "ok", "\uFFFD\uFFFD" + ANSWER + "\uFFFD" } },
+            { "not_utf8", "AI 命令的输出不是有效的 UTF-8 文本" }, { "ok", ANSWER } },
     };
     const ScopedEnv common({ { "TOLK_ANSWER", ANSWER }, { "TOLK_PAUSE_MS", "0" } });
     for (const Case& c : cases) {

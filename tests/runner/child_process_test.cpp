@@ -1,6 +1,7 @@
 #include "runner/child_process.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -40,6 +41,17 @@ void expect_killed(pid_t grandchild)
     int raw = 0;
     ASSERT_EQ(::waitpid(grandchild, &raw, 0), grandchild);
     EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL) << "status " << raw;
+}
+
+// Once the panel has ended, whatever it left running is this test's to reap: a process that is
+// not, the panel reaped before it ended.
+void expect_ended(pid_t pid)
+{
+    int raw = 0;
+    if (::waitpid(pid, &raw, 0) == pid)
+        EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL) << "status " << raw;
+    else
+        EXPECT_EQ(errno, ECHILD);
 }
 
 pid_t read_pid(const std::filesystem::path& pidfile)
@@ -84,6 +96,52 @@ TEST(ChildProcessGroup, EveryWayARunEndsTakesTheToolsGrandchildrenWithIt)
         const std::filesystem::path pidfile = home.root() / "grandchild.pid";
         c.end(tool_with_grandchild(pidfile));
         expect_killed(read_pid(pidfile));
+    }
+}
+
+TEST(ChildProcessGroup, TheToolEndsWithThePanelHoweverThePanelEnds)
+{
+    struct Case {
+        const char* name;
+        void (*end_panel)();
+        bool group_too;  // the tool's own children end as well
+    };
+    const Case cases[] = {
+        { "the panel exits while a worker waits for the tool", [] { std::exit(0); }, true },
+        { "the panel is killed outright", [] { ::raise(SIGKILL); }, false },
+        { "the panel is terminated without a handler", [] { ::raise(SIGTERM); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TempHome home;
+        const AdoptOrphans adopt;
+        const std::filesystem::path leader_file = home.root() / "leader.pid";
+        const std::filesystem::path grandchild_file = home.root() / "grandchild.pid";
+        const pid_t panel = ::fork();
+        ASSERT_GE(panel, 0);
+        if (panel == 0) {
+            // The panel's shape: the tool runs on a worker thread; the main thread ends the program.
+            std::thread([&] {
+                run_child({ "sh", "-c", "sleep 60 & echo $! > \"$1\"; echo $$ > \"$2\"; wait", "sh",
+                              grandchild_file.string(), leader_file.string() },
+                    { .timeout = 60s });
+            }).detach();
+            while (testing::slurp(leader_file).empty())
+                std::this_thread::sleep_for(5ms);
+            c.end_panel();
+            ::_exit(3);
+        }
+        int raw = 0;
+        ASSERT_EQ(::waitpid(panel, &raw, 0), panel);
+        const pid_t leader = read_pid(leader_file);
+        const pid_t grandchild = read_pid(grandchild_file);
+        expect_ended(leader);
+        if (c.group_too) {
+            expect_ended(grandchild);
+        } else {
+            ::kill(grandchild, SIGKILL);  // out of the test's way; not promised once the panel is killed
+            ::waitpid(grandchild, &raw, 0);
+        }
     }
 }
 

@@ -34,22 +34,35 @@ TEST(Utf8Stream, InvalidBytesBecomeOneReplacementPerMaximalSubpart)
     }
 }
 
+// The decoded text with the replacement characters left out, as the draft's decoder gives it.
+std::string without_replacements(std::string text)
+{
+    for (std::size_t at; (at = text.find("\uFFFD")) != std::string::npos;)
+        text.erase(at, 3);
+    return text;
+}
+
 TEST(Utf8Stream, ASplitAnywhereGivesTheSameTextAndNeverABrokenCharacter)
 {
-    for (const Case& c : CASES) {
-        const std::string bytes = c.bytes;
-        for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
-            for (std::size_t cut2 = cut; cut2 <= bytes.size(); ++cut2) {
-                SCOPED_TRACE(bytes + " cut at " + std::to_string(cut) + ", " + std::to_string(cut2));
-                Utf8StreamDecoder decoder;
-                std::string joined;
-                for (const std::string& piece :
-                    { decoder.decode(bytes.substr(0, cut)), decoder.decode(bytes.substr(cut, cut2 - cut)),
-                        decoder.decode(bytes.substr(cut2)), decoder.finish() }) {
-                    EXPECT_TRUE(is_valid_utf8(piece));
-                    joined += piece;
+    for (const auto invalid : { Utf8StreamDecoder::Invalid::replace, Utf8StreamDecoder::Invalid::drop }) {
+        SCOPED_TRACE(invalid == Utf8StreamDecoder::Invalid::drop ? "invalid bytes left out" : "replaced");
+        for (const Case& c : CASES) {
+            const std::string bytes = c.bytes;
+            const std::string expected
+                = invalid == Utf8StreamDecoder::Invalid::drop ? without_replacements(c.decoded) : c.decoded;
+            for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+                for (std::size_t cut2 = cut; cut2 <= bytes.size(); ++cut2) {
+                    SCOPED_TRACE(bytes + " cut at " + std::to_string(cut) + ", " + std::to_string(cut2));
+                    Utf8StreamDecoder decoder(invalid);
+                    std::string joined;
+                    for (const std::string& piece :
+                        { decoder.decode(bytes.substr(0, cut)), decoder.decode(bytes.substr(cut, cut2 - cut)),
+                            decoder.decode(bytes.substr(cut2)), decoder.finish() }) {
+                        EXPECT_TRUE(is_valid_utf8(piece));
+                        joined += piece;
+                    }
+                    EXPECT_EQ(joined, expected);
                 }
-                EXPECT_EQ(joined, c.decoded);
             }
         }
     }

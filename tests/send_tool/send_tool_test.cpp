@@ -1,5 +1,6 @@
-// quillet-send: the usage text, one message or a "|" batch with its console lines and intervals,
-// the exit statuses, and the real tool run as a child process on the demo scene.
+// quillet-send: the usage and help texts, the options it answers or refuses without sending, one
+// message or a "|" batch with its console lines and intervals, the exit statuses, and the real
+// tool run as a child process on the demo scene.
 #include "send_tool/send_tool.h"
 
 #include <fstream>
@@ -41,17 +42,55 @@ std::shared_ptr<platform::SimulatedDesktop> open_chat()
     return im::add_wechat_work(scene.virtual_time()).install();
 }
 
-TEST(SendTool, WithoutTextOrWithALoneHelpItPrintsTheUsage)
+const std::string HELP = USAGE
+    + "\n"
+      "选项:\n"
+      "  -h, --help     显示本帮助并退出\n"
+      "      --version  显示版本并退出\n"
+      "  --             其后的参数都是消息内容（消息以 - 开头时用）\n";
+const std::string VERSION_LINE = std::string("quillet-send ") + QUILLET_PROJECT_VERSION + "\n";
+
+std::string refusal(const std::string& option)
+{
+    return "quillet-send: 未知选项 " + option + "（以 - 开头的消息请写在 -- 之后）\n" + USAGE;
+}
+
+// Help, the version, a refused option and the usage: the status, what is printed on either
+// stream, and that the desktop was not touched, so nothing reached the chat.
+TEST(SendTool, OptionsAndMissingTextAnswerWithoutSending)
 {
     EXPECT_EQ(usage_text(), USAGE);
-    const std::vector<std::vector<std::string>> cases = { {}, { "--help" }, { "-h" }, { "--" } };
-    for (const std::vector<std::string>& args : cases) {
-        SCOPED_TRACE(text::join(args, " "));
+    EXPECT_EQ(help_text(), HELP);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        { {}, 1, USAGE, "" },
+        { { "--" }, 1, USAGE, "" },
+        { { "--help" }, 0, HELP, "" },
+        { { "-h" }, 0, HELP, "" },
+        { { "--version" }, 0, VERSION_LINE, "" },
+        { { "你好", "--version" }, 0, VERSION_LINE, "" },  // an option after text is still one
+        { { "-h", "--bogus" }, 0, HELP, "" },  // the first option answers
+        { { "--verbose" }, 2, "", refusal("--verbose") },
+        { { "你好", "-x" }, 2, "", refusal("-x") },
+        { { "-5度" }, 2, "", refusal("-5度") },
+        { { "-" }, 2, "", refusal("-") },
+        { { "--help=me" }, 2, "", refusal("--help=me") },
+        { { "--bogus", "--help" }, 2, "", refusal("--bogus") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(text::join(c.args, " "));
         const auto desktop = open_chat();
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(main(args), 1);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), USAGE);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(main(c.args), c.status);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
         EXPECT_TRUE(desktop->journal().empty());
+        EXPECT_EQ(read_arguments(c.args).status, c.status);
     }
 }
 
@@ -67,9 +106,10 @@ TEST(SendTool, ArgumentsAreJoinedAndBarsMakeABatch)
         { "bars split, pieces trimmed", { "a|b", "|c" }, { "a", "b", "c" } },
         { "empty pieces dropped", { "|| 一 |", "二||" }, { "一", "二" } },
         { "a leading -- makes --help text", { "--", "--help" }, { "--help" } },
-        { "only the leading -- is dropped", { "--", "-h", "--", "x" }, { "-h -- x" } },
-        { "help with more words is text", { "--help", "me" }, { "--help me" } },
-        { "a later -- is text", { "a", "--", "b" }, { "a -- b" } },
+        { "only the first -- is dropped", { "--", "-h", "--", "x" }, { "-h -- x" } },
+        { "a -- after text is dropped too", { "a", "--", "b" }, { "a b" } },
+        { "after -- dashes are text", { "价格", "--", "-5%", "--version" }, { "价格 -5% --version" } },
+        { "a dash inside a word is text", { "a-b", "c--" }, { "a-b c--" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,16 +199,22 @@ protected:
     // Runs the tool; gives the exit status.
     int run(const QStringList& args, bool with_scene = true)
     {
-        QProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QUILLET_SCENE"));
         if (with_scene)
             env.insert(QStringLiteral("QUILLET_SCENE"), QString::fromStdString(scene_file.string()));
+        return run_in(env, args);
+    }
+
+    int run_in(QProcessEnvironment env, const QStringList& args)
+    {
+        QProcess tool;
         env.insert(QStringLiteral("QUILLET_SIM_JOURNAL"), QString::fromStdString(journal_file.string()));
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral(QUILLET_SEND_TOOL), args);
         EXPECT_TRUE(tool.waitForFinished(30000));
         out = tool.readAllStandardOutput().toStdString();
+        err = tool.readAllStandardError().toStdString();
         return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
     }
 
@@ -188,6 +234,7 @@ protected:
     std::filesystem::path scene_file;
     std::filesystem::path journal_file;
     std::string out;
+    std::string err;
 };
 
 TEST_F(SendToolProcess, OneMessage)
@@ -203,13 +250,41 @@ TEST_F(SendToolProcess, ABatchOfThree)
     EXPECT_EQ(delivered(), (std::vector<std::string> { "a", "b", "c" }));
 }
 
-TEST_F(SendToolProcess, HelpIsTheUsageAndAfterADoubleDashItIsText)
+TEST_F(SendToolProcess, OptionsAreAnsweredAndOnlyTextIsSent)
 {
-    EXPECT_EQ(run({ QStringLiteral("--help") }), 1);
-    EXPECT_EQ(out, USAGE);
-    EXPECT_TRUE(delivered().empty());
-    EXPECT_EQ(run({ QStringLiteral("--"), QStringLiteral("--help") }), 0);
-    EXPECT_EQ(delivered(), std::vector<std::string> { "--help" });
+    const struct {
+        QStringList args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        { { QStringLiteral("--help") }, 0, HELP, "" },
+        { { QStringLiteral("--version") }, 0, VERSION_LINE, "" },
+        { { QStringLiteral("--verbose"), QStringLiteral("你好") }, 2, "", refusal("--verbose") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(run(c.args), c.status);
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(err, c.err);
+        EXPECT_FALSE(std::filesystem::exists(journal_file)) << "the desktop was not even set up";
+    }
+    EXPECT_EQ(run({ QStringLiteral("--"), QStringLiteral("--version") }), 0);
+    EXPECT_EQ(delivered(), std::vector<std::string> { "--version" });
+}
+
+// The native desktop cannot be set up without a display; help and the version need none.
+TEST_F(SendToolProcess, HelpAndVersionNeedNoDesktop)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QUILLET_SCENE" })
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("QUILLET_PLATFORM"), QStringLiteral("native"));
+    EXPECT_EQ(run_in(env, { QStringLiteral("--version") }), 0);
+    EXPECT_EQ(out, VERSION_LINE);
+    EXPECT_EQ(run_in(env, { QStringLiteral("-h") }), 0);
+    EXPECT_EQ(out, HELP);
+    EXPECT_NE(run_in(env, { QStringLiteral("你好") }), 0) << "the witness: a send does need one";
 }
 
 TEST_F(SendToolProcess, NoArgumentsOnTheBuiltInDemo)

@@ -87,17 +87,26 @@ void prefer_processed(std::vector<std::string>& paths)
 
 // The file a listed path names, links followed, when it lies inside the library folder. The
 // list is another program's output: it must not lead the prompt to files elsewhere.
-std::optional<fs::path> inside_root(const fs::path& root, const std::string& listed)
+bool below(const fs::path& real_root, const fs::path& real_path)
+{
+    const auto [r, f] = std::mismatch(real_root.begin(), real_root.end(), real_path.begin(), real_path.end());
+    return r == real_root.end() && f != real_path.end();
+}
+
+// Whether a listed path names a place inside the library, a file there or not: links are
+// followed as far as they lead.
+bool leads_inside(const fs::path& real_root, const std::string& listed)
 {
     std::error_code ec;
-    const fs::path real_root = fs::canonical(root, ec);
-    if (ec)
-        return std::nullopt;
-    const fs::path real_file = fs::canonical(root / listed, ec);  // an absolute path replaces root
-    if (ec || !fs::is_regular_file(real_file, ec))
-        return std::nullopt;
-    const auto [r, f] = std::mismatch(real_root.begin(), real_root.end(), real_file.begin(), real_file.end());
-    if (r != real_root.end() || f == real_file.end())
+    const fs::path target = fs::weakly_canonical(real_root / listed, ec);  // an absolute path replaces root
+    return !ec && below(real_root, target);
+}
+
+std::optional<fs::path> inside_root(const fs::path& real_root, const std::string& listed)
+{
+    std::error_code ec;
+    const fs::path real_file = fs::canonical(real_root / listed, ec);
+    if (ec || !fs::is_regular_file(real_file, ec) || !below(real_root, real_file))
         return std::nullopt;
     return real_file;
 }
@@ -179,12 +188,18 @@ std::vector<FetchedDoc> _fetch_top_docs(const std::string& kb_root, const std::s
     const std::string output = runner::decode_utf8_lossy(run->out);
     if (!text::has_non_space(output))
         return {};
+    std::error_code ec;
+    const fs::path real_root = fs::canonical(kb_root, ec);
+    if (ec)
+        return {};
     std::vector<std::string> paths = _parse_doc_paths(output);
+    // What leads out of the library is never a candidate, so it takes none of the places.
+    std::erase_if(paths, [&](const std::string& path) { return !leads_inside(real_root, path); });
     prefer_processed(paths);
     paths.resize(std::min(paths.size(), top_n));
     std::vector<FetchedDoc> docs;
     for (const std::string& path : paths) {
-        if (const auto file = inside_root(kb_root, path)) {
+        if (const auto file = inside_root(real_root, path)) {
             if (auto opening = read_opening(*file))
                 docs.push_back({ path, std::move(*opening) });
         }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/atomic_file.h"
+#include "common/private_files.h"
 #include "kb/index/note_vectors.h"
 #include "kb/search/kb_search.h"
 
@@ -12,6 +13,13 @@ namespace quillet::kb {
 namespace fs = std::filesystem;
 
 namespace {
+
+// SQLite gives new log files the database's mode, so they follow once the file is private.
+void make_index_private(const std::string& db_path)
+{
+    for (const char* suffix : { "", "-wal", "-shm" })
+        make_private(db_path + suffix);
+}
 
 fs::path cache_dir()
 {
@@ -78,10 +86,7 @@ void migrate_meta(Database& db)
 std::string get_db_path()
 {
     const fs::path folder = cache_dir() / "quillpost";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec)
-        throw IoError("cannot create folder " + folder.string() + ": " + ec.message());
+    make_private_folder(folder);
     return (folder / "kb_index.db").string();
 }
 
@@ -98,6 +103,7 @@ std::string sentinel_path(const std::string& db_path)
 Database open_db(const std::string& db_path)
 {
     Database db(db_path, true);
+    make_index_private(db_path);
     db.exec("PRAGMA journal_mode=WAL");
     keep_wal_files(db);
     // Scrubs deleted rows inside pages still in use but does not rewrite every freed page, which
@@ -111,6 +117,7 @@ Database open_db(const std::string& db_path)
 Database open_db_for_reading(const std::string& db_path)
 {
     Database db(db_path, false);
+    make_index_private(db_path);
     keep_wal_files(db);
     // The read begins here, so every statement sees one committed state: a rebuild committed
     // between reading the schema and the full-text table's own settings fails the table.

@@ -51,7 +51,7 @@ bool exists(const std::string& path)
 // Creates the file, or sets its time to now when it exists.
 void touch(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         throw IoError("cannot create " + path + ": " + std::strerror(errno));
     ::futimens(fd, nullptr);

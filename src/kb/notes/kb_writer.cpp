@@ -94,17 +94,16 @@ std::string time_suffix()
 // not move) ends in an error instead of holding the interface thread.
 constexpr int MAX_NAME_TRIES = 1000;
 
-// Creates the file exclusively inside the open folder, so that nothing in the way, not even a
-// dangling link, is overwritten; the next name is tried instead.
-int create_new(int folder_fd, const std::string& folder, const std::string& base, std::string& path)
+// Gives the written note its name inside the open folder without replacing anything in the way,
+// not even a dangling link: a taken name makes the next name be tried.
+std::string link_new(
+    int folder_fd, const std::string& folder, const std::string& base, const std::string& from)
 {
     std::string name = base + ".md";
     for (int tries = 0; tries < MAX_NAME_TRIES; ++tries) {
-        path = join_path(folder, name);
-        const int fd
-            = ::openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd >= 0)
-            return fd;
+        const std::string path = join_path(folder, name);
+        if (::linkat(AT_FDCWD, from.c_str(), folder_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return path;
         if (errno != EEXIST)
             throw IoError("cannot create " + path + ": " + std::strerror(errno));
         name = base + "-" + time_suffix() + ".md";
@@ -167,23 +166,57 @@ std::string name_part(std::string_view text)
     return kept;
 }
 
-void write_note(int fd, const std::string& path, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            ::unlink(path.c_str());  // a half-written note would be indexed as if whole
-            throw IoError("cannot write " + path + ": " + std::strerror(err));
+// A note that has no name yet, written whole and synced before it gets one, so that no end of the
+// program leaves an empty or half-written note to be indexed. Where the file system has no
+// unnamed files, a temporary name that the index never reads stands in until the link.
+class UnnamedNote {
+public:
+    UnnamedNote(int folder_fd, const std::string& folder)
+        : folder_fd_(folder_fd)
+    {
+        fd_ = ::openat(folder_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            temp_name_ = ".note-" + std::to_string(::getpid()) + "-" + time_suffix() + ".tmp";
+            fd_ = ::openat(
+                folder_fd, temp_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+            link_from_ = join_path(folder, temp_name_);
+        } else {
+            link_from_ = "/proc/self/fd/" + std::to_string(fd_);
         }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (fd_ < 0)
+            throw IoError("cannot create a note in " + folder + ": " + std::strerror(errno));
     }
-    if (::close(fd) != 0)
-        throw IoError("cannot close " + path + ": " + std::strerror(errno));
-}
+    ~UnnamedNote()
+    {
+        ::close(fd_);
+        if (!temp_name_.empty())
+            ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+    }
+    UnnamedNote(const UnnamedNote&) = delete;
+    UnnamedNote& operator=(const UnnamedNote&) = delete;
+
+    void write(std::string_view bytes, const std::string& folder) const
+    {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw IoError("cannot write a note in " + folder + ": " + std::strerror(errno));
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        if (::fsync(fd_) != 0)
+            throw IoError("cannot flush a note in " + folder + ": " + std::strerror(errno));
+    }
+
+    const std::string& link_from() const { return link_from_; }
+
+private:
+    int folder_fd_;
+    int fd_ = -1;
+    std::string temp_name_;
+    std::string link_from_;
+};
 
 }  // namespace
 
@@ -203,17 +236,18 @@ std::string save_to_vault(const KBEntry& entry, const std::string& vault_path, c
     const std::string folder = join_path(vault_path, NOTES_FOLDER);
     const int folder_fd = open_notes_folder(vault_path, folder);
     std::string path;
-    int fd = -1;
     try {
+        const UnnamedNote note(folder_fd, folder);
+        note.write(note_text(entry), folder);
         // The date is the caller's text as well: it must not add a folder to the name either.
         const std::string base = name_part(entry.date) + "-" + sanitize_filename(entry.title);
-        fd = create_new(folder_fd, folder, base, path);
+        path = link_new(folder_fd, folder, base, note.link_from());
+        ::fsync(folder_fd);  // the name itself survives a crash
     } catch (...) {
         ::close(folder_fd);
         throw;
     }
     ::close(folder_fd);
-    write_note(fd, path, note_text(entry));
     start_background_update(vault_path, db_path);
     return fs::absolute(path).lexically_normal().string();
 }

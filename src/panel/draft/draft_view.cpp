@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/text.h"
+#include "panel/draft/draft_keeper.h"
 #include "panel/draft/draft_texts.h"
 #include "panel/draft/loading_animation.h"
 #include "panel/draft/primary_action.h"
@@ -62,7 +63,10 @@ DraftView::DraftView(Notices& notices, const Settings& settings, ClientStatus& s
     , sends_(sends)
     , ai_settings_(ai_settings)
     , show_view_(std::move(show_view))
-    , draft_box_(new QPlainTextEdit)
+    , draft_box_(new DraftBox([this] {
+        notices_.show_inline_error(
+            QStringLiteral("草稿最多 %1 个字符，超出的部分已舍去").arg(DraftBox::MAX_CHARS));
+    }))
 {
     setObjectName(QStringLiteral("draft_view"));
     auto* column = new QVBoxLayout(this);
@@ -73,10 +77,11 @@ DraftView::DraftView(Notices& notices, const Settings& settings, ClientStatus& s
 
     draft_frame_ = make_text_box(draft_box_, QStringLiteral("draft_box"), panel_font(12));
     draft_frame_->setMinimumHeight(88);
-    // ⌘Z steps back through the draft history; the box's own undo would step through streamed
+    // Ctrl+Z steps back through the draft history; the box's own undo would step through streamed
     // pieces and the program's replacements instead.
     draft_box_->setUndoRedoEnabled(false);
     connect(draft_box_, &QPlainTextEdit::textChanged, this, &DraftView::on_draft_modified);
+    new DraftKeeper(draft_box_);
     add_inset(column, draft_frame_, 12, 0, 12, 6);
     column->setStretch(column->count() - 1, 1);
     // The inline error bar stands directly above the draft box.
@@ -197,7 +202,7 @@ bool DraftView::draft_has_text() const
 
 void DraftView::ai_set_reply(const QString& text)
 {
-    draft_box_->setPlainText(text);
+    draft_box_->set_text(text);
 }
 
 void DraftView::ai_set_status(const QString& text)
@@ -316,7 +321,7 @@ void DraftView::bind_shortcuts(QWidget* window)
 
 bool DraftView::eventFilter(QObject* watched, QEvent* event)
 {
-    // Text inputs claim ⌘Z for their own undo before window shortcuts are looked at; leaving
+    // Text inputs claim Ctrl+Z for their own undo before window shortcuts are looked at; leaving
     // the claim unanswered lets the window's undo shortcut have the keys.
     if (event->type() == QEvent::ShortcutOverride && is_undo_keys(static_cast<QKeyEvent*>(event))) {
         const auto* widget = qobject_cast<QWidget*>(watched);

@@ -14,6 +14,7 @@
 
 #include "common/chat_message.h"
 #include "common/json.h"
+#include "panel/draft/draft_box.h"
 #include "panel/draft/draft_history.h"
 #include "runner/cancel_token.h"
 
@@ -48,6 +49,8 @@ public:
     // Replaces the draft box's whole text; the draft-changed handler runs.
     void ai_set_reply(const QString& text);
     QPlainTextEdit* draft_box() const { return draft_box_; }
+    // The messages of the last chat read, oldest first; empty before any.
+    const std::vector<ChatMessage>& last_read() const { return ai_messages_; }
 
     // The draft-changed handler: runs after every change of the draft box's text.
     void on_draft_modified();
@@ -57,7 +60,7 @@ public:
     void sync_primary_action();
     void insert_phrase_to_draft(const Json& phrase);
     void show_ai_settings();
-    // The draft view's shortcuts (undo), bound on the whole panel window: ⌘Z undoes the draft
+    // The draft view's shortcuts (undo), bound on the whole panel window: Ctrl+Z undoes the draft
     // whichever widget has the focus, text inputs included.
     void bind_shortcuts(QWidget* window);
 
@@ -131,7 +134,7 @@ private:
     QVBoxLayout* context_slot_ = nullptr;
     QPlainTextEdit* context_box_ = nullptr;  // made on first use: context_box()
     OutlinedFrame* context_frame_ = nullptr;  // around it
-    QPlainTextEdit* draft_box_ = nullptr;
+    DraftBox* draft_box_ = nullptr;
     OutlinedFrame* draft_frame_ = nullptr;
     RefineToolbar* toolbar_ = nullptr;
     QLabel* source_caption_ = nullptr;

@@ -9,7 +9,7 @@ namespace quillet::panel {
 bool has_accessibility_permission()
 {
     try {
-        return platform::current().is_process_trusted();
+        return platform::current().accessibility_enabled();
     } catch (const std::exception&) {
         return false;
     }
@@ -18,7 +18,7 @@ bool has_accessibility_permission()
 bool has_screen_recording_permission()
 {
     try {
-        return platform::current().preflight_screen_capture_access().value_or(true);
+        return platform::current().screen_capture_allowed().value_or(true);
     } catch (const std::exception&) {
         return true;
     }
@@ -27,7 +27,7 @@ bool has_screen_recording_permission()
 void request_screen_recording_permission()
 {
     try {
-        platform::current().request_screen_capture_access();
+        platform::current().request_screen_capture();
     } catch (const std::exception&) {
         // The prompt is a courtesy; the settings page still opens.
     }
@@ -45,7 +45,7 @@ void open_privacy_pane(std::string_view link)
 void request_accessibility_permission()
 {
     try {
-        platform::current().request_accessibility_access();
+        platform::current().request_accessibility();
     } catch (const std::exception&) {
         // The guide keeps showing the step as not granted.
     }

@@ -1,5 +1,5 @@
-// How the panel writes its Command shortcuts: "⌘1" on macOS, "Ctrl+1" where the program runs
-// with Control in Command's place.
+// How the panel writes its shortcuts, bound to Qt's Ctrl: "Ctrl+1" here, "⌘1" on macOS, where
+// Qt's Ctrl is ⌘.
 #pragma once
 
 #include <QString>

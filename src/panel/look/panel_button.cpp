@@ -4,6 +4,13 @@
 
 namespace quillet::panel {
 
+namespace {
+
+constexpr int PRESSED_DARKER = 112;  // percent
+const QColor PRESSED_FACE(0, 0, 0, 24);  // on a transparent face: a light shadow
+
+}  // namespace
+
 PanelButton::PanelButton(const QString& text, const ButtonStyle& style, QWidget* parent)
     : QPushButton(text, parent)
     , style_(style)
@@ -34,7 +41,10 @@ void PanelButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool enabled = isEnabled();
     const bool hovered = enabled && underMouse() && style_.hover.isValid();
-    const QColor face = !enabled ? style_.disabled_face : hovered ? style_.hover : style_.face;
+    QColor face = !enabled ? style_.disabled_face : hovered ? style_.hover : style_.face;
+    // Held down, the face darkens a little, so that a press shows before the release acts.
+    if (enabled && isDown())
+        face = face.alpha() > 0 ? face.darker(PRESSED_DARKER) : PRESSED_FACE;
     const int edge = outline_width();
     if (edge > 0) {
         const bool faded = !enabled && style_.disabled_outline.isValid();

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -121,6 +122,19 @@ QWidget* make_dialog_message(const QString& text, int wrap)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setMaximumWidth(wrap);
     return label;
+}
+
+QLineEdit* make_dialog_field(const QString& object_name)
+{
+    auto* field = new QLineEdit;
+    field->setObjectName(object_name);
+    field->setFixedHeight(34);
+    field->setFont(panel_font(13));
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                       " padding: 0px 6px; }")
+            .arg(SURFACE, TEXT_MAIN, BORDER));
+    return field;
 }
 
 }  // namespace quillet::panel

@@ -10,6 +10,7 @@
 
 class QHBoxLayout;
 class QKeyEvent;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -51,5 +52,8 @@ private:
 
 // The message of a confirm or alert dialog: left-aligned, wrapped at `wrap`, a long path too.
 QWidget* make_dialog_message(const QString& text, int wrap);
+
+// A dialog's one-line field: 34 high, a rounded outline on the surface colour.
+QLineEdit* make_dialog_field(const QString& object_name);
 
 }  // namespace quillet::panel

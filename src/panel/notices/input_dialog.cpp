@@ -28,14 +28,7 @@ InputDialog::InputDialog(QWidget* parent, const QString& title, const QString& p
     add_inset(body(), make_label(QStringLiteral("dialog_prompt"), prompt, TEXT_MAIN, panel_font(12)), 16, 14,
         16, 6);
 
-    field_ = new QLineEdit;
-    field_->setObjectName(QStringLiteral("dialog_field"));
-    field_->setFixedHeight(34);
-    field_->setFont(panel_font(13));
-    field_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                       " padding: 0px 6px; }")
-            .arg(SURFACE, TEXT_MAIN, BORDER));
+    field_ = make_dialog_field(QStringLiteral("dialog_field"));
     add_inset(body(), field_, 16, 0, 16, 16);
     body()->addStretch(1);
 }

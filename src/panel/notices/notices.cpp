@@ -3,6 +3,7 @@
 #include "panel/notices/confirm_dialog.h"
 #include "panel/notices/dialog_answers.h"
 #include "panel/notices/input_dialog.h"
+#include "panel/notices/template_form.h"
 #include "panel/notices/topmost.h"
 #include "panel/window/placement.h"
 
@@ -31,6 +32,16 @@ bool Notices::ask_yesno(const QString& title, const QString& message, bool destr
     const TopmostPause pause(root_->window());
     ConfirmDialog dialog(root_, title, message, QStringLiteral("确认"), QStringLiteral("取消"), destructive);
     return dialog.get_result();
+}
+
+std::optional<QStringList> Notices::ask_template_values(const QStringList& names, const QStringList& prefill)
+{
+    if (const auto answer = take_dialog_answer(QStringLiteral("填写变量"), names.join(QStringLiteral("、"))))
+        return answer->accepted ? std::optional<QStringList>(answer->text.split(QLatin1Char('\n')))
+                                : std::nullopt;
+    const TopmostPause pause(root_->window());
+    TemplateForm form(root_, names, prefill);
+    return form.get_values();
 }
 
 void Notices::show_warning(const QString& message)

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "panel/notices/alert_dialog.h"
 #include "panel/notices/inline_error.h"
@@ -26,6 +27,9 @@ public:
     // stops being always on top while one is open.
     std::optional<QString> ask_input(const QString& title, const QString& prompt);
     bool ask_yesno(const QString& title, const QString& message, bool destructive = false);
+    // The values of a message's variables, one per name, `prefill` given first; none when the
+    // agent cancelled. A queued answer gives them as lines of its text.
+    std::optional<QStringList> ask_template_values(const QStringList& names, const QStringList& prefill);
     void show_warning(const QString& message);
     void show_info(const QString& title, const QString& message);
 

@@ -15,8 +15,10 @@
 #include "panel/look/palette.h"
 #include "panel/look/styles.h"
 #include "panel/notices/file_chooser.h"
+#include "panel/notices/popup_menu.h"
 #include "panel/phrases/block_card.h"
 #include "phrases/phrase_text.h"
+#include "phrases/template_vars.h"
 
 namespace quillet::panel {
 
@@ -117,7 +119,8 @@ QWidget* BlockEditor::build_add_bar()
     connect(image, &QPushButton::clicked, this, [this] { add_image(); });
     QPushButton* variable = add_bar_button(QStringLiteral("block_add_variable"), QStringLiteral("{{变量}}"),
         BORDER_WEAK, QLatin1StringView("#555"), HOVER_BG);
-    connect(variable, &QPushButton::clicked, this, [this] { insert_variable(); });
+    connect(variable, &QPushButton::clicked, this, [this] { show_variable_menu(); });
+    variable_button_ = variable;
     for (QPushButton* button : { text, image, variable })
         row->addWidget(button, 1);
     return bar;
@@ -282,6 +285,25 @@ void BlockEditor::replace_image(int index)
     }
 }
 
+void BlockEditor::show_variable_menu()
+{
+    // The cursor of the active box is read before the menu takes the click.
+    const TextBox* box = box_of_active();
+    const int cursor = box ? box->box->textCursor().position() : 0;
+    PopupMenu menu(this);
+    std::vector<std::string> names { phrases::CUSTOMER_NAME_VARIABLE, phrases::CLIPBOARD_VARIABLE };
+    for (const std::string& name : phrases::system_variable_names())
+        names.push_back(name);
+    for (const std::string& name : names) {
+        const QString shown = QString::fromStdString(name);
+        menu.add_command(QStringLiteral("{{%1}}").arg(shown),
+            [this, shown, cursor] { insert_variable_token(shown, cursor); });
+    }
+    menu.add_separator();
+    menu.add_command(QStringLiteral("其他变量…"), [this] { insert_variable(); });
+    menu.show(variable_button_);
+}
+
 void BlockEditor::insert_variable()
 {
     // The cursor of the active box is read before the dialog takes the focus.
@@ -290,10 +312,14 @@ void BlockEditor::insert_variable()
     const std::optional<QString> answer = notices_.ask_input(
         QStringLiteral("插入变量"), QStringLiteral("输入变量名，例如：客户名、订单号、日期、时间、星期"));
     const std::string name = answer ? text::trim(answer->toStdString()) : std::string();
-    if (name.empty())
-        return;
-    const QString token = QStringLiteral("{{%1}}").arg(QString::fromStdString(name));
-    box = box_of_active();
+    if (!name.empty())
+        insert_variable_token(QString::fromStdString(name), cursor);
+}
+
+void BlockEditor::insert_variable_token(const QString& name, int cursor)
+{
+    const QString token = QStringLiteral("{{%1}}").arg(name);
+    const TextBox* box = box_of_active();
     if (box) {
         QTextCursor at = box->box->textCursor();
         at.setPosition(std::min(cursor, static_cast<int>(box->box->toPlainText().size())));

@@ -32,6 +32,9 @@ public:
     void add_text();
     void add_image();
     void replace_image(int index);
+    // The "{{变量}}" button: a menu of the variables the panel fills, and "其他变量…".
+    void show_variable_menu();
+    // Asks for a variable's name, then inserts it at the cursor.
     void insert_variable();
     void confirm();
 
@@ -55,8 +58,11 @@ private:
     void append_block(Block block);
     int position_of(int block_id) const;
     const TextBox* box_of_active() const;
+    // {{name}} at `cursor` of the active text box, or as a new text block without one.
+    void insert_variable_token(const QString& name, int cursor);
 
     Notices notices_;  // the variable name's input dialog
+    QPushButton* variable_button_ = nullptr;
     BlockList blocks_;
     std::vector<int> ids_;  // ids_[i] names blocks_[i]
     int next_id_ = 0;

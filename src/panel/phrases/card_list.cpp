@@ -1,5 +1,6 @@
 #include "panel/phrases/card_list.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 
 #include "panel/look/palette.h"
@@ -34,11 +35,18 @@ CardList::CardList(PhraseListModel& model, CardListActions actions, QWidget* par
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
-    setStyleSheet(QStringLiteral("QListView { background: %1; border: none; }"
-                                 " QScrollBar:vertical { background: transparent; width: 8px; }"
-                                 " QScrollBar::handle:vertical { background: %2; border-radius: 4px; }"
-                                 " QScrollBar::handle:vertical:hover { background: %3; }")
-                      .arg(PANEL_BG, PRIMARY, PRIMARY_H));
+    setStyleSheet(
+        QStringLiteral("QListView { background: %1; border: none; }"
+                       " QScrollBar:vertical { background: transparent; width: 8px; }"
+                       // Long enough to take hold of in a short list.
+                       " QScrollBar::handle:vertical { background: %2; border-radius: 4px;"
+                       " min-height: 24px; }"
+                       " QScrollBar::handle:vertical:hover { background: %3; }"
+                       // No arrow buttons: left unstyled they draw as grey bevelled stubs.
+                       " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
+                       " { height: 0; border: none; background: none; }"
+                       " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(PANEL_BG, PRIMARY, PRIMARY_H));
     // Never shown: it only gives the card menu the button's place to open under.
     menu_anchor_->hide();
 }
@@ -96,6 +104,13 @@ void CardList::leaveEvent(QEvent* event)
 {
     hover_button({});
     QListView::leaveEvent(event);
+}
+
+void CardList::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    hover_button(viewport()->rect().contains(pointer) ? button_at(pointer) : QModelIndex());
 }
 
 void CardList::hover_button(const QModelIndex& index)

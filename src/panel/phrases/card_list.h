@@ -31,6 +31,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // A wheel moves the cards under a pointer that stays: what it is on changes all the same.
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // The row whose button holds `point`, or an invalid index.

@@ -1,5 +1,6 @@
-// The phrase view's shortcuts and its sends: ⌘1 to ⌘9 for the visible phrases, ⌘Return for the
-// custom message, ⌘F and Escape for the search. ⌘ is Ctrl on this platform.
+// The phrase view's shortcuts and its sends: Ctrl+1 to Ctrl+9 for the visible phrases, Ctrl+Return
+// for the custom message, Ctrl+F and Escape for the search. Qt's Ctrl is ⌘ on macOS, so the same
+// bindings give the ⌘ shortcuts there.
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,7 +24,8 @@ void bind(QWidget* window, QKeyCombination keys, std::function<void()> action)
 
 }  // namespace
 
-void bind_phrase_shortcuts(QWidget* window, std::function<PhraseView&()> view)
+void bind_phrase_shortcuts(
+    QWidget* window, std::function<PhraseView&()> view, std::function<bool()> view_shown)
 {
     const auto focus_search = [view] { view().focus_search(); };
     const auto send_custom = [view] { view().send_custom(); };
@@ -32,7 +34,12 @@ void bind_phrase_shortcuts(QWidget* window, std::function<PhraseView&()> view)
     bind(window, Qt::CTRL | Qt::Key_Return, send_custom);
     bind(window, Qt::CTRL | Qt::Key_Enter, send_custom);
     bind(window, QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter), send_custom);
-    bind(window, QKeyCombination(Qt::Key_Escape), [view] { view().clear_search(); });
+    bind(window, QKeyCombination(Qt::Key_Escape), [view, view_shown] {
+        // The draft view hides the search: Escape there neither builds the phrase view nor moves
+        // the focus into a field nobody sees.
+        if (view_shown())
+            view().clear_search();
+    });
     for (int n = 1; n <= 9; ++n)
         bind(window, Qt::CTRL | Qt::Key(Qt::Key_0 + n), [view, n] { view().send_visible_phrase(n); });
 }

@@ -1,6 +1,7 @@
 #include "panel/phrases/phrase_transfer.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 
 #include <QComboBox>
@@ -102,13 +103,18 @@ MergeCount merge_phrases(phrases::Library& phrases, const Json& imported)
         if (!group.value().is_array())
             continue;
         Json& list = group_list(phrases, group.key());
+        std::set<std::string> held;
+        for (const Json& phrase : list)
+            held.insert(phrase.dump());
         for (const Json& item : group.value()) {
             if (!is_phrase(item)) {
                 ++count.skipped;
-                continue;
+            } else if (!held.insert(item.dump()).second) {
+                ++count.present;
+            } else {
+                list.push_back(item);
+                ++count.merged;
             }
-            list.push_back(item);
-            ++count.merged;
         }
     }
     return count;
@@ -146,6 +152,10 @@ void PhraseView::import_phrases()
     // Merged aside first: a file without one usable phrase must not leave empty groups behind.
     phrases::Library merged = library_.phrases();
     const MergeCount count = merge_phrases(merged, imported);
+    if (count.merged == 0 && count.present > 0) {
+        notices_.show_toast(QStringLiteral("导入的 %1 条话术都已存在，未重复添加").arg(count.present));
+        return;
+    }
     if (count.merged == 0) {
         notices_.show_warning(QStringLiteral("导入文件中没有可用的话术"));
         return;
@@ -158,6 +168,8 @@ void PhraseView::import_phrases()
     QString message = QStringLiteral("已合并导入 %1 条话术").arg(count.merged);
     if (count.skipped > 0)
         message += QStringLiteral("（已跳过 %1 条无效话术）").arg(count.skipped);
+    if (count.present > 0)
+        message += QStringLiteral("（%1 条已存在，未重复添加）").arg(count.present);
     notices_.show_toast(message);
 }
 

@@ -29,17 +29,21 @@ void write_phrase_export(const phrases::Library& phrases, const std::filesystem:
 // 对象）" for JSON that is no object.
 Json read_phrase_import(const std::filesystem::path& path);
 
-// How many phrases an import appended, and how many items it left out for not being phrases.
+// How many phrases an import appended, how many items it left out for not being phrases, and
+// how many phrases it left out for being in their group already.
 struct MergeCount {
     std::size_t merged = 0;
     std::size_t skipped = 0;
+    std::size_t present = 0;
 
     bool operator==(const MergeCount&) const = default;
 };
 
 // Appends every array of `imported` to the group of its key, created at the end when missing;
 // other values are ignored. Of the items, only phrases are taken (a string, or a non-empty list
-// of blocks), as they are; numbers, null, booleans and other lists are counted as skipped.
+// of blocks), as they are; numbers, null, booleans and other lists are counted as skipped. A
+// phrase its group already holds (also from earlier in the same file) is not added again, so
+// that importing a file twice does not double the library.
 MergeCount merge_phrases(phrases::Library& phrases, const Json& imported);
 
 }  // namespace quillet::panel

@@ -55,7 +55,7 @@ public:
     void select_card(int row);
     // The group row's "⋯", where the phrase-manage menu opens.
     QPushButton* manage_button() const;
-    // The number of cards shown now; ⌘n sends the n-th.
+    // The number of cards shown now; Ctrl+n sends the n-th.
     int visible_phrase_count() const;
 
     void on_group_change();
@@ -73,9 +73,9 @@ public:
 
     // The direct send of a phrase value (a string or a block list).
     void do_send(const Json& phrase);
-    // ⌘n: the n-th visible phrase, or nothing when there is none.
+    // Ctrl+n: the n-th visible phrase, or nothing when there is none.
     void send_visible_phrase(int n);
-    // "发送自定义消息" and ⌘Return.
+    // "发送自定义消息" and Ctrl+Return.
     void send_custom();
 
     void export_phrases();
@@ -117,7 +117,9 @@ private:
 };
 
 // The shortcuts of the phrase list, bound on the whole panel window. They reach the view through
-// `view`, which builds it on the first key that needs it.
-void bind_phrase_shortcuts(QWidget* window, std::function<PhraseView&()> view);
+// `view`, which builds it on the first key that needs it; `view_shown` says whether the phrase
+// view is the one on screen (Escape clears its search only then).
+void bind_phrase_shortcuts(
+    QWidget* window, std::function<PhraseView&()> view, std::function<bool()> view_shown);
 
 }  // namespace quillet::panel

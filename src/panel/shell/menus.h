@@ -9,7 +9,7 @@ namespace quillet::panel {
 class PanelApp;
 
 // The overflow menu's footer: "⌘F 搜索 · ⌘↩ 发送自定义 · ⌘1-9 发送话术 · Esc 清空" with this
-// platform's modifier.
+// platform's modifier (Ctrl+ here).
 QString shortcut_footer();
 
 PopupMenu overflow_menu(PanelApp& app);

@@ -9,8 +9,10 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "common/config.h"
 #include "common/paths.h"
 #include "im_clients/client_profiles.h"
+#include "input/input_primitives.h"
 #include "panel/draft/draft_view.h"
 #include "panel/guides/donation_panel.h"
 #include "panel/guides/permission_guide.h"
@@ -21,9 +23,12 @@
 #include "panel/shell/header_bar.h"
 #include "panel/shell/menus.h"
 #include "panel/shell/send_pipeline.h"
+#include "panel/shell/template_fill.h"
 #include "panel/window/keyboard_focus.h"
+#include "panel/window/screen_area.h"
 #include "panel/window/snapping.h"
 #include "panel/window/window_follow.h"
+#include "phrases/fill_values.h"
 #include "platform/platform.h"
 
 namespace quillet::panel {
@@ -32,6 +37,7 @@ PanelApp::PanelApp()
     : window_(std::make_unique<PanelWindow>())
     , notices_(window_.get())
     , library_(notices_)
+    , damaged_config_(config::set_aside_damaged(paths::config_file()))
 {
     // A hidden panel keeps running, also when the last dialog over it closes.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -51,12 +57,29 @@ PanelApp::PanelApp()
     send_pipeline_ = std::make_unique<SendPipeline>(*status_, notices_);
     connect(send_pipeline_.get(), &SendPipeline::send_succeeded, donation_.get(),
         &DonationPanel::on_send_succeeded);
+    // The customer's name comes from the chat the draft view read last.
+    template_fill_ = std::make_unique<TemplateFill>(notices_, settings_, [this] {
+        return phrases::known_values(
+            draft_view_ ? draft_view_->last_read() : std::vector<ChatMessage> {}, input::get_clipboard());
+    });
+    send_pipeline_->set_filler([this](const BlockList& blocks) { return template_fill_->fill(blocks); });
     ai_settings_ = std::make_unique<AiSettings>(window_.get(), settings_, notices_);
 
     build_contents();
     bind_shortcuts();
     window_->on_close_request([this] { on_close(); });
     schedule_startup_steps();
+    if (!damaged_config_.empty()) {
+        const QString notice = damaged_config_ == paths::config_file()
+            ? QStringLiteral("配置文件损坏且无法备份，当前使用默认设置")
+            : QStringLiteral("配置文件损坏，已备份为 %1，当前使用默认设置")
+                  .arg(QString::fromStdString(damaged_config_.filename().string()));
+        // Beside a damaged library's notice it comes as a toast, so that neither hides the other.
+        schedule_startup_step(DAMAGED_NOTICE_MS, QStringLiteral("config_notice"),
+            [this, notice, toast = !library_.damaged_backup().empty()] {
+                toast ? notices_.show_toast(notice) : notices_.show_inline_error(notice);
+            });
+    }
     show_window();
 }
 
@@ -68,9 +91,12 @@ void PanelApp::set_start_geometry(const std::optional<Bounds>& target)
         window_->resize(PANEL_WIDTH, PANEL_DEFAULT_HEIGHT);
         return;
     }
-    // Flush against the target's right edge and as tall as it.
-    window_->resize(PANEL_WIDTH, target->height);
-    window_->move(target->x + target->width, target->y);
+    // Flush against the target's right edge and as tall as it, within the screen.
+    QRect wanted(target->x + target->width, target->y, PANEL_WIDTH, target->height);
+    if (const std::optional<QRect> area = available_area({ target->x, target->y }))
+        wanted = fit_vertically(wanted, *area);
+    window_->resize(wanted.size());
+    window_->move(wanted.topLeft());
 }
 
 void PanelApp::build_contents()
@@ -102,7 +128,9 @@ void PanelApp::bind_shortcuts()
     connect(hide, &QShortcut::activated, this, &PanelApp::hide_window);
     auto* settings = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window_.get());
     connect(settings, &QShortcut::activated, this, [this] { ai_settings_->show_ai_settings(); });
-    bind_phrase_shortcuts(window_.get(), [this]() -> PhraseView& { return phrase_view(); });
+    bind_phrase_shortcuts(
+        window_.get(), [this]() -> PhraseView& { return phrase_view(); },
+        [this] { return mode_ != QLatin1StringView("ai"); });
     draft_view_->bind_shortcuts(window_.get());
 }
 

@@ -4,6 +4,7 @@
 // each view the parts it works with and wires the header, the menus and the shortcuts.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ class PermissionGuide;
 class PhraseView;
 class SelfCheck;
 class SendPipeline;
+class TemplateFill;
 class Snapping;
 
 // Delays of the start-up steps, counted from the end of construction.
@@ -48,13 +50,13 @@ public:
     PanelApp();
     ~PanelApp() override;
 
-    // Runs the event loop until the close sequence or ⌘Q ends it.
+    // Runs the event loop until the close sequence or Ctrl+Q ends it.
     int run();
     // The close sequence: stores the draft text, stops drag follow, ends the loop.
     void on_close();
-    // ⌘Q: ends the loop at once, storing nothing.
+    // Ctrl+Q: ends the loop at once, storing nothing.
     void quit_now();
-    // ⌘W: hides the window; timers and background work go on.
+    // Ctrl+W: hides the window; timers and background work go on.
     void hide_window();
     // Shows the window with the keyboard focus: at start, and again when a second start of the
     // program hands over to this one.
@@ -111,6 +113,8 @@ private:
     std::unique_ptr<PanelWindow> window_;  // first in, last out: the widgets below live in it
     Notices notices_;
     PhraseLibrary library_;
+    // A damaged config.json, set aside before the settings read it; empty when it was sound.
+    std::filesystem::path damaged_config_;
     Settings settings_;
     QString mode_ = QStringLiteral("phrases");
 
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<DonationPanel> donation_;
     std::unique_ptr<SelfCheck> self_check_;
     std::unique_ptr<SendPipeline> send_pipeline_;
+    std::unique_ptr<TemplateFill> template_fill_;
     std::unique_ptr<AiSettings> ai_settings_;
     HeaderBar* header_ = nullptr;
     PhraseView* phrase_view_ = nullptr;

@@ -80,9 +80,16 @@ void SendPipeline::do_send(
     const Json& phrase, const std::function<void()>& on_confirm, std::function<void()> on_sent)
 {
     const BlockList blocks = phrases::normalize_phrase(phrase);
+    std::optional<BlockList> ready;
+    if (sending_)
+        ready = blocks;  // dropped below; no form for a send that cannot go
+    else
+        ready = filler_ ? filler_(blocks) : phrases::prepare_direct_send_blocks(blocks);
+    if (!ready)
+        return;
     if (on_confirm)
         on_confirm();
-    send_blocks_async(phrases::prepare_direct_send_blocks(blocks), std::move(on_sent));
+    send_blocks_async(std::move(*ready), std::move(on_sent));
 }
 
 void SendPipeline::send_blocks_async(BlockList blocks, std::function<void()> on_sent)

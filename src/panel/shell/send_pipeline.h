@@ -51,9 +51,14 @@ public:
     // The sending flag: one send at a time, read and written on the interface thread only.
     bool sending() const { return sending_; }
 
-    // A phrase value (a string or a block list): `on_confirm` runs first, before the in-flight
-    // check, then the blocks go out with the built-in variables filled; `on_sent` runs after the
-    // send (or its retry) succeeded.
+    // Turns a phrase's blocks into the blocks sent, or none when the agent withdrew the send
+    // (the form for its variables cancelled). Without one, the built-in variables are filled.
+    using Filler = std::function<std::optional<BlockList>(const BlockList&)>;
+    void set_filler(Filler filler) { filler_ = std::move(filler); }
+
+    // A phrase value (a string or a block list): the filler turns it into the blocks sent, then
+    // `on_confirm` runs, before the in-flight check; `on_sent` runs after the send (or its
+    // retry) succeeded. While a send is in flight the filler is not asked: the send is dropped.
     void do_send(
         const Json& phrase, const std::function<void()>& on_confirm = {}, std::function<void()> on_sent = {});
     // Sends ready blocks to the target current now; dropped silently while a send is in flight.
@@ -74,6 +79,7 @@ private:
     ClientStatus& status_;
     Notices& notices_;
     bool sending_ = false;
+    Filler filler_;
 };
 
 }  // namespace quillet::panel

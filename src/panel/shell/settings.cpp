@@ -104,4 +104,26 @@ std::string Settings::text(const char* key, const char* fallback) const
     return it != values_.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
 }
 
+phrases::TemplateValues Settings::template_values() const
+{
+    phrases::TemplateValues values;
+    const Json stored = values_.value("template_values", Json::object());
+    if (!stored.is_object())
+        return values;
+    for (const auto& [name, value] : stored.items())
+        if (value.is_string())
+            values[name] = value.get<std::string>();
+    return values;
+}
+
+bool Settings::remember_template_values(const phrases::TemplateValues& values)
+{
+    Json stored = values_.value("template_values", Json::object());
+    if (!stored.is_object())
+        stored = Json::object();
+    for (const auto& [name, value] : values)
+        stored[name] = value;
+    return save(Json { { "template_values", stored } });
+}
+
 }  // namespace quillet::panel

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "common/json.h"
+#include "phrases/template_vars.h"
 #include "runner/ai_reply_config.h"
 
 namespace quillet::panel {
@@ -47,6 +48,11 @@ public:
 
     // "donation_profile", null when missing.
     Json donation_profile() const;
+
+    // "template_values": the value the agent gave each variable last, for the next form.
+    phrases::TemplateValues template_values() const;
+    // Merges the values in and stores them; false when the file cannot be written.
+    bool remember_template_values(const phrases::TemplateValues& values);
 
 private:
     std::string text(const char* key, const char* fallback = "") const;

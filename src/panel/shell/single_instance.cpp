@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -95,11 +96,17 @@ std::optional<bool> ask_to_show(const sockaddr_un& address, const QDeadlineTimer
     return answer == SHOWN_REPLY;
 }
 
+QString place_name(const QString& display, const QString& suffix)
+{
+    return QStringLiteral("quillet-panel") + (display.isEmpty() ? QString() : QStringLiteral("-") + display)
+        + suffix;
+}
+
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& runtime_dir)
-    : socket_path_(QDir(runtime_dir).filePath(QStringLiteral("quillet-panel.sock")))
-    , lock_path_(QDir(runtime_dir).filePath(QStringLiteral("quillet-panel.lock")))
+SingleInstance::SingleInstance(const QString& runtime_dir, const QString& display)
+    : socket_path_(QDir(runtime_dir).filePath(place_name(display, QStringLiteral(".sock"))))
+    , lock_path_(QDir(runtime_dir).filePath(place_name(display, QStringLiteral(".lock"))))
 {
 }
 
@@ -179,6 +186,11 @@ void SingleInstance::accept_callers()
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         callers_[fd] = Caller { notifier, {} };
         connect(notifier, &QSocketNotifier::activated, this, [this, fd] { read_from(fd); });
+        QTimer::singleShot(CALLER_IDLE_MS, notifier, [this, fd, notifier] {
+            const auto found = callers_.find(fd);
+            if (found != callers_.end() && found->second.notifier == notifier)
+                hang_up(fd);
+        });
     }
 }
 

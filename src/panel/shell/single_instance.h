@@ -1,5 +1,6 @@
-// One panel per user: the first start holds a lock and listens on a socket in the user's own
-// runtime folder; a later start hands over to it (the running panel shows its window) and ends.
+// One panel per user and display: the first start holds a lock and listens on a socket in the
+// user's own runtime folder; a later start hands over to it (the running panel shows its window)
+// and ends.
 #pragma once
 
 #include <functional>
@@ -14,12 +15,16 @@ class QSocketNotifier;
 namespace quillet::panel {
 
 inline constexpr int HAND_OVER_MS = 3000;
+// A caller that has not asked within this time is hung up on, so that idle connections do not
+// pile up.
+inline constexpr int CALLER_IDLE_MS = 1000;
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `runtime_dir`: the user's private runtime folder (QStandardPaths::RuntimeLocation).
-    explicit SingleInstance(const QString& runtime_dir);
+    // `runtime_dir`: the user's private runtime folder; `display`: names the display, so that
+    // the user's panels on other displays are others' (empty: one name for all).
+    explicit SingleInstance(const QString& runtime_dir, const QString& display = {});
     ~SingleInstance() override;
 
     // Becomes the running panel: takes the lock and listens. False when another panel holds it.

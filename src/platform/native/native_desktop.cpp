@@ -26,7 +26,6 @@ NativeDesktop::NativeDesktop(std::unique_ptr<X11Connection> connection)
     , workspace_(std::make_unique<X11Workspace>(*x_))
     , capture_(std::make_unique<X11Capture>(*x_))
     , input_(std::make_unique<X11Input>(*x_))
-    , programs_(std::make_unique<X11SystemPrograms>(*x_, *input_))
     , clipboard_(std::make_unique<Clipboard>())
     , accessibility_(std::make_unique<AtspiAccessibility>())
     , recognition_(std::make_unique<TesseractRecognition>())
@@ -129,14 +128,19 @@ AXResult NativeDesktop::is_attribute_settable(const AXElement& element, std::str
     return accessibility_->is_attribute_settable(element, attribute);
 }
 
-void NativeDesktop::post_key_event(int key_code, bool key_down, std::uint64_t flags)
+void NativeDesktop::post_key_event(Key key, bool key_down, Modifiers modifiers)
 {
-    input_->post_key_event(key_code, key_down, flags);
+    input_->post_key_event(key, key_down, modifiers);
 }
 
 void NativeDesktop::post_mouse_event(MouseEventType type, PointF point)
 {
     input_->post_mouse_event(type, point);
+}
+
+bool NativeDesktop::send_return(const std::string& process)
+{
+    return input_->send_return(process);
 }
 
 void NativeDesktop::pasteboard_clear()
@@ -164,33 +168,28 @@ std::optional<std::string> NativeDesktop::pasteboard_string(const std::string& t
     return clipboard_->string(type);
 }
 
-void NativeDesktop::run_osascript(const std::string& script)
-{
-    programs_->run_osascript(script);
-}
-
 void NativeDesktop::open_url(const std::string& link)
 {
-    X11SystemPrograms::open_url(link);
+    xdg_open(link);
 }
 
-bool NativeDesktop::is_process_trusted()
+bool NativeDesktop::accessibility_enabled()
 {
     return accessibility_->trees_available();
 }
 
-void NativeDesktop::request_accessibility_access()
+void NativeDesktop::request_accessibility()
 {
     enable_desktop_accessibility();
 }
 
 // X11 lets every client read every window: there is nothing to ask for.
-std::optional<bool> NativeDesktop::preflight_screen_capture_access()
+std::optional<bool> NativeDesktop::screen_capture_allowed()
 {
     return true;
 }
 
-void NativeDesktop::request_screen_capture_access()
+void NativeDesktop::request_screen_capture()
 {
 }
 

@@ -1,5 +1,6 @@
-// The simulated desktop's input side: posted keys and clicks, the user's own mouse, and the
-// pasteboard. Posted events need the Accessibility permission to have any effect.
+// The simulated desktop's input side: posted keys and clicks, Return sent to a program, the
+// user's own mouse, and the pasteboard. Posted events need the Accessibility permission to have
+// any effect.
 #include "platform/sim/simulated_desktop.h"
 
 #include <QBuffer>
@@ -12,9 +13,29 @@ namespace quillet::platform {
 
 namespace {
 
-constexpr int KEY_CODE_V = 9;
 // The band at the top of a window by which the user can drag it.
 constexpr double TITLE_BAR_HEIGHT = 60;
+
+const char* key_name(Key key)
+{
+    switch (key) {
+    case Key::A:
+        return "A";
+    case Key::V:
+        return "V";
+    case Key::Return:
+        return "Return";
+    }
+    return "";
+}
+
+Json modifier_names(Modifiers modifiers)
+{
+    Json names = Json::array();
+    if (modifiers.has(Modifier::Primary))
+        names.push_back("primary");
+    return names;
+}
 
 const char* mouse_type_name(MouseEventType type)
 {
@@ -67,16 +88,16 @@ void put_on_pasteboard(DesktopState& state, const std::string& type, QByteArray 
 
 }  // namespace
 
-void SimulatedDesktop::post_key_event(int key_code, bool key_down, std::uint64_t flags)
+void SimulatedDesktop::post_key_event(Key key, bool key_down, Modifiers modifiers)
 {
     const Change change(*this);
-    Json detail = { { "key_code", key_code }, { "down", key_down }, { "flags", flags } };
-    if (const SimApp* front = state_->frontmost ? state_->running_app(*state_->frontmost) : nullptr)
+    Json detail
+        = { { "key", key_name(key) }, { "down", key_down }, { "modifiers", modifier_names(modifiers) } };
+    if (const SimApp* front = state_->frontmost_app())
         detail["target"] = front->label();
     state_->journal.record("key", std::move(detail));
-    // Only Cmd+V does anything: the clients drop a posted bare Return.
-    if (state_->permissions.accessibility && key_down && key_code == KEY_CODE_V
-        && (flags & EVENT_FLAG_MASK_COMMAND) != 0)
+    // Only Primary+V does anything: the clients drop a posted bare Return.
+    if (state_->permissions.accessibility && key_down && key == Key::V && modifiers.has(Modifier::Primary))
         paste_into_frontmost(*state_);
 }
 
@@ -87,6 +108,17 @@ void SimulatedDesktop::post_mouse_event(MouseEventType type, PointF point)
     state_->mouse = point;
     if (state_->permissions.accessibility && type == MouseEventType::LeftMouseDown)
         click(*state_, point, "click");
+}
+
+bool SimulatedDesktop::send_return(const std::string& process)
+{
+    const Change change(*this);
+    state_->journal.record("return", { { "process", process } });
+    SimApp* front = state_->frontmost_app();
+    if (!state_->permissions.accessibility || front == nullptr || front->effective_process_name() != process)
+        return false;
+    send_input(*state_, *front);
+    return true;
 }
 
 void SimulatedDesktop::user_mouse(MouseEventType type, PointF point)

@@ -74,7 +74,7 @@ RectF SimWindow::rect() const
         bounds.height.value_or(0) };
 }
 
-std::string SimApp::system_events_name() const
+std::string SimApp::effective_process_name() const
 {
     return process_name.value_or(name.value_or(""));
 }
@@ -141,11 +141,9 @@ const SimApp* DesktopState::running_app(std::int64_t pid) const
     return const_cast<DesktopState*>(this)->running_app(pid);
 }
 
-SimApp* DesktopState::app_with_process_name(const std::string& name)
+SimApp* DesktopState::frontmost_app()
 {
-    const auto it = std::find_if(apps.begin(), apps.end(),
-        [&name](const SimApp& app) { return app.running && app.system_events_name() == name; });
-    return it == apps.end() ? nullptr : &*it;
+    return frontmost ? running_app(*frontmost) : nullptr;
 }
 
 SimWindow* DesktopState::window(std::int64_t number)
@@ -199,7 +197,7 @@ const SimWindow* window_at(const DesktopState& state, PointF point)
 
 void paste_into_frontmost(DesktopState& state)
 {
-    SimApp* app = state.frontmost ? state.running_app(*state.frontmost) : nullptr;
+    SimApp* app = state.frontmost_app();
     if (app == nullptr || !app->client || app->client->input_node == 0
         || app->focused != app->client->input_node)
         return;
@@ -217,12 +215,11 @@ void paste_into_frontmost(DesktopState& state)
     }
 }
 
-void send_input(DesktopState& state, const std::string& process_name)
+void send_input(DesktopState& state, SimApp& app)
 {
-    SimApp* app = state.app_with_process_name(process_name);
-    if (app == nullptr || !app->client)
+    if (!app.client)
         return;
-    ClientState& client = *app->client;
+    ClientState& client = *app.client;
     // Consecutive text goes out as one message and every picture as its own; blank text is not sent.
     std::vector<InputPiece> outgoing;
     for (const InputPiece& piece : client.input) {
@@ -244,12 +241,12 @@ void send_input(DesktopState& state, const std::string& process_name)
         message.picture = piece.is_picture();
         message.text = piece.text;
         message.picture_png = piece.png;
-        Json detail = { { "app", app->label() } };
+        Json detail = { { "app", app.label() } };
         if (piece.is_picture())
             detail["picture"] = picture_detail(piece.png);
         else
             detail["text"] = piece.text;
-        append_message(state, *app, std::move(message));
+        append_message(state, app, std::move(message));
         state.journal.record("deliver", std::move(detail));
     }
 }

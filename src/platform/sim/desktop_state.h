@@ -44,8 +44,8 @@ struct SimApp {
     std::uint64_t activations = 0;  // how often it was activated
     std::optional<ClientState> client;
 
-    // The name System Events knows the process by.
-    std::string system_events_name() const;
+    // The name the process goes by, to which Return is sent: process_name, else the name.
+    std::string effective_process_name() const;
     std::string label() const;  // for the journal
 };
 
@@ -91,7 +91,8 @@ struct DesktopState {
 
     SimApp* running_app(std::int64_t pid);
     const SimApp* running_app(std::int64_t pid) const;
-    SimApp* app_with_process_name(const std::string& name);
+    // The application in front, the target of keys; nullptr when none is.
+    SimApp* frontmost_app();
     SimWindow* window(std::int64_t number);
     const PasteboardItem* pasteboard_item(const std::string& type) const;
 };
@@ -105,12 +106,12 @@ std::vector<const SimWindow*> windows_front_to_back(const DesktopState& state);
 // The frontmost on-screen window containing a global point, or nullptr.
 const SimWindow* window_at(const DesktopState& state, PointF point);
 
-// A Cmd+V reaching the frontmost application: the pasteboard's text, else its PNG as a picture,
+// Primary+V reaching the frontmost application: the pasteboard's text, else its PNG as a picture,
 // goes into the focused chat input.
 void paste_into_frontmost(DesktopState& state);
 
-// Return through System Events for the named process: its input goes out as messages.
-void send_input(DesktopState& state, const std::string& process_name);
+// Return reaching the client: its input goes out as messages.
+void send_input(DesktopState& state, SimApp& app);
 
 // Adds a message to the client's chat and tree.
 void append_message(DesktopState& state, SimApp& app, SceneMessage message);

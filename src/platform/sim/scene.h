@@ -15,7 +15,7 @@
 
 #include "common/json.h"
 #include "platform/geometry.h"
-#include "platform/scene_error.h"
+#include "platform/sim/scene_error.h"
 #include "platform/window_server.h"
 
 namespace quillet::platform {
@@ -59,7 +59,7 @@ struct SceneApp {
     std::optional<std::string> name;  // localizedName
     std::optional<std::string> bundle_id;
     std::int64_t pid = 0;  // assigned when the scene gives none
-    std::optional<std::string> process_name;  // System Events name; the localized name when absent
+    std::optional<std::string> process_name;  // the name Return is sent to; the localized name when absent
     std::optional<ClientKind> client;
     std::vector<SceneWindow> windows;
     std::optional<SceneChat> chat;  // absent: no chat is selected
@@ -70,12 +70,12 @@ struct SceneApp {
 struct ScenePermissions {
     bool accessibility = true;
     bool screen_recording = true;
-    bool screen_capture_preflight = true;  // the system has CGPreflightScreenCaptureAccess
+    bool screen_capture_preflight = true;  // the system can tell whether capture is allowed
     bool grant_when_settings_opened = false;  // opening a privacy pane grants its permission
 };
 
 struct SceneScreen {
-    RectF frame { 0, 0, 1440, 900 };  // NSScreen frame, origin bottom left of the primary screen
+    RectF frame { 0, 0, 1440, 900 };  // in points, origin bottom left of the primary screen
     double scale = 1;  // pixels per point of window captures
 };
 

@@ -1,6 +1,6 @@
 #include "platform/sim/scene_fields.h"
 
-#include "platform/scene_error.h"
+#include "platform/sim/scene_error.h"
 
 namespace quillet::platform {
 

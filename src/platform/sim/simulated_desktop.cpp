@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "common/atomic_file.h"
-#include "platform/sim/apple_script.h"
 #include "platform/sim/desktop_change.h"
 #include "platform/sim/desktop_state.h"
 
@@ -128,16 +127,6 @@ void SimulatedDesktop::remove_monitor(MonitorHandle handle)
     state_->monitors.erase(handle);
 }
 
-void SimulatedDesktop::run_osascript(const std::string& script)
-{
-    const Change change(*this);
-    state_->journal.record("script", { { "script", script } });
-    if (!state_->permissions.accessibility)
-        return;
-    if (const auto target = return_script_target(script))
-        send_input(*state_, *target);
-}
-
 void SimulatedDesktop::open_url(const std::string& link)
 {
     const std::lock_guard lock(mutex_);
@@ -150,18 +139,18 @@ void SimulatedDesktop::open_url(const std::string& link)
         state_->permissions.screen_recording = true;
 }
 
-bool SimulatedDesktop::is_process_trusted()
+bool SimulatedDesktop::accessibility_enabled()
 {
     const std::lock_guard lock(mutex_);
     return state_->permissions.accessibility;
 }
 
 // The simulated system grants Accessibility in its settings page only.
-void SimulatedDesktop::request_accessibility_access()
+void SimulatedDesktop::request_accessibility()
 {
 }
 
-std::optional<bool> SimulatedDesktop::preflight_screen_capture_access()
+std::optional<bool> SimulatedDesktop::screen_capture_allowed()
 {
     const std::lock_guard lock(mutex_);
     if (!state_->permissions.screen_capture_preflight)
@@ -169,7 +158,7 @@ std::optional<bool> SimulatedDesktop::preflight_screen_capture_access()
     return state_->permissions.screen_recording;
 }
 
-void SimulatedDesktop::request_screen_capture_access()
+void SimulatedDesktop::request_screen_capture()
 {
     const std::lock_guard lock(mutex_);
     if (state_->permissions.screen_capture_preflight)

@@ -62,8 +62,9 @@ public:
     int set_attribute_value(const AXElement& element, std::string_view attribute, bool value) override;
     AXResult is_attribute_settable(const AXElement& element, std::string_view attribute) override;
     // InputEvents
-    void post_key_event(int key_code, bool key_down, std::uint64_t flags) override;
+    void post_key_event(Key key, bool key_down, Modifiers modifiers) override;
     void post_mouse_event(MouseEventType type, PointF point) override;
+    bool send_return(const std::string& process) override;
     // Pasteboard
     void pasteboard_clear() override;
     void pasteboard_set_string(const std::string& text, const std::string& type) override;
@@ -71,13 +72,12 @@ public:
     void pasteboard_write_image(const QImage& image) override;
     std::optional<std::string> pasteboard_string(const std::string& type) override;
     // SystemPrograms
-    void run_osascript(const std::string& script) override;
     void open_url(const std::string& link) override;
     // Permissions
-    bool is_process_trusted() override;
-    void request_accessibility_access() override;
-    std::optional<bool> preflight_screen_capture_access() override;
-    void request_screen_capture_access() override;
+    bool accessibility_enabled() override;
+    void request_accessibility() override;
+    std::optional<bool> screen_capture_allowed() override;
+    void request_screen_capture() override;
     // TextRecognition
     std::optional<std::vector<int>> supported_text_recognition_revisions() override;
     TextRecognitionResult recognize_text(const QImage& image, const TextRecognitionRequest& request) override;

@@ -144,9 +144,9 @@ TEST_F(DraftSendTest, DraftsNotFromTheAiOrBlankWriteNothing)
     EXPECT_EQ(delivered(), std::vector<std::string> { "手写的回复" });
 }
 
-// ⌘Z belongs to the draft history everywhere in the window, the draft box included: the box's
+// Ctrl+Z belongs to the draft history everywhere in the window, the draft box included: the box's
 // own undo would otherwise take the keys there.
-TEST_F(DraftSendTest, CommandZInTheDraftBoxUndoesTheDraft)
+TEST_F(DraftSendTest, CtrlZInTheDraftBoxUndoesTheDraft)
 {
     set_env("TOLK_ANSWER", "您好，已为您加急处理。");
     start(wechat_work_scene());

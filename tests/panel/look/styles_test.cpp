@@ -97,6 +97,9 @@ TEST_F(ButtonStyleTest, TheHoverFaceFollowsThePointer)
 
         QTest::mouseMove(button.get(), button->rect().center());
         EXPECT_EQ(face(button.get()), c.style.hover);
+        button->setDown(true);
+        EXPECT_LT(face(button.get()).lightness(), c.style.hover.lightness()) << "a press shows";
+        button->setDown(false);
         QTest::mouseMove(disabled.get(), disabled->rect().center());
         EXPECT_EQ(face(button.get()), resting);
         EXPECT_EQ(face(disabled.get()), disabled_face);

@@ -12,6 +12,7 @@
 
 #include "panel/notices/dialog_answers.h"
 #include "panel/notices/file_chooser.h"
+#include "panel/notices/menu_frame.h"
 #include "panel/phrases/block_card.h"
 #include "panel/support/modal.h"
 #include "panel/support/panel_fixture.h"
@@ -178,6 +179,36 @@ TEST_F(BlockEditorTest, VariablesGoAtTheCursorOrIntoANewBlock)
     queue_dialog_answer({ false, {} });
     editor->insert_variable();
     EXPECT_EQ(contents().size(), 3u);
+}
+
+// The variable button lists what the panel fills by itself; any other name goes through the dialog.
+TEST_F(BlockEditorTest, TheVariableMenuListsTheKnownVariablesAndAsksForOthers)
+{
+    open(Json("您好")).show();
+    QPlainTextEdit* box = drawn<QPlainTextEdit>(QStringLiteral("block_text"))[0];
+    QTextCursor at_end = box->textCursor();
+    at_end.movePosition(QTextCursor::End);
+    box->setTextCursor(at_end);
+    const auto choose = [this](const QString& entry) {
+        editor->findChild<QPushButton*>(QStringLiteral("block_add_variable"))->click();
+        auto* menu = editor->findChild<MenuFrame*>(QStringLiteral("popup_menu"));
+        ASSERT_NE(menu, nullptr);
+        QStringList entries;
+        for (QLabel* label : menu->findChildren<QLabel*>(QStringLiteral("menu_label")))
+            entries.append(label->text());
+        EXPECT_EQ(entries,
+            QStringList(
+                { QStringLiteral("{{客户名}}"), QStringLiteral("{{剪贴板}}"), QStringLiteral("{{日期}}"),
+                    QStringLiteral("{{时间}}"), QStringLiteral("{{星期}}"), QStringLiteral("其他变量…") }));
+        for (QLabel* label : menu->findChildren<QLabel*>(QStringLiteral("menu_label")))
+            if (label->text() == entry)
+                QTest::mouseClick(label->parentWidget(), Qt::LeftButton);
+    };
+    choose(QStringLiteral("{{剪贴板}}"));
+    EXPECT_EQ(contents(), std::vector<std::string> { "您好{{剪贴板}}" });
+    queue_dialog_answer({ true, QStringLiteral("订单号") });
+    choose(QStringLiteral("其他变量…"));
+    EXPECT_EQ(contents(), std::vector<std::string> { "您好{{剪贴板}}{{订单号}}" });
 }
 
 TEST_F(BlockEditorTest, ImageCardsShowThumbnailOrPlaceholderNameAndSize)

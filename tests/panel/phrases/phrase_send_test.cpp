@@ -1,18 +1,23 @@
 // Phrases sent end to end through the panel into the simulated WeChat Work: shortcuts, template
 // dates, one send at a time, and how each failure is shown.
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "common/clock.h"
+#include "input/input_primitives.h"
 #include "panel/draft/draft_view.h"
 #include "panel/guides/donation_panel.h"
 #include "panel/guides/donation_store.h"
 #include "panel/look/palette.h"
+#include "panel/notices/dialog_answers.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/client_status.h"
 #include "panel/shell/send_pipeline.h"
+#include "panel/support/modal.h"
 #include "panel/support/panel_app_fixture.h"
 
 namespace quillet::panel {
@@ -20,6 +25,7 @@ namespace {
 
 using platform::SceneBuilder;
 using quillet::testing::PanelAppFixture;
+using quillet::testing::when_modal_shown;
 
 constexpr int WAIT_MS = 10000;
 
@@ -28,6 +34,7 @@ protected:
     void TearDown() override
     {
         clock::set_now_function({});
+        clear_dialog_answers();
         PanelAppFixture::TearDown();
     }
     void start_with(const std::string& library, SceneBuilder scene = wechat_work_scene())
@@ -86,15 +93,57 @@ TEST_F(PhraseSendTest, NumberKeysSendTheVisiblePhraseIntoTheChat)
     EXPECT_EQ(app->status().dot_colour(), QString(DOT_OK));
 }
 
-TEST_F(PhraseSendTest, TheDatePlaceholderIsSentAsTodayAndOthersStayAsWritten)
+TEST_F(PhraseSendTest, PlaceholdersAreFilledBeforeTheSendAndNoneReachesTheChat)
 {
     clock::set_now_function([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 30)); });
-    start_with(R"({"常用": ["{{日期}}发货", "{{客户名}}您好"]})");
+    start_with(R"({"常用": ["{{日期}}发货", "单号{{剪贴板}}", "{{客户名}}您好，{{订单号}}已退款"]})");
+    input::set_clipboard("SF1234");
     key(1);
     ASSERT_TRUE(wait_sent());
     key(2);
     ASSERT_TRUE(wait_sent());
-    EXPECT_EQ(delivered(), (std::vector<std::string> { "2026-03-07发货", "{{客户名}}您好" }));
+    EXPECT_EQ(delivered(), (std::vector<std::string> { "2026-03-07发货", "单号SF1234" }));
+    EXPECT_TRUE(answered_dialogs().empty()) << "what the panel knows needs no form";
+
+    // The chat named nobody: the form asks for both, and a cancelled form sends nothing.
+    queue_dialog_answer({ false, {} });
+    key(3);
+    EXPECT_FALSE(app->send_pipeline().sending());
+    ASSERT_EQ(answered_dialogs().size(), 1u);
+    EXPECT_EQ(answered_dialogs()[0].message, QStringLiteral("客户名、订单号"));
+    queue_dialog_answer({ true, QStringLiteral("张三\n 20260307 ") });
+    key(3);
+    ASSERT_TRUE(wait_sent());
+    EXPECT_EQ(delivered().back(), "张三您好，20260307已退款");
+
+    // The next form starts from the values given last.
+    when_modal_shown([](QDialog* form) {
+        QStringList shown;
+        for (auto* field : form->findChildren<QLineEdit*>(QStringLiteral("template_field")))
+            shown.append(field->text());
+        EXPECT_EQ(shown, QStringList({ QStringLiteral("张三"), QStringLiteral("20260307") }));
+        form->accept();
+    });
+    key(3);
+    ASSERT_TRUE(wait_sent());
+    EXPECT_EQ(delivered().size(), 4u);
+    EXPECT_EQ(delivered().back(), "张三您好，20260307已退款");
+}
+
+// An empty field holds the form open: no raw placeholder goes out for it.
+TEST_F(PhraseSendTest, TheFormSendsOnlyOnceEveryFieldHoldsAValue)
+{
+    start_with(R"({"常用": ["{{订单号}}已退款"]})");
+    when_modal_shown([](QDialog* form) {
+        auto* field = form->findChild<QLineEdit*>(QStringLiteral("template_field"));
+        form->accept();
+        EXPECT_TRUE(form->isVisible()) << "an empty field keeps the form open";
+        field->setText(QStringLiteral("A1"));
+        form->accept();
+    });
+    key(1);
+    ASSERT_TRUE(wait_sent());
+    EXPECT_EQ(delivered(), std::vector<std::string> { "A1已退款" });
 }
 
 TEST_F(PhraseSendTest, ASecondSendWhileOneIsInFlightIsDropped)

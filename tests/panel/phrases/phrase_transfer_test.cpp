@@ -81,6 +81,21 @@ TEST(MergePhrases, AppendsToGroupsOfTheSameNameAndCreatesTheOthersAtTheEnd)
     })"));
 }
 
+TEST(MergePhrases, APhraseItsGroupHoldsIsCountedNotAddedAgain)
+{
+    Json library
+        = Json::parse(R"({"问候语": ["您好", [{"type": "text", "content": "看图"}]], "结束语": ["再见"]})");
+    const Json imported = Json::parse(R"({
+        "问候语": ["您好", [{"type": "text", "content": "看图"}], "早上好", "早上好"],
+        "结束语": ["您好"]
+    })");
+    EXPECT_EQ(merge_phrases(library, imported), (MergeCount { 2, 0, 3 }));
+    EXPECT_EQ(library, Json::parse(R"({
+        "问候语": ["您好", [{"type": "text", "content": "看图"}], "早上好"],
+        "结束语": ["再见", "您好"]
+    })"));
+}
+
 TEST(MergePhrases, TakesOnlyStringsAndListsOfBlocksAndCountsTheRest)
 {
     Json library = Json::parse(R"({"问候语": ["您好"]})");
@@ -131,7 +146,7 @@ protected:
     }
 };
 
-TEST_F(PhraseTransferTest, ExportThenImportDoublesTheLibrary)
+TEST_F(PhraseTransferTest, ExportThenImportAddsNothingTwice)
 {
     const Json before = stored();
     queue_file_choice(QString::fromStdString((home.root() / "out").string()));
@@ -142,10 +157,13 @@ TEST_F(PhraseTransferTest, ExportThenImportDoublesTheLibrary)
 
     import_file(home.root() / "out.json");
     EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
-    EXPECT_EQ(toast_text(), QStringLiteral("已合并导入 3 条话术"));
-    EXPECT_EQ(stored(), Json::parse(R"({"问候语": ["您好", "早上好", "您好", "早上好"],
-        "售后": [[{"type": "text", "content": "退货"}], [{"type": "text", "content": "退货"}]]})"));
-    EXPECT_EQ(app->phrase_view().visible_phrase_count(), 4);
+    EXPECT_EQ(toast_text(), QStringLiteral("导入的 3 条话术都已存在，未重复添加"));
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(app->phrase_view().visible_phrase_count(), 2);
+
+    import_file(home.write("in.json", R"({"问候语": ["早上好", "晚上好", "晚上好"]})"));
+    EXPECT_EQ(toast_text(), QStringLiteral("已合并导入 1 条话术（2 条已存在，未重复添加）"));
+    EXPECT_EQ(stored()["问候语"], Json::parse(R"(["您好", "早上好", "晚上好"])"));
 }
 
 TEST_F(PhraseTransferTest, ANewGroupIsListedButNotChosen)

@@ -1,11 +1,15 @@
 #include "panel/phrases/phrase_view.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "common/json.h"
@@ -178,6 +182,22 @@ TEST_F(PhraseViewTest, SearchWaitsForTheLastKeyAndLabelsOtherGroups)
     EXPECT_EQ(empty_text(), QStringLiteral("当前分组暂无话术"));
 }
 
+TEST_F(PhraseViewTest, EscapeInTheDraftViewLeavesTheFocusAndThePhraseViewAlone)
+{
+    home.write("phrases.json", R"({"常用": ["一"]})");
+    start(SceneBuilder().virtual_time());
+    ASSERT_EQ(app->mode(), QStringLiteral("ai"));
+    QPlainTextEdit* draft = app->window()->findChild<QPlainTextEdit*>(QStringLiteral("draft_box"));
+    ASSERT_NE(draft, nullptr);
+    app->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    draft->setFocus();
+    key(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(draft->hasFocus());
+    EXPECT_EQ(app->window()->findChild<QWidget*>(QStringLiteral("phrase_view")), nullptr)
+        << "the phrase view was built";
+}
+
 TEST_F(PhraseViewTest, EscapeClearsTheSelectionAfterTheDebounce)
 {
     start_with(R"({"常用": ["一", "二"]})");
@@ -186,6 +206,48 @@ TEST_F(PhraseViewTest, EscapeClearsTheSelectionAfterTheDebounce)
     EXPECT_EQ(app->phrase_view().selected_phrase()->index, 1);
     key(Qt::Key_Escape, Qt::NoModifier);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !app->phrase_view().selected_phrase(); }));
+}
+
+TEST_F(PhraseViewTest, TheScrollBarIsAHandleLongEnoughToHoldWithoutArrowButtons)
+{
+    std::string library = R"({"常用": [)";
+    for (int i = 0; i < 500; ++i)
+        library += (i ? ",\"" : "\"") + std::to_string(i) + "\"";
+    start_with(library + "]}");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return card_list()->verticalScrollBar()->maximum() > 0; }));
+    const QScrollBar* bar = card_list()->verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.subControls = QStyle::SC_All;
+    const auto part = [&](QStyle::SubControl control) {
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar);
+    };
+    EXPECT_EQ(part(QStyle::SC_ScrollBarSubLine).height(), 0);
+    EXPECT_EQ(part(QStyle::SC_ScrollBarAddLine).height(), 0);
+    EXPECT_GE(part(QStyle::SC_ScrollBarSlider).height(), 24);
+}
+
+TEST_F(PhraseViewTest, TheLitMenuButtonFollowsAWheelScroll)
+{
+    std::string library = R"({"常用": [)";
+    for (int i = 0; i < 40; ++i)
+        library += (i ? ",\"" : "\"") + std::to_string(i) + "\"";
+    start_with(library + "]}");
+    QCoreApplication::processEvents();
+    const QRect button = card_list()->button_rect(1);
+    QCursor::setPos(card_list()->viewport()->mapToGlobal(button.center()));
+    QTest::mouseMove(card_list()->viewport(), button.center());
+    ASSERT_EQ(card_list()->delegate().hovered_button().row(), 1);
+    // One card further down: the pointer is now on the next card's button.
+    const int step = card_list()->button_rect(2).top() - button.top();
+    card_list()->verticalScrollBar()->setValue(card_list()->verticalScrollBar()->value() + step);
+    EXPECT_EQ(card_list()->delegate().hovered_button().row(), 2);
 }
 
 TEST_F(PhraseViewTest, TheMenuButtonLightsUnderThePointerSelectsItsCardAndOpensItsMenu)

@@ -533,7 +533,7 @@ TEST_F(AiSettingsTest, TheOverflowEntryAndTheShortcutOpenTheDialogOnce)
     app->ai_settings().show_ai_settings();
     EXPECT_EQ(app->window()->findChildren<AiSettingsDialog*>().size(), 1);
     settings->close();
-    // ⌘, (Ctrl on this platform) opens it from the panel.
+    // Ctrl+, opens it from the panel.
     app->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
     QTest::keyClick(app->window(), Qt::Key_Comma, Qt::ControlModifier);

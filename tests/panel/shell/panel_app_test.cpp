@@ -7,6 +7,7 @@
 
 #include "common/config.h"
 #include "common/paths.h"
+#include "common/text.h"
 #include "panel/draft/draft_view.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/client_status.h"
@@ -65,6 +66,27 @@ TEST_F(PanelAppTest, StartsFlushAgainstTheTargetsRightEdgeAndAsTallAsIt)
     EXPECT_TRUE(app->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(app->window()->minimumWidth(), 420);
     EXPECT_EQ(app->window()->maximumWidth(), 420);
+}
+
+TEST_F(PanelAppTest, StaysWithinTheScreenWhenTheTargetIsTallerThanIt)
+{
+    const struct {
+        const char* name;
+        platform::RectF target;
+        QPoint pos;
+        QSize size;
+    } cases[] = {
+        { "taller than the screen", { 100, 0, 800, 1075 }, { 900, 0 }, { 420, 900 } },
+        { "reaching below it", { 100, 500, 800, 700 }, { 900, 200 }, { 420, 700 } },
+        { "above its top", { 100, -40, 800, 600 }, { 900, 0 }, { 420, 600 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(wechat_work_scene(c.target).screen(1440, 900));
+        EXPECT_EQ(app->window()->pos(), c.pos);
+        EXPECT_EQ(app->window()->size(), c.size);
+        app.reset();
+    }
 }
 
 TEST_F(PanelAppTest, StartsAt420By600WithoutATargetWindow)
@@ -152,6 +174,27 @@ TEST_F(PanelAppTest, DelayedStartUpStepsRunInTheirOrder)
     EXPECT_EQ(notice->text(), QStringLiteral("✕ 话术文件损坏，已备份为 %1，当前使用默认话术").arg(backup));
 }
 
+TEST_F(PanelAppTest, ADamagedConfigurationIsSetAsideWithANotice)
+{
+    const std::string typo = R"({"kb_vault_path": "/home/a/vault",, "kb_mode": "local"})";
+    home.write("config.json", typo);
+    start(wechat_work_scene());
+
+    wait_for_steps(3);
+    EXPECT_EQ(app->ran_startup_steps(), steps({ "snap_poll", "config_notice", "self_check" }));
+    std::filesystem::path backup;
+    for (const auto& entry : std::filesystem::directory_iterator(paths::config_file().parent_path()))
+        if (entry.path().filename().string().starts_with("config.json.corrupt."))
+            backup = entry.path();
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(slurp(backup), typo);
+    auto* notice = qobject_cast<QLabel*>(visible(QStringLiteral("inline_error_message")));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(),
+        QStringLiteral("✕ 配置文件损坏，已备份为 %1，当前使用默认设置")
+            .arg(QString::fromStdString(backup.filename().string())));
+}
+
 TEST_F(PanelAppTest, OptionalStartUpStepsAreLeftOutWhenNotCalledFor)
 {
     config::save_config(Json { { "draft_text", "" } });
@@ -176,6 +219,20 @@ TEST_F(PanelAppTest, ClosingStoresTheTrimmedDraftAndTheNextStartPutsItBack)
 
     start(wechat_work_scene());
     ASSERT_TRUE(QTest::qWaitFor([&] { return draft() == QStringLiteral("请稍等，我帮您查一下"); }));
+}
+
+TEST_F(PanelAppTest, TheDraftIsOnDiskWhileTheAgentTypesWithoutAnyClose)
+{
+    start(wechat_work_scene());
+    QPlainTextEdit* box = app->draft_view().draft_box();
+    for (const QString& typed : { QStringLiteral(" 您好，请稍等"), QStringLiteral("，我查一下\n") }) {
+        box->insertPlainText(typed);  // as an input method commits it
+        const std::string expected = text::trim(box->toPlainText().toStdString());
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored_config()["draft_text"] == expected; }));
+    }
+    box->clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored_config()["draft_text"] == ""; }));
 }
 
 TEST_F(PanelAppTest, CtrlQEndsAtOnceWithoutStoringTheDraft)

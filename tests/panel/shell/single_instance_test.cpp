@@ -21,16 +21,17 @@ namespace quillet::panel {
 namespace {
 
 // Sends `request` to the socket at `path` and reads until the other end hangs up; nullopt when
-// it cannot connect or nothing ends within two seconds.
-std::optional<std::string> ask_and_read_to_the_end(const QString& path, const std::string& request)
+// it cannot connect or the read waits longer than `wait_ms`.
+std::optional<std::string> ask_and_read_to_the_end(
+    const QString& path, const std::string& request, int wait_ms = 2000)
 {
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     const QByteArray name = QFile::encodeName(path);
     std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const timeval two_seconds { 2, 0 };
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &two_seconds, sizeof two_seconds);
+    const timeval wait { wait_ms / 1000, (wait_ms % 1000) * 1000 };
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     std::optional<std::string> answer;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
         && ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
@@ -123,6 +124,36 @@ TEST_F(SingleInstanceTest, TheSocketIsTheUsersOwnAndAnyOtherRequestShowsNothing)
     other.join();
     EXPECT_EQ(answer, std::string()) << "connected, and hung up on without an answer";
     EXPECT_EQ(shown, 0);
+}
+
+TEST_F(SingleInstanceTest, EachDisplayHasItsOwnPanel)
+{
+    SingleInstance first(runtime.path(), QStringLiteral("_3A0"));
+    ASSERT_TRUE(first.claim());
+    int shown = 0;
+    first.on_hand_over([&] { ++shown; });
+    SingleInstance other_display(runtime.path(), QStringLiteral("_3A1"));
+    EXPECT_TRUE(other_display.claim());
+    SingleInstance same_display(runtime.path(), QStringLiteral("_3A0"));
+    EXPECT_FALSE(same_display.claim());
+    EXPECT_TRUE(hand_over_from_elsewhere(same_display));
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(SingleInstanceTest, ACallerThatSaysNothingIsHungUpOn)
+{
+    SingleInstance running(runtime.path());
+    ASSERT_TRUE(running.claim());
+    std::atomic<bool> done { false };
+    std::optional<std::string> answer;
+    // Far longer than the panel waits for a caller, so that only its hang-up ends the read.
+    std::thread idle([&] {
+        answer = ask_and_read_to_the_end(running.socket_path(), "", 10 * CALLER_IDLE_MS);
+        done = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20 * CALLER_IDLE_MS));
+    idle.join();
+    EXPECT_EQ(answer, std::string()) << "hung up on";
 }
 
 }  // namespace

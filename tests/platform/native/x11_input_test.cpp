@@ -7,21 +7,12 @@
 namespace quillet::testing {
 namespace {
 
-constexpr int KEY_A = 0;
-constexpr int KEY_H = 4;
-constexpr int KEY_I = 34;
-constexpr int KEY_X = 7;
-constexpr int KEY_1 = 18;
-constexpr int KEY_SPACE = 49;
-constexpr int KEY_DELETE = 51;
-constexpr int KEY_RETURN = 36;
-
 class X11InputTest : public X11DesktopTest {
 protected:
-    void press(platform::X11Input& input, int key, std::uint64_t flags = 0)
+    void press(platform::X11Input& input, platform::Key key, platform::Modifiers modifiers = {})
     {
-        input.post_key_event(key, true, flags);
-        input.post_key_event(key, false, flags);
+        input.post_key_event(key, true, modifiers);
+        input.post_key_event(key, false, modifiers);
     }
 };
 
@@ -32,20 +23,22 @@ TEST_F(X11InputTest, KeysArriveInTheActiveWindow)
     ASSERT_TRUE(wait_until([&] { return platform::active_window(*x_) == window.number; }));
     platform::X11Input input(*x_);
     ASSERT_TRUE(input.available());
+    using platform::Key;
+    constexpr platform::Modifiers none;
+    constexpr platform::Modifiers primary = platform::Modifier::Primary;
     const struct {
-        std::vector<std::pair<int, std::uint64_t>> keys;
+        std::vector<std::pair<Key, platform::Modifiers>> keys;
         std::string log;
     } cases[] = {
-        { { { KEY_H, 0 }, { KEY_I, 0 }, { KEY_SPACE, 0 }, { KEY_1, 0 } }, "hi 1" },
-        { { { KEY_DELETE, 0 }, { KEY_X, 0 } }, "hi x" },
-        // Command+A is Control+A: everything selected, then replaced.
-        { { { KEY_A, platform::EVENT_FLAG_MASK_COMMAND }, { KEY_A, 0 } }, "a" },
-        { { { KEY_RETURN, 0 }, { KEY_H, 0 } }, "a\nh" },
+        { { { Key::A, none }, { Key::V, none }, { Key::A, none } }, "ava" },
+        // Primary+A is Control+A: everything selected, then replaced.
+        { { { Key::A, primary }, { Key::V, none } }, "v" },
+        { { { Key::Return, none }, { Key::A, none } }, "v\na" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
-        for (const auto& [key, flags] : c.keys)
-            press(input, key, flags);
+        for (const auto& [key, modifiers] : c.keys)
+            press(input, key, modifiers);
         EXPECT_TRUE(wait_until([&] { return log_of(window) == c.log; })) << "got \"" << log_of(window) << '"';
     }
 }

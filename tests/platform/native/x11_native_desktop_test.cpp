@@ -39,7 +39,7 @@ TEST_F(NativeDesktopTest, ServesTheSessionItFinds)
 {
     const ProbeWindow window = open_window("assembled");
     const std::shared_ptr<platform::Platform> desktop = platform::make_native_desktop();
-    EXPECT_EQ(desktop->preflight_screen_capture_access(), true);
+    EXPECT_EQ(desktop->screen_capture_allowed(), true);
     EXPECT_EQ(desktop->screens(), (std::vector<platform::RectF> { { 0, 0, 1920, 1080 } }));
     const auto applications = desktop->running_applications();
     ASSERT_EQ(applications.size(), 1u);

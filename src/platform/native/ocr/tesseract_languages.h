@@ -1,4 +1,4 @@
-// The recogniser's language names (BCP 47, as Vision takes them) mapped to Tesseract's language
+// The platform's recognition languages (BCP 47 tags) mapped to Tesseract's language
 // packs, and the message that names a missing pack and the Debian package that installs it.
 #pragma once
 

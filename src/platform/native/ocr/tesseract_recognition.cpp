@@ -12,7 +12,7 @@ namespace quillet::platform {
 
 namespace {
 
-// Vision's revision 1 reads English only and revision 2 added Chinese. There is one Tesseract
+// Revision 1 of the recognizer reads English only and revision 2 added Chinese. There is one Tesseract
 // engine, and it reads Chinese, so it answers to the revision that means that; a request of any
 // revision runs it.
 constexpr int REVISION = 2;
@@ -25,7 +25,7 @@ bool enlarges(const TextRecognitionRequest& request)
     return request.recognition_level != RECOGNITION_LEVEL_FAST;
 }
 
-// From Tesseract's top-left pixels to Vision's unit square with its origin at the bottom left.
+// From Tesseract's top-left pixels to the platform's unit square with its origin at the bottom left.
 RectF normalised(const QRectF& box, const QSize& size)
 {
     const double width = size.width();

@@ -1,4 +1,4 @@
-// Text recognition on the native platform: Vision's request and results served by Tesseract,
+// Text recognition on the native platform: the platform's request and results served by Tesseract,
 // with one loaded engine kept per set of language packs.
 #pragma once
 

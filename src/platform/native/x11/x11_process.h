@@ -1,5 +1,5 @@
-// What the native desktop knows of a process from /proc: its name, as the window list and the
-// System Events script name it.
+// What the native desktop knows of a process from /proc: its name, as the window list shows it
+// and as Return is sent to it.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,178 @@
+#include "im_clients/chat_program_adapter.h"
+
+#include "accessibility/ax_helpers.h"
+#include "accessibility/ax_reads.h"
+#include "im_clients/focus_click.h"
+#include "im_clients/focus_lowest.h"
+#include "im_clients/focus_shallowest.h"
+#include "im_clients/paste_send.h"
+#include "im_clients/read_message_table.h"
+#include "im_clients/read_recognised_lines.h"
+#include "im_clients/read_static_texts.h"
+#include "im_clients/send_per_block.h"
+#include "im_clients/wechat_ocr.h"
+#include "input/input_primitives.h"
+#include "platform/platform.h"
+
+namespace quillet::im {
+
+namespace {
+
+// An element whose application or desktop went away answers every read with this error.
+bool is_stale(const platform::AXElement& element)
+{
+    return platform::current().copy_attribute_value(element, platform::AX_ROLE).error
+        == platform::AX_ERROR_INVALID_UI_ELEMENT;
+}
+
+}  // namespace
+
+ChatProgramAdapter::ChatProgramAdapter(ChatProgramProfile profile)
+    : IMClientAdapter({ profile.id, profile.name, profile.process_names, profile.window_classes,
+        { true, true, true, true, profile.verified } })
+    , profile_(std::move(profile))
+{
+}
+
+bool ChatProgramAdapter::is_running()
+{
+    return running_app().has_value();
+}
+
+bool ChatProgramAdapter::activate()
+{
+    return ax::activate_running(running_app());
+}
+
+bool ChatProgramAdapter::send_blocks(const BlockList& blocks)
+{
+    if (profile_.message_per_block)
+        return send_per_block(*this, blocks);
+    return send_joined(blocks);
+}
+
+std::vector<ChatMessage> ChatProgramAdapter::read_chat_messages(int max_messages)
+{
+    switch (profile_.reading) {
+    case ChatReading::MessageTable:
+        return read_message_table(*this, max_messages);
+    case ChatReading::StaticTexts:
+        return read_static_texts(*this, max_messages);
+    case ChatReading::ChatBubbles:
+        return wechat_ocr::read_chat_messages(max_messages, profile_.process_names);
+    case ChatReading::Recognition:
+        break;
+    }
+    return read_recognised_lines(*this, max_messages);
+}
+
+std::optional<AXProbe> ChatProgramAdapter::probe() const
+{
+    return profile_.probe;
+}
+
+std::optional<platform::RunningApplication> ChatProgramAdapter::running_app() const
+{
+    // A provider stands in for the platform lookup, as in the base adapter.
+    if (has_runtime_app_provider() || profile_.drive_names.empty())
+        return _get_runtime_app();
+    for (const std::string& name : profile_.drive_names) {
+        if (auto app = ax::get_running_app(name))
+            return app;
+    }
+    return std::nullopt;
+}
+
+std::optional<platform::AXElement> ChatProgramAdapter::app_element()
+{
+    const auto app = running_app();
+    if (!app)
+        return std::nullopt;
+    // A send and a read may both arrive first; one of them creates the element.
+    const std::lock_guard lock(cache_mutex_);
+    // Renewed when the program restarted under a new process, or the element went stale.
+    if (!cache_ || cache_->pid != app->process_identifier || is_stale(cache_->element))
+        cache_ = CachedElement { app->process_identifier,
+            platform::current().create_application_element(app->process_identifier) };
+    return cache_->element;
+}
+
+std::optional<platform::AXElement> ChatProgramAdapter::first_window()
+{
+    const auto app = app_element();
+    if (!app)
+        return std::nullopt;
+    const auto windows = ax::ax_windows(*app);
+    if (!windows || windows->empty())
+        return std::nullopt;
+    return windows->front();
+}
+
+std::optional<FocusedInput> ChatProgramAdapter::focus_input()
+{
+    if (profile_.input_focus == InputFocus::Click) {
+        if (!click_into_input(*this))
+            return std::nullopt;
+        return FocusedInput {};
+    }
+    const auto element = profile_.input_search == InputSearch::Shallowest ? focus_shallowest_input(*this)
+                                                                          : focus_lowest_input(*this);
+    if (!element)
+        return std::nullopt;
+    return FocusedInput { element };
+}
+
+void ChatProgramAdapter::press_return() const
+{
+    input::send_return_to(return_target(running_app()));
+}
+
+bool ChatProgramAdapter::wait_in_front(std::int64_t pid) const
+{
+    // A window manager takes its time to hand over the focus after an activation.
+    platform::Platform& desktop = platform::current();
+    for (double waited = 0; waited < FRONT_WAIT_SECONDS; waited += FRONT_POLL_SECONDS) {
+        if (desktop.frontmost_application_pid() == pid)
+            return true;
+        desktop.sleep_seconds(FRONT_POLL_SECONDS);
+    }
+    return desktop.frontmost_application_pid() == pid;
+}
+
+std::string ChatProgramAdapter::input_missing_message() const
+{
+    if (!profile_.input_missing.empty())
+        return profile_.input_missing;
+    if (profile_.input_focus == InputFocus::Click)
+        return display_name() + " 未找到聊天窗口";
+    return display_name() + " 未找到可输入的聊天框（请确认已开启辅助功能）";
+}
+
+std::string ChatProgramAdapter::return_target(const std::optional<platform::RunningApplication>& app) const
+{
+    if (!profile_.return_to.empty())
+        return profile_.return_to;
+    if (app && app->localized_name)
+        return *app->localized_name;
+    return profile_.process_names.empty() ? display_name() : profile_.process_names.front();
+}
+
+bool ChatProgramAdapter::send_joined(const BlockList& blocks)
+{
+    const auto app = running_app();
+    if (!app || !ax::activate_running(app))
+        return false;
+    const std::optional<FocusedInput> input = focus_input();
+    if (!input)
+        throw UnsupportedClientAction(input_missing_message());
+    // Whatever the agent clicked meanwhile, the paste goes only into this program.
+    if (!wait_in_front(app->process_identifier))
+        throw UnsupportedClientAction(display_name() + " 的窗口不在前台，已停止发送");
+    // An input found through accessibility must show the pasted text before Return goes.
+    std::optional<PasteCheck> check;
+    if (input->element)
+        check = PasteCheck { *input->element, display_name() + "的输入框没有收到粘贴的内容，消息未发送" };
+    return paste_message(blocks, return_target(app), display_name() + "图片合成失败: ", check);
+}
+
+}  // namespace quillet::im

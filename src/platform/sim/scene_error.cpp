@@ -1,0 +1,10 @@
+#include "platform/sim/scene_error.h"
+
+namespace quillet::platform {
+
+SceneError::SceneError(const std::string& source, const std::string& problem)
+    : std::runtime_error("scene " + source + ": " + problem)
+{
+}
+
+}  // namespace quillet::platform

@@ -1,0 +1,195 @@
+// A chat program driven through its profile: recognised lines turned into messages, and a send
+// through accessibility focus on the simulated desktop, delivered once and never while another
+// program has the focus.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "chat_message_print.h"
+#include "client_scenes.h"
+#include "im_clients/chat_program_adapter.h"
+#include "im_clients/profile_chat_lines.h"
+#include "im_clients/self_check.h"
+#include "im_clients/served_profiles.h"
+#include "send_fixtures.h"
+
+namespace quillet::im {
+namespace {
+
+// A recognised line whose box (origin top left, as on screen) is converted to the recogniser's.
+platform::TextObservation line_at(const std::string& text, double x, double top, double width = 0.3)
+{
+    const double height = 0.03;
+    return { { x, 1 - top - height, width, height }, { { text, 0.9 } } };
+}
+
+const char* IRC_LINE = R"(^(?:(?<time>\d{1,2}:\d{2})\s+)?<?(?<sender>[^\s<>|]+)>?\s*[|]?\s+(?<text>.+)$)";
+
+TEST(ProfileChatLines, LinesInsideTheRegionBecomeMessagesTopToBottom)
+{
+    const std::vector<platform::TextObservation> observations = {
+        line_at("customer | 耳机没有声音", 0.25, 0.40),
+        line_at("#support", 0.02, 0.10),  // the channel list, left of the region
+        line_at("12:01 <agent> 您好，请问有什么可以帮您", 0.25, 0.20), line_at("只有一行文字", 0.25, 0.60),
+        line_at("   ", 0.25, 0.70), line_at("输入框里的草稿", 0.25, 0.95),  // the input, below the region
+    };
+    const platform::RectF region { 0.18, 0.06, 0.64, 0.82 };
+    const std::vector<ChatMessage> expected = {
+        { "您好，请问有什么可以帮您", "12:01", "agent" },
+        { "耳机没有声音", std::nullopt, "customer" },
+        { "只有一行文字", std::nullopt, std::nullopt },
+    };
+    EXPECT_EQ(chat_lines_to_messages(observations, region, IRC_LINE), expected);
+
+    const std::vector<ChatMessage> plain
+        = { { "12:01 <agent> 您好，请问有什么可以帮您", std::nullopt, std::nullopt },
+              { "customer | 耳机没有声音", std::nullopt, std::nullopt },
+              { "只有一行文字", std::nullopt, std::nullopt } };
+    EXPECT_EQ(chat_lines_to_messages(observations, region, ""), plain);
+}
+
+ChatProgramProfile work_profile()
+{
+    ChatProgramProfile profile;
+    profile.id = "work";
+    profile.name = "工作台";
+    profile.process_names = { "企业微信" };
+    profile.input_focus = InputFocus::Accessibility;
+    return profile;
+}
+
+TEST(ChatProgramAdapter, SendsThroughTheFocusedInputAndTheMessageArrivesOnce)
+{
+    const auto desktop = install_with_clipboard(add_wechat_work(platform::SceneBuilder().virtual_time()));
+    ChatProgramAdapter adapter(work_profile());
+    EXPECT_TRUE(adapter.is_running());
+    ASSERT_TRUE(adapter.send_blocks({ make_text_block("您好，已为您登记") }));
+
+    const auto messages = desktop->chat_messages(WEWORK_PID);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text, "您好，已为您登记");
+    EXPECT_EQ(desktop->pasteboard_string(platform::PASTEBOARD_TYPE_STRING), PREVIOUS_CLIPBOARD);
+}
+
+TEST(ChatProgramAdapter, AProgramThatIsNotRunningSendsNothing)
+{
+    const auto desktop = install_with_clipboard(add_wechat_work(platform::SceneBuilder().virtual_time()));
+    ChatProgramProfile profile = work_profile();
+    profile.process_names = { "hexchat" };
+    ChatProgramAdapter adapter(profile);
+    EXPECT_FALSE(adapter.send_blocks({ make_text_block("你好") }));
+    EXPECT_TRUE(desktop->journal().empty());
+}
+
+TEST(ChatProgramAdapter, AnInputItCannotFindStopsBeforeAnyPaste)
+{
+    // WeChat shows only its windows to accessibility: there is no input to focus.
+    const auto desktop = install_with_clipboard(add_wechat(platform::SceneBuilder().virtual_time()));
+    ChatProgramProfile profile = work_profile();
+    profile.process_names = { "微信" };
+    ChatProgramAdapter adapter(profile);
+    EXPECT_EQ(unsupported_message([&] { adapter.send_blocks({ make_text_block("你好") }); }),
+        "工作台 未找到可输入的聊天框（请确认已开启辅助功能）");
+    for (const auto& entry : desktop->journal())
+        EXPECT_NE(entry.kind, "key");
+}
+
+TEST(ChatProgramAdapter, TheInputMustTakeTypingAndShowThePasteBeforeReturn)
+{
+    ChatProgramProfile profile = work_profile();
+    profile.process_names = { "凯沃" };
+    const struct {
+        const char* name;
+        Json first;  // a text area of the window, found before the chat input
+        bool sent;
+        std::string error;
+    } cases[] = {
+        // A message of the history is passed over for the input below it.
+        { "a read-only message first", platform::SceneBuilder::valued("AXTextArea", "你好"), true, "" },
+        // Something that takes typing but never shows the paste: no Return, the clipboard back.
+        { "an input the paste does not reach", Json { { "role", "AXTextArea" }, { "editable", true } }, false,
+            "工作台的输入框没有收到粘贴的内容，消息未发送" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto desktop = install_with_clipboard(kaiwo_with_text_area_before_the_input(c.first));
+        ChatProgramAdapter adapter(profile);
+        bool sent = false;
+        EXPECT_EQ(
+            unsupported_message([&] { sent = adapter.send_blocks({ make_text_block("在吗") }); }), c.error);
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(count_kind(desktop->journal(), "deliver"), c.sent ? 1u : 0u);
+        EXPECT_EQ(desktop->pasteboard_string(platform::PASTEBOARD_TYPE_STRING), PREVIOUS_CLIPBOARD);
+    }
+}
+
+// The served clients written as a user would add them to client_profiles.json.
+const char* SERVED_AS_ENTRIES = R"({"programs": [
+    {"id": "wechat_work", "name": "企业微信", "process_names": ["企业微信"], "drive_names": ["企业微信"],
+     "input": {"focus": "accessibility", "search": "shallowest", "max_depth": 10, "allow_with_value": true},
+     "read": {"by": "message_table"}, "send": {"per_block": true}},
+    {"id": "wechat", "name": "微信", "process_names": ["微信", "WeChat"],
+     "input": {"focus": "click", "window": "accessibility", "bottom": 50,
+               "missing": "微信未找到聊天窗口，请先在微信中选中一个聊天"},
+     "read": {"by": "chat_bubbles"}, "send": {"return_to": "WeChat"}},
+    {"id": "kaiwo", "name": "凯沃", "process_names": ["凯沃"],
+     "input": {"focus": "accessibility", "search": "shallowest", "root": "app", "max_depth": 26,
+               "allow_with_value": true},
+     "read": {"by": "static_texts"}}
+]})";
+
+// What one send of a text and a read afterwards leave: the events, the console, the chat read.
+struct Outcome {
+    std::vector<std::string> journal;
+    std::string console;
+    std::vector<ChatMessage> read;
+    std::optional<ProbeResult> check;
+};
+
+Outcome send_and_read(const platform::SceneBuilder& scene, ChatProgramAdapter& adapter)
+{
+    const auto desktop = install_with_clipboard(scene);
+    Outcome run;
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(adapter.send_blocks({ make_text_block("您好"), make_text_block("请稍等") }));
+    run.console = ::testing::internal::GetCapturedStdout();
+    run.journal = journal_kinds(desktop->journal());
+    run.read = adapter.read_chat_messages();
+    if (adapter.probe())
+        run.check = run_probe(adapter, false);
+    return run;
+}
+
+TEST(ChatProgramAdapter, AProfileEntryDrivesAClientAsItsBuiltInProfileDoes)
+{
+    const std::vector<ChatProgramProfile> entries = parse_client_profiles(SERVED_AS_ENTRIES);
+    platform::SceneBuilder wework;
+    platform::SceneBuilder wechat;
+    platform::SceneBuilder kaiwo;
+    add_wechat_work(wework.virtual_time());
+    add_wechat(wechat.virtual_time());
+    add_kaiwo(kaiwo.virtual_time());
+    const std::pair<const char*, platform::SceneBuilder> scenes[]
+        = { { WECHAT_WORK_ID, wework }, { WECHAT_ID, wechat }, { KAIWO_ID, kaiwo } };
+    for (const auto& [id, scene] : scenes) {
+        SCOPED_TRACE(id);
+        ChatProgramAdapter served(served_profile(id));
+        const auto entry = std::find_if(
+            entries.begin(), entries.end(), [&](const ChatProgramProfile& p) { return p.id == id; });
+        ASSERT_NE(entry, entries.end());
+        ChatProgramAdapter added(*entry);
+        const Outcome expected = send_and_read(scene, served);
+        const Outcome run = send_and_read(scene, added);
+        EXPECT_EQ(run.journal, expected.journal);
+        EXPECT_EQ(run.console, expected.console);
+        EXPECT_EQ(run.read, expected.read);
+        EXPECT_FALSE(run.read.empty());
+        if (run.check) {
+            EXPECT_EQ(run.check->status, STATUS_OK);
+            EXPECT_EQ(run.check->detail, expected.check.value().detail);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillet::im
