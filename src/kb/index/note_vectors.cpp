@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
+#include <unordered_set>
 
 #include "kb/text/text_grams.h"
 #include "kb/vectors/semantic_model.h"
@@ -30,15 +30,35 @@ std::vector<float> as_floats(std::string_view bytes)
     return v;
 }
 
-// A note's text for the model: the title counts twice, as the head of the note.
-GramCounts note_grams(const Statement& row, int first_column)
-{
-    std::string text;
-    for (int column : { 0, 0, 1, 2, 3 }) {
-        text += row.text_view(first_column + column);
-        text += '\n';
+// Counts notes' grams with buffers kept from one note to the next.
+class NoteGrams {
+public:
+    // The note's grams for the model: the title counts twice, as the head of the note.
+    GramCounts of_row(const Statement& row, int first_column)
+    {
+        ids_.clear();
+        for (int column : { 0, 0, 1, 2, 3 })
+            append_gram_ids(row.text_view(first_column + column), ids_);
+        return counter_.count(ids_);
     }
-    return count_grams(text_grams(text));
+
+    GramCounts of_text(std::string_view text)
+    {
+        ids_.clear();
+        append_gram_ids(text, ids_);
+        return counter_.count(ids_);
+    }
+
+private:
+    std::vector<GramId> ids_;
+    GramCounter counter_;
+};
+
+std::int64_t as_key(GramId gram)
+{
+    std::int64_t key;
+    std::memcpy(&key, &gram, sizeof key);
+    return key;
 }
 
 constexpr const char* NOTE_ROWS = "SELECT m.path, f.title, f.tags, f.scenario, f.body FROM kb_meta m"
@@ -59,54 +79,59 @@ void set_model_value(Database& db, const char* key, std::int64_t value)
         .run();
 }
 
-// The stored grams, read one at a time as a text needs them.
+// The stored grams, read one at a time as the texts need them and kept for the next text.
 class StoredGrams {
 public:
-    explicit StoredGrams(Database& db)
+    StoredGrams(Database& db, int dims)
         : get_(db.prepare("SELECT idf, axis FROM kb_ask_grams WHERE gram = ?"))
     {
+        table_.dims = dims;
     }
 
-    const GramAxis* find(const std::string& gram)
+    // The table holding every stored gram of `text`.
+    const GramTable& for_text(const GramCounts& text)
     {
-        const auto [it, fresh] = cache_.try_emplace(gram);
-        if (fresh) {
-            get_.bind(1, gram);
-            if (get_.step())
-                it->second = GramAxis { static_cast<float>(get_.real(0)), as_floats(get_.blob_view(1)) };
+        for (const auto& entry : text) {
+            if (!looked_up_.insert(entry.first).second)
+                continue;
+            get_.bind(1, as_key(entry.first));
+            const std::string_view axis = get_.step() ? get_.blob_view(1) : std::string_view();
+            if (axis.size() == static_cast<std::size_t>(table_.dims) * sizeof(float))
+                table_.add(entry.first, static_cast<float>(get_.real(0)), as_floats(axis).data());
             get_.reset();
         }
-        return it->second ? &*it->second : nullptr;
+        return table_;
     }
 
 private:
     Statement get_;
-    std::unordered_map<std::string, std::optional<GramAxis>> cache_;
+    GramTable table_;
+    std::unordered_set<GramId> looked_up_;
 };
 
 }  // namespace
 
 void create_vector_tables(Database& db)
 {
-    db.exec(
-        "CREATE TABLE IF NOT EXISTS kb_ask_model (key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID;"
-        "CREATE TABLE IF NOT EXISTS kb_ask_grams (gram TEXT PRIMARY KEY, idf REAL, axis BLOB) WITHOUT ROWID;"
-        "CREATE TABLE IF NOT EXISTS kb_ask_vectors (path TEXT PRIMARY KEY, vector BLOB) WITHOUT ROWID");
+    db.exec("CREATE TABLE IF NOT EXISTS kb_ask_model (key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID;"
+            "CREATE TABLE IF NOT EXISTS kb_ask_grams (gram INTEGER PRIMARY KEY, idf REAL, axis BLOB);"
+            "CREATE TABLE IF NOT EXISTS kb_ask_vectors (path TEXT PRIMARY KEY, vector BLOB) WITHOUT ROWID");
 }
 
 void refit_vectors(Database& db)
 {
     std::vector<std::string> paths;
     std::vector<GramCounts> notes;
+    NoteGrams grams;
     for (Statement rows = db.prepare(NOTE_ROWS); rows.step();) {
         paths.push_back(rows.text(0));
-        notes.push_back(note_grams(rows, 1));
+        notes.push_back(grams.of_row(rows, 1));
     }
-    std::vector<GramCounts> sample;
+    std::vector<const GramCounts*> sample;
     const std::size_t step = std::max<std::size_t>(1, (notes.size() + FIT_NOTES - 1) / FIT_NOTES);
     for (std::size_t i = 0; i < notes.size(); i += step)
-        sample.push_back(notes[i]);
-    const SemanticModel model = fit_model(sample, DIMS);
+        sample.push_back(&notes[i]);
+    const GramTable model = fit_model(sample, DIMS);
 
     db.exec("DELETE FROM kb_ask_model; DELETE FROM kb_ask_grams; DELETE FROM kb_ask_vectors");
     set_model_value(db, "dims", model.dims);
@@ -115,18 +140,15 @@ void refit_vectors(Database& db)
     if (model.dims == 0)
         return;
     Statement insert_gram = db.prepare("INSERT INTO kb_ask_grams (gram, idf, axis) VALUES (?, ?, ?)");
-    for (const auto& [gram, entry] : model.grams)
-        insert_gram.bind(1, gram)
-            .bind(2, static_cast<double>(entry.idf))
-            .bind_blob(3, as_bytes(entry.axis))
+    const std::size_t axis_bytes = static_cast<std::size_t>(model.dims) * sizeof(float);
+    for (const auto& [gram, at] : model.row)
+        insert_gram.bind(1, as_key(gram))
+            .bind(2, static_cast<double>(model.idf[at]))
+            .bind_blob(3, std::string_view(reinterpret_cast<const char*>(model.axis(at)), axis_bytes))
             .run();
     Statement insert_vector = db.prepare("INSERT INTO kb_ask_vectors (path, vector) VALUES (?, ?)");
-    const auto axis_of = [&model](const std::string& gram) -> const GramAxis* {
-        const auto it = model.grams.find(gram);
-        return it == model.grams.end() ? nullptr : &it->second;
-    };
     for (std::size_t i = 0; i < notes.size(); ++i) {
-        const std::vector<float> v = embed(notes[i], model.dims, axis_of);
+        const std::vector<float> v = embed(notes[i], model);
         if (!v.empty())
             insert_vector.bind(1, paths[i]).bind_blob(2, as_bytes(v)).run();
     }
@@ -149,14 +171,15 @@ void update_vectors(
         refit_vectors(db);
         return;
     }
-    StoredGrams grams(db);
+    StoredGrams grams(db, static_cast<int>(dims));
     Statement row = db.prepare(std::string(NOTE_ROWS) + " WHERE m.path = ?");
     Statement store = db.prepare("INSERT OR REPLACE INTO kb_ask_vectors (path, vector) VALUES (?, ?)");
+    NoteGrams counter;
     for (const std::string& path : indexed) {
         row.bind(1, path);
         if (row.step()) {
-            const std::vector<float> v = embed(note_grams(row, 1), static_cast<int>(dims),
-                [&grams](const std::string& gram) { return grams.find(gram); });
+            const GramCounts note = counter.of_row(row, 1);
+            const std::vector<float> v = embed(note, grams.for_text(note));
             if (v.empty())
                 drop.bind(1, path).run();
             else
@@ -178,9 +201,9 @@ std::vector<std::pair<std::string, float>> VectorReader::nearest(const std::stri
     std::vector<std::pair<std::string, float>> best;
     if (dims_ == 0 || count == 0)
         return best;
-    StoredGrams grams(db_);
-    const std::vector<float> query = embed(
-        count_grams(text_grams(text)), dims_, [&grams](const std::string& gram) { return grams.find(gram); });
+    StoredGrams grams(db_, dims_);
+    const GramCounts counts = NoteGrams().of_text(text);
+    const std::vector<float> query = embed(counts, grams.for_text(counts));
     if (query.empty())
         return best;
     const auto worse = [](const auto& a, const auto& b) { return a.second > b.second; };

@@ -60,17 +60,20 @@ bool is_han(char32_t cp)
     return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0xF900 && cp <= 0xFAFF);
 }
 
+char32_t fold(char32_t cp)
+{
+    if (cp >= 0xFF01 && cp <= 0xFF5E)  // full-width ASCII
+        cp -= 0xFEE0;
+    if (cp >= 'A' && cp <= 'Z')
+        return cp + ('a' - 'A');
+    return cp >= FIRST_FOLDED ? simplified(cp) : cp;
+}
+
 std::u32string folded(std::string_view text)
 {
     std::u32string out = text::code_points(text);
-    for (char32_t& cp : out) {
-        if (cp >= 0xFF01 && cp <= 0xFF5E)  // full-width ASCII
-            cp -= 0xFEE0;
-        if (cp >= 'A' && cp <= 'Z')
-            cp += 'a' - 'A';
-        else if (cp >= FIRST_FOLDED)
-            cp = simplified(cp);
-    }
+    for (char32_t& cp : out)
+        cp = fold(cp);
     return out;
 }
 

@@ -10,6 +10,9 @@ namespace quillet::kb {
 // The text's code points folded as above (undecodable bytes as U+FFFD).
 std::u32string folded(std::string_view text);
 
+// One code point folded as above.
+char32_t fold(char32_t cp);
+
 std::string to_utf8(std::u32string_view code_points);
 
 bool is_han(char32_t cp);

@@ -6,6 +6,7 @@
 #include <Eigen/Sparse>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -25,24 +26,56 @@ float sublinear(int count)
 
 }  // namespace
 
-GramCounts count_grams(const std::vector<std::string>& grams)
+GramCounts GramCounter::count(const std::vector<GramId>& grams)
 {
+    std::size_t size = 64;
+    while (size < 2 * grams.size())
+        size *= 2;
+    if (slots_.size() < size)
+        slots_.assign(size, 0);
+    const std::size_t mask = slots_.size() - 1;
+    const int shift = 64 - std::countr_zero(slots_.size());
     GramCounts counts;
-    for (const std::string& gram : grams)
-        ++counts[gram];
+    for (const GramId gram : grams) {
+        // Fibonacci hashing spreads the packed code points over the table.
+        std::size_t at = static_cast<std::size_t>((gram * 0x9E3779B97F4A7C15ULL) >> shift);
+        for (;; at = (at + 1) & mask) {
+            const std::uint32_t slot = slots_[at];
+            if (slot == 0) {
+                counts.emplace_back(gram, 1);
+                slots_[at] = static_cast<std::uint32_t>(counts.size());
+                taken_.push_back(at);
+                break;
+            }
+            if (counts[slot - 1].first == gram) {
+                ++counts[slot - 1].second;
+                break;
+            }
+        }
+    }
+    for (const std::size_t at : taken_)
+        slots_[at] = 0;
+    taken_.clear();
     return counts;
 }
 
-SemanticModel fit_model(const std::vector<GramCounts>& texts, int max_dims)
+void GramTable::add(GramId gram, float gram_idf, const float* axis)
 {
-    SemanticModel model;
-    std::unordered_map<std::string, int> document_frequency;
-    for (const GramCounts& text : texts) {
-        for (const auto& entry : text)
+    row.emplace(gram, static_cast<std::uint32_t>(idf.size()));
+    idf.push_back(gram_idf);
+    axes.insert(axes.end(), axis, axis + dims);
+}
+
+GramTable fit_model(const std::vector<const GramCounts*>& texts, int max_dims)
+{
+    GramTable model;
+    std::unordered_map<GramId, int> document_frequency;
+    for (const GramCounts* text : texts) {
+        for (const auto& entry : *text)
             ++document_frequency[entry.first];
     }
-    std::vector<std::pair<int, std::string>> kept;
-    for (auto& [gram, df] : document_frequency) {
+    std::vector<std::pair<int, GramId>> kept;
+    for (const auto& [gram, df] : document_frequency) {
         if (df >= 2)
             kept.emplace_back(df, gram);
     }
@@ -57,7 +90,8 @@ SemanticModel fit_model(const std::vector<GramCounts>& texts, int max_dims)
     if (dims < 2)
         return model;
 
-    std::unordered_map<std::string, int> column;
+    std::unordered_map<GramId, int> column;
+    column.reserve(kept.size());
     std::vector<float> idf(kept.size());
     for (std::size_t c = 0; c < kept.size(); ++c) {
         column.emplace(kept[c].second, static_cast<int>(c));
@@ -67,7 +101,7 @@ SemanticModel fit_model(const std::vector<GramCounts>& texts, int max_dims)
     for (Eigen::Index row = 0; row < n; ++row) {
         const std::size_t first = entries.size();
         float norm = 0;
-        for (const auto& [gram, count] : texts[static_cast<std::size_t>(row)]) {
+        for (const auto& [gram, count] : *texts[static_cast<std::size_t>(row)]) {
             const auto it = column.find(gram);
             if (it == column.end())
                 continue;
@@ -105,29 +139,28 @@ SemanticModel fit_model(const std::vector<GramCounts>& texts, int max_dims)
         axes.col(d) = bt * eigen.eigenvectors().col(at) / sigma;
     }
     model.dims = dims;
-    for (std::size_t c = 0; c < kept.size(); ++c) {
-        GramAxis& entry = model.grams[kept[c].second];
-        entry.idf = idf[c];
-        entry.axis.resize(static_cast<std::size_t>(dims));
-        for (int d = 0; d < dims; ++d)
-            entry.axis[static_cast<std::size_t>(d)] = axes(static_cast<Eigen::Index>(c), d);
-    }
+    model.row.reserve(kept.size());
+    // Row-major, so that each gram's coordinates stand together.
+    const Eigen::Matrix<float, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> rows = axes;
+    for (std::size_t c = 0; c < kept.size(); ++c)
+        model.add(kept[c].second, idf[c], rows.row(static_cast<Eigen::Index>(c)).data());
     return model;
 }
 
-std::vector<float> embed(
-    const GramCounts& text, int dims, const std::function<const GramAxis*(const std::string&)>& axis_of)
+std::vector<float> embed(const GramCounts& text, const GramTable& table)
 {
-    std::vector<float> out(static_cast<std::size_t>(dims), 0.0f);
+    const auto dims = static_cast<std::size_t>(table.dims);
+    std::vector<float> out(dims, 0.0f);
     bool known = false;
     for (const auto& [gram, count] : text) {
-        const GramAxis* entry = axis_of(gram);
-        if (!entry || entry->axis.size() != out.size())
+        const auto it = table.row.find(gram);
+        if (it == table.row.end())
             continue;
         known = true;
-        const float w = sublinear(count) * entry->idf;
-        for (std::size_t d = 0; d < out.size(); ++d)
-            out[d] += w * entry->axis[d];
+        const float w = sublinear(count) * table.idf[it->second];
+        const float* axis = table.axis(it->second);
+        for (std::size_t d = 0; d < dims; ++d)
+            out[d] += w * axis[d];
     }
     float norm = 0;
     for (const float x : out)
