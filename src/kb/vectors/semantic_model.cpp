@@ -16,6 +16,8 @@ namespace {
 
 // Extra directions of the random range finder: they make the leading ones accurate.
 constexpr int OVERSAMPLING = 8;
+// Passes of the range finder over A Aᵀ: each one makes the result depend less on the random start.
+constexpr int POWER_ITERATIONS = 2;
 // The vocabulary's most common grams, at most.
 constexpr std::size_t MAX_GRAMS = 40000;
 
@@ -125,8 +127,12 @@ GramTable fit_model(const std::vector<const GramCounts*>& texts, int max_dims)
             omega(i, j) = normal(random);
     }
     Eigen::MatrixXf y = a * omega;
-    const Eigen::MatrixXf z = a.transpose() * y;
-    y = a * z;
+    for (int i = 0; i < POWER_ITERATIONS; ++i) {
+        // Re-orthonormalised each time, so that the small directions are not lost to rounding.
+        y = Eigen::HouseholderQR<Eigen::MatrixXf>(y).householderQ() * Eigen::MatrixXf::Identity(n, width);
+        const Eigen::MatrixXf z = a.transpose() * y;
+        y = a * z;
+    }
     const Eigen::MatrixXf q
         = Eigen::HouseholderQR<Eigen::MatrixXf>(y).householderQ() * Eigen::MatrixXf::Identity(n, width);
     // B = Qᵀ A, held as its transpose; its right singular vectors are the model's axes.
