@@ -144,6 +144,35 @@ TEST(AskConfidence, ShortVagueAndOffTopicChatsNeverReachTheLine)
     }
 }
 
+TEST(AskConfidence, ANoteSharingOneWordWithAChatAboutSomethingElseStaysBelowTheLine)
+{
+    TempVault v;
+    v.note("courier.md",
+        "---\ntitle: 快递员联系方式\ntags: [快递]\n---\n快递员的电话在物流详情里，派送前会联系您。");
+    v.note("refund.md",
+        "---\ntitle: 退款进度\ntags: [退款]\n---\n退款审核通过后原路退回，微信一到三个工作日到账。");
+    v.note("speed.md", "---\ntitle: 网速慢排查\ntags: [网速]\n---\n用网线直连光猫测速，仍然慢就重启光猫。");
+    v.note("return.md",
+        "---\ntitle: 退货寄回地址\ntags: "
+        "[退货]\n---\n退货请寄到售后仓库，寄回前在订单页面申请退货并填写快递单号。");
+    rebuild_index(v.vault, v.db);
+    const struct {
+        const char* chat;
+        bool confident;
+    } cases[] = {
+        // 快递 is all it shares with the courier note; 投诉, 态度, 恶劣 and 工号 are in no note.
+        { "我想投诉快递员态度恶劣 要他的工号", false },
+        { "快递员电话是多少", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chat);
+        const std::vector<SearchResult> hits = ask(c.chat, v.vault, 5, v.db);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front().title, "快递员联系方式");
+        EXPECT_EQ(hits.front().score >= ASK_CONFIDENT_SCORE, c.confident) << hits.front().score;
+    }
+}
+
 TEST(AskVectors, KeptWithTheIndexByRebuildAndUpdate)
 {
     TempVault v;

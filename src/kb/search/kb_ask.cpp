@@ -41,9 +41,15 @@ constexpr double RANK_OFFSET = 10;
 // the rarity of a word in one note: one rare word alone ("E7301", "691") does, a common one
 // ("不行", "网络") does not.
 constexpr double SPECIFIC_MASS = 0.75;
-// The learnt vectors' part in the confidence; both constants and ASK_CONFIDENT_SCORE were chosen
-// on the tuning half of bench/kb_ask_support_set.json.
+// The learnt vectors' part in the confidence.
 constexpr double COSINE_SHARE = 0.75;
+// A unit is specific to the chat when it is nearly as rare as a unit of one note ("车险", "美国",
+// "工号"); the note must hold at least this share of the specific units' rarity before its
+// confidence counts fully: the learnt vectors put an off-topic chat near a note that shares one
+// of its words. These two, SPECIFIC_MASS, COSINE_SHARE and ASK_CONFIDENT_SCORE were chosen on the
+// tuning half of bench/kb_ask_support_set.json and on bench/kb_ask_set.json.
+constexpr double SPECIFIC_UNIT = 0.7;
+constexpr double SPECIFIC_SHARE = 0.2;
 
 struct Unit {
     std::string text;
@@ -178,27 +184,35 @@ struct Candidate {
     double coverage = 0;  // the weighted share of the chat's units the note holds
     double found_mass = 0;  // their rarity, added up
     double head_mass = 0;  // the part found in title, tags or scenario
+    double specific_share = 0;  // the share of the rarity of the chat's specific units it holds
     double cosine = -1;  // by the learnt vectors; -1 when not among their nearest
     double fused = 0;
 };
 
-void score_lexically(
-    Candidate& c, const std::vector<Unit>& units, const std::string& head, const std::string& body)
+void score_lexically(Candidate& c, const std::vector<Unit>& units, const std::string& head,
+    const std::string& body, double rarest)
 {
     double all = 0;
     double found = 0;
+    double specific = 0;
+    double specific_found = 0;
     for (const Unit& unit : units) {
         all += unit.weight;
+        const bool is_specific = unit.weight >= SPECIFIC_UNIT * rarest;
+        specific += is_specific ? unit.weight : 0;
         if (head.find(unit.text) != std::string::npos) {
             found += unit.weight;
             c.head_mass += unit.weight;
             c.found_mass += unit.weight;
+            specific_found += is_specific ? unit.weight : 0;
         } else if (body.find(unit.text) != std::string::npos) {
             found += BODY_SHARE * unit.weight;
             c.found_mass += unit.weight;
+            specific_found += is_specific ? unit.weight : 0;
         }
     }
     c.coverage = all > 0 ? found / all : 0;
+    c.specific_share = specific > 0 ? specific_found / specific : 1;
 }
 
 std::string folded_utf8(std::string_view text)
@@ -209,9 +223,10 @@ std::string folded_utf8(std::string_view text)
 // Reads candidates by their rows; each row is path, title, scenario, tags, body.
 class CandidateSet {
 public:
-    CandidateSet(const std::vector<Unit>& units, const std::vector<std::string>& prefixes)
+    CandidateSet(const std::vector<Unit>& units, const std::vector<std::string>& prefixes, double rarest)
         : units_(units)
         , prefixes_(prefixes)
+        , rarest_(rarest)
     {
     }
 
@@ -224,8 +239,8 @@ public:
             return nullptr;
         const std::string body = row.text(4);
         Candidate c { make_result(row, text::prefix(body, SNIPPET_CHARS), 0) };
-        score_lexically(
-            c, units_, folded_utf8(row.text(1) + '\n' + row.text(2) + '\n' + row.text(3)), folded_utf8(body));
+        score_lexically(c, units_, folded_utf8(row.text(1) + '\n' + row.text(2) + '\n' + row.text(3)),
+            folded_utf8(body), rarest_);
         by_path_.emplace(path, all_.size());
         all_.push_back(std::move(c));
         return &all_.back();
@@ -242,6 +257,7 @@ public:
 private:
     const std::vector<Unit>& units_;
     const std::vector<std::string>& prefixes_;
+    double rarest_;
     std::vector<Candidate> all_;
     std::unordered_map<std::string, std::size_t> by_path_;
 };
@@ -325,13 +341,16 @@ void fuse(std::vector<Candidate>& all)
 }
 
 // How much of what is specific in the chat the note holds: mostly how close the learnt vectors
-// put them, partly the share of the chat's rarity the note holds, and damped while the matched
-// words add up to little ("还是不行", "谢谢" and off-topic chats match little that is rare).
+// put them, partly the share of the chat's rarity the note holds, damped while the matched words
+// add up to little ("还是不行", "谢谢" and off-topic chats match little that is rare) and while
+// the note holds little of the chat's specific units (a chat about 车险 that shares 快到 with a
+// note on renewals).
 double confidence(const Candidate& c, bool with_vectors, double rarest)
 {
     const double cosine_share = with_vectors ? COSINE_SHARE : 0.0;
     const double closeness = (1 - cosine_share) * c.coverage + cosine_share * std::max(c.cosine, 0.0);
-    return closeness * std::min(1.0, c.found_mass / (SPECIFIC_MASS * rarest));
+    return closeness * std::min(1.0, c.found_mass / (SPECIFIC_MASS * rarest))
+        * std::min(1.0, c.specific_share / SPECIFIC_SHARE);
 }
 
 std::vector<SearchResult> ask_index(const std::string& chat_text, const std::string& vault_path, int top_k,
@@ -352,7 +371,7 @@ std::vector<SearchResult> ask_index(const std::string& chat_text, const std::str
         return {};
 
     const std::vector<std::string> prefixes = vault_prefixes(vault_path);
-    CandidateSet set(units, prefixes);
+    CandidateSet set(units, prefixes, rarity(1, total));
     gather_lexically(db, match_expression(units, total), set);
     const bool with_vectors = gather_semantically(db, chat_text, set);
     if (cancel && cancel->cancelled())

@@ -13,8 +13,8 @@ namespace quillet::kb {
 
 // A first hit scoring at least this answers the chat with high confidence: reply generation
 // hands only such notes to the AI tool. Chosen on the tuning half of the labelled chats of
-// bench/kb_ask_support_set.json (see docs/architecture.md).
-inline constexpr double ASK_CONFIDENT_SCORE = 0.52;
+// bench/kb_ask_support_set.json and on bench/kb_ask_set.json (see docs/architecture.md).
+inline constexpr double ASK_CONFIDENT_SCORE = 0.48;
 
 // At most top_k notes under the vault, best first, for the chat's text (any number of messages,
 // any mix of Chinese and Latin, either script). The order fuses the lexical and the learnt
