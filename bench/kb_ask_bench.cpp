@@ -1,6 +1,7 @@
 // The chat retrieval against the literal search: answer quality on labelled after-sales chats over
-// a 315-note shop vault (bench/kb_ask_set.json), and the time of one call on a 10,000-note vault,
-// with the literal search of the same chats on the same vault as the anchor.
+// a 315-note shop vault (bench/kb_ask_set.json) and, on its test half, over two support desks'
+// vault (bench/kb_ask_support_set.json) beside a jieba + BM25 anchor (bench/kb_ask_anchor.py);
+// and the time of one call on a 10,000-note vault, with the literal search as the anchor.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +31,7 @@ constexpr std::size_t TIMED_ROUNDS = 10;
 struct Chat {
     std::string text;
     std::set<std::string> answers;  // file names of the notes that answer it
+    std::string split;  // "tune" or "test"; empty in the first set
 };
 
 class LabelledVault {
@@ -48,7 +50,7 @@ public:
             for (const Json& note : set["notes"])
                 write_note(folder, note[0].get<std::string>(), note[1], note[2], note[3], note[4]);
             int filler = 0;
-            for (const Json& product : set["products"]) {
+            for (const Json& product : set.value("products", Json::array())) {
                 for (const Json& topic : set["filler_topics"]) {
                     const auto fill = [&](const Json& part) {
                         return text::replace_all(
@@ -61,7 +63,7 @@ public:
             notes += static_cast<int>(set["notes"].size()) + filler;
         }
         for (const Json& chat : set["chats"]) {
-            Chat labelled { chat[0], {} };
+            Chat labelled { chat[0], {}, chat.size() > 2 ? chat[2].get<std::string>() : "" };
             for (const Json& id : chat[1])
                 labelled.answers.insert(id.get<std::string>() + ".md");
             chats.push_back(std::move(labelled));
@@ -100,6 +102,7 @@ using Retrieval = std::function<std::vector<kb::SearchResult>(const std::string&
 struct Quality {
     double recall_at_1 = 0;
     double recall_at_5 = 0;
+    double mrr = 0;
     double answered_confidently = 0;  // answerable chats whose first hit is a right, confident one
     double wrong_on_unanswerable = 0;  // unanswerable chats with a first hit that counts as an answer
 };
@@ -129,9 +132,11 @@ Quality measure(const std::vector<Chat>& chats, const Retrieval& retrieve,
         const bool first = !hits.empty() && answers(chat, hits.front());
         q.recall_at_1 += first;
         q.answered_confidently += first && counts_as_answer(hits.front());
-        q.recall_at_5
-            += std::any_of(hits.begin(), hits.end(), [&](const auto& hit) { return answers(chat, hit); });
-        if (std::getenv("KB_ASK_BENCH_VERBOSE")) {
+        const auto right
+            = std::find_if(hits.begin(), hits.end(), [&](const auto& hit) { return answers(chat, hit); });
+        q.recall_at_5 += right != hits.end();
+        q.mrr += right != hits.end() ? 1.0 / static_cast<double>(right - hits.begin() + 1) : 0.0;
+        if (std::getenv("KB_ASK_BENCH_VERBOSE") && !first) {
             std::printf("  miss: %s ->", chat.text.c_str());
             for (const auto& hit : hits)
                 std::printf(" %s(%.2f)", fs::path(hit.path).filename().c_str(), hit.score);
@@ -140,6 +145,7 @@ Quality measure(const std::vector<Chat>& chats, const Retrieval& retrieve,
     }
     q.recall_at_1 /= answerable;
     q.recall_at_5 /= answerable;
+    q.mrr /= answerable;
     q.answered_confidently /= answerable;
     q.wrong_on_unanswerable /= unanswerable;
     return q;
@@ -147,20 +153,24 @@ Quality measure(const std::vector<Chat>& chats, const Retrieval& retrieve,
 
 void print_quality(const char* name, const Quality& q)
 {
-    std::printf("%-18s recall@1 %.2f  recall@5 %.2f  right and confident first %.2f  "
-                "no-answer chats given a note %.2f\n",
-        name, q.recall_at_1, q.recall_at_5, q.answered_confidently, q.wrong_on_unanswerable);
+    std::printf("%-18s recall@1 %.2f  recall@5 %.2f  MRR %.2f  right and confident first %.2f  "
+                "confident-false %.2f\n",
+        name, q.recall_at_1, q.recall_at_5, q.mrr, q.answered_confidently, q.wrong_on_unanswerable);
 }
 
-void quality_on_labelled_chats(const Json& set)
+// The chats of one half of the set, or all of them when `split` is empty.
+void quality_on_labelled_chats(const Json& set, const std::string& split = {})
 {
     LabelledVault labelled(set);
     kb::rebuild_index(labelled.vault(), labelled.db());
-    const auto& chats = labelled.chats;
+    std::vector<Chat> chats;
+    std::copy_if(labelled.chats.begin(), labelled.chats.end(), std::back_inserter(chats),
+        [&](const Chat& chat) { return split.empty() || chat.split == split; });
     const std::size_t unanswerable
         = std::count_if(chats.begin(), chats.end(), [](const Chat& c) { return c.answers.empty(); });
-    std::printf("labelled chats: %zu with an answering note, %zu without; vault of %d notes; top-k %d\n",
-        chats.size() - unanswerable, unanswerable, labelled.notes, TOP_K);
+    std::printf("labelled chats%s%s: %zu with an answering note, %zu without; vault of %d notes; top-k %d\n",
+        split.empty() ? "" : ", half ", split.c_str(), chats.size() - unanswerable, unanswerable,
+        labelled.notes, TOP_K);
     // The literal search has no confidence: any hit is handed to the AI tool as grounding.
     print_quality("literal search",
         measure(
@@ -252,11 +262,28 @@ void time_on_dense_vault()
 
 }  // namespace
 
+// The anchor runs as its own script on the same half, in the same run.
+void anchor_on_support_chats(const std::string& split)
+{
+    const std::string command
+        = std::string("/usr/bin/python3 ") + KB_ASK_ANCHOR + " " + KB_ASK_SUPPORT_SET + " " + split;
+    std::printf("%-18s ", "jieba + BM25");
+    std::fflush(stdout);
+    if (std::system(command.c_str()) != 0)
+        std::printf("(the anchor failed: python3-jieba missing?)\n");
+}
+
 int main()
 {
     std::ifstream file(KB_ASK_SET);
     const Json set = Json::parse(file);
     quality_on_labelled_chats(set);
+    // Tuning looks at the tuning half (KB_ASK_SPLIT=tune); the figures are the test half's.
+    const char* split_env = std::getenv("KB_ASK_SPLIT");
+    const std::string split = split_env ? split_env : "test";
+    std::ifstream support_file(KB_ASK_SUPPORT_SET);
+    quality_on_labelled_chats(Json::parse(support_file), split);
+    anchor_on_support_chats(split);
     time_on_large_shop_vault(set);
     time_on_dense_vault();
     return 0;

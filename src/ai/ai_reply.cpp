@@ -53,13 +53,12 @@ std::string _effective_kb_mode(const runner::AIReplyConfig& config)
 
 std::string generate_reply_stream(const std::vector<ChatMessage>& messages,
     const runner::AIReplyConfig& config, const runner::ChunkCallback& on_chunk,
-    const runner::CancelToken* cancel, int* grounding_notes)
+    const runner::CancelToken* cancel, VaultGrounding* grounding)
 {
     require_useful(messages);
     const std::string mode = _effective_kb_mode(config);
     if (mode != KB_MODE_CLOUD) {
-        runner::ArgumentVector command
-            = _build_local_reply_cmd(messages, config, mode, cancel, grounding_notes);
+        runner::ArgumentVector command = _build_local_reply_cmd(messages, config, mode, cancel, grounding);
         // A cancel during the knowledge search starts no tool.
         throw_if_cancelled(cancel);
         return runner::run_ai_stream(command, config, on_chunk, cancel);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/local_reply_cmd.h"
 #include "common/chat_message.h"
 #include "runner/ai_reply_config.h"
 #include "runner/ai_runner.h"
@@ -23,10 +24,10 @@ std::string _effective_kb_mode(const runner::AIReplyConfig& config);
 // The reply draft for a chat. The cloud mode answers in one piece, passed to `on_chunk` once
 // and only when not cancelled; the other modes stream through runner::run_ai_stream. Throws the
 // runner::AIReplyError kinds with the agent's message; other failures pass out unchanged.
-// `grounding_notes`, when given, receives how many vault notes the local mode handed to the tool.
+// `grounding`, when given, receives which vault notes the local mode handed to the tool.
 std::string generate_reply_stream(const std::vector<ChatMessage>& messages,
     const runner::AIReplyConfig& config = {}, const runner::ChunkCallback& on_chunk = {},
-    const runner::CancelToken* cancel = nullptr, int* grounding_notes = nullptr);
+    const runner::CancelToken* cancel = nullptr, VaultGrounding* grounding = nullptr);
 
 // The reply of the cloud mode: the cloud knowledge base answers the last three useful
 // messages. Blocking and not cancellable; its errors arrive as runner::AIReplyError kinds.

@@ -44,10 +44,10 @@ std::vector<kb::SearchResult> grounding_notes_for(
 
 runner::ArgumentVector _build_local_reply_cmd(const std::vector<ChatMessage>& messages,
     const runner::AIReplyConfig& config, std::string_view effective_kb_mode,
-    const runner::CancelToken* cancel, int* grounding_notes)
+    const runner::CancelToken* cancel, VaultGrounding* grounding)
 {
-    if (grounding_notes)
-        *grounding_notes = 0;
+    if (grounding)
+        *grounding = {};
     if (effective_kb_mode != KB_MODE_LOCAL)
         return runner::plain_vector(
             config.command, config.args, build_reply_prompt(messages, config.max_messages));
@@ -58,10 +58,10 @@ runner::ArgumentVector _build_local_reply_cmd(const std::vector<ChatMessage>& me
     kb::start_background_update(vault);
     const std::vector<kb::SearchResult> hits = grounding_notes_for(extract_query(messages), vault, cancel);
     const std::string prompt = build_reply_prompt(messages, config.max_messages, true, hits);
+    if (grounding)
+        *grounding = { .searched = true, .notes = hits };
     if (hits.empty())
         return runner::directory_vector(config.command, vault, prompt);
-    if (grounding_notes)
-        *grounding_notes = static_cast<int>(hits.size());
     std::vector<std::string> paths;
     for (const kb::SearchResult& hit : hits)
         paths.push_back(hit.path);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/chat_message.h"
+#include "kb/search/search_result.h"
 #include "runner/ai_command.h"
 #include "runner/ai_reply_config.h"
 #include "runner/cancel_token.h"
@@ -18,14 +19,20 @@ inline constexpr int LOCAL_KB_TOP_K = 15;
 inline constexpr int LOCAL_KB_WANTED_HITS = 3;
 inline constexpr int LOCAL_KB_ASK_TOP_K = 5;
 
+// What the local mode put behind a reply: whether the vault was searched at all, and the notes
+// handed to the tool, in rank order (none when the folder was handed over instead).
+struct VaultGrounding {
+    bool searched = false;
+    std::vector<kb::SearchResult> notes;
+};
+
 // In the local mode: checks the vault folder (runner::AICommandFailedError), starts a background index
 // update that is not waited for, and searches the index as it stands: the literal search's hits
 // first, then the chat retrieval's confident ones, in rank order; with none the folder is handed
 // over. A failed search only means no candidates; a cancel stops the searches within
-// milliseconds. `grounding_notes`, when given, receives the number of notes handed over (0 for
-// the folder or another mode).
+// milliseconds. `grounding`, when given, receives what was searched and handed over.
 runner::ArgumentVector _build_local_reply_cmd(const std::vector<ChatMessage>& messages,
     const runner::AIReplyConfig& config, std::string_view effective_kb_mode,
-    const runner::CancelToken* cancel = nullptr, int* grounding_notes = nullptr);
+    const runner::CancelToken* cancel = nullptr, VaultGrounding* grounding = nullptr);
 
 }  // namespace quillet::ai

@@ -36,10 +36,11 @@ ChatMessage msg(std::string content, std::optional<std::string> sender = std::nu
 const std::vector<ChatMessage> CHAT
     = { msg("在吗"), msg(" \u3000 "), msg("在的", "我"), msg("退款多久到账") };
 
-// A reply generation's outcome with every piece handed to on_chunk.
+// A reply generation's outcome with every piece handed to on_chunk and the notes behind it.
 struct Generated {
     Outcome outcome;
     std::vector<std::string> chunks;
+    VaultGrounding grounding;
 };
 
 Generated generate(const std::vector<ChatMessage>& messages, const runner::AIReplyConfig& config,
@@ -47,7 +48,8 @@ Generated generate(const std::vector<ChatMessage>& messages, const runner::AIRep
 {
     Generated g;
     const runner::ChunkCallback on_chunk = [&](const std::string& piece) { g.chunks.push_back(piece); };
-    g.outcome = outcome_of([&] { return generate_reply_stream(messages, config, on_chunk, cancel); });
+    g.outcome
+        = outcome_of([&] { return generate_reply_stream(messages, config, on_chunk, cancel, &g.grounding); });
     return g;
 }
 
@@ -170,7 +172,12 @@ TEST(GenerateReply, LocalModeHandsTheSearchHitsToTheToolAsFilesInRankOrder)
     ASSERT_EQ(hits.size(), 3u);
 
     const runner::AIReplyConfig config = config_for("local", vault.path);
-    EXPECT_EQ(generate(CHAT, config).outcome.kind, "ok");
+    const Generated g = generate(CHAT, config);
+    EXPECT_EQ(g.outcome.kind, "ok");
+    EXPECT_TRUE(g.grounding.searched);
+    ASSERT_EQ(g.grounding.notes.size(), hits.size());
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        EXPECT_EQ(g.grounding.notes[i].path, hits[i].path);
 
     const std::string prompt = build_reply_prompt(CHAT, 20, true, hits);
     EXPECT_TRUE(prompt.starts_with("以下是从知识库中预检索到的候选文档（按相关度排序）"));
@@ -190,13 +197,15 @@ TEST(GenerateReply, LocalModeGroundsAChatTheLiteralSearchMissesWithTheConfidentN
     ASSERT_TRUE(kb::search(extract_query(chat), vault.path).empty());
 
     const runner::AIReplyConfig config = config_for("local", vault.path);
-    int grounding_notes = -1;
+    VaultGrounding grounding;
     const Outcome outcome
-        = outcome_of([&] { return generate_reply_stream(chat, config, {}, nullptr, &grounding_notes); });
+        = outcome_of([&] { return generate_reply_stream(chat, config, {}, nullptr, &grounding); });
     EXPECT_EQ(outcome.kind, "ok");
-    EXPECT_EQ(grounding_notes, 1);
     const std::vector<kb::SearchResult> asked = kb::ask(extract_query(chat), vault.path, LOCAL_KB_ASK_TOP_K);
     ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(grounding.searched);
+    ASSERT_EQ(grounding.notes.size(), 1u);
+    EXPECT_EQ(grounding.notes.front().path, asked.front().path);
     EXPECT_EQ(env.tolk_argv(),
         runner::file_vector(
             config.command, { asked.front().path }, build_reply_prompt(chat, 20, true, { asked.front() })));
@@ -232,7 +241,11 @@ TEST(GenerateReply, LocalModeWithoutHitsHandsTheToolTheVaultFolder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedEnv case_env(c.env);
-        EXPECT_EQ(generate(CHAT, c.config).outcome.kind, "ok");
+        const Generated g = generate(CHAT, c.config);
+        EXPECT_EQ(g.outcome.kind, "ok");
+        // Searched, and nothing behind the reply but the folder.
+        EXPECT_TRUE(g.grounding.searched);
+        EXPECT_TRUE(g.grounding.notes.empty());
         const std::string prompt = build_reply_prompt(CHAT, 20, true);
         EXPECT_TRUE(prompt.starts_with("你可以访问本地知识库目录中的文档。"));
         EXPECT_EQ(env.tolk_argv(), runner::directory_vector(c.config.command, vault.path, prompt));

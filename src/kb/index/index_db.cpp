@@ -5,6 +5,7 @@
 
 #include "common/atomic_file.h"
 #include "common/private_files.h"
+#include "kb/index/note_vectors.h"
 #include "kb/search/kb_search.h"
 
 namespace quillet::kb {
@@ -131,6 +132,7 @@ void create_tables(Database& db)
           "CREATE VIRTUAL TABLE IF NOT EXISTS kb_fts USING fts5("
           "path UNINDEXED, title, tags, scenario, body, tokenize='trigram')")
                 .c_str());
+    create_vector_tables(db);
 }
 
 }  // namespace quillet::kb

@@ -17,6 +17,7 @@
 #include "common/atomic_file.h"
 #include "kb/index/index_db.h"
 #include "kb/index/note_indexer.h"
+#include "kb/index/note_vectors.h"
 #include "kb/index/vault_walk.h"
 #include "kb/index/writer_lock.h"
 #include "kb/search/kb_search.h"
@@ -101,6 +102,7 @@ UpdateCounts rebuild_index_locked(const std::string& vault_path, const std::stri
     }
     // A vault deleted before or during the walk leaves no complete index to commit.
     require_folder(vault_path);
+    refit_vectors(db);
     db.exec("INSERT INTO kb_fts (kb_fts, rank) VALUES ('hashsize', 1048576); COMMIT");
     remove_if_present(sentinel);
     return counts;
@@ -183,6 +185,7 @@ UpdateCounts update_index_locked(const std::string& vault_path, const std::strin
             ++(indexer.index_file(VaultNote { path, AT_FDCWD, path.c_str(), std::nullopt }) ? counts.added
                                                                                             : counts.skipped);
     }
+    update_vectors(db, changes.to_index, changes.to_remove);
     require_folder(vault_path);
     db.exec("COMMIT");
     return counts;

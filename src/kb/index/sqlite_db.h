@@ -43,6 +43,8 @@ public:
     Statement& bind(int index, std::string_view value);
     Statement& bind(int index, double value);
     Statement& bind(int index, std::int64_t value);
+    // Binds the bytes as a BLOB (copied).
+    Statement& bind_blob(int index, std::string_view bytes);
 
     // Advances to the next row; false when the statement is done.
     bool step();
@@ -53,6 +55,8 @@ public:
     std::string text(int column) const;
     // The column's bytes without a copy, valid until the next step or reset.
     std::string_view text_view(int column) const;
+    // A BLOB column's bytes without a copy, valid until the next step or reset.
+    std::string_view blob_view(int column) const;
     double real(int column) const;
     std::int64_t integer(int column) const;
     bool is_null(int column) const;

@@ -1,24 +1,27 @@
-// The chat's units are looked up in the trigram index as they are (Latin words of three or more
-// letters) or through the index's vocabulary (two-character units become the trigrams that begin
-// with them). One OR query ranked by bm25 with column weights gathers candidates; each candidate
-// is then scored by the rarity-weighted share of the chat's units it holds.
+// Two rankings fused by their ranks: the lexical one (the chat's words looked up in the trigram
+// index, each candidate scored by the rarity-weighted share of the chat's words it holds) and the
+// semantic one (the vault's learnt vectors). The score is a confidence: how much of what is
+// specific in the chat the note holds.
 #include "kb/search/kb_ask.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_map>
 
 #include "common/text.h"
 #include "kb/index/index_db.h"
-#include "kb/search/chat_terms.h"
+#include "kb/index/note_vectors.h"
 #include "kb/search/search_rows.h"
+#include "kb/text/chat_words.h"
+#include "kb/text/script_fold.h"
 
 namespace quillet::kb {
 
 namespace {
 
 constexpr std::size_t SNIPPET_CHARS = 120;
-// Candidates scored per chat: enough for the few that matter to be among them.
+// Candidates each ranking contributes: enough for the few that matter to be among them.
 constexpr std::int64_t CANDIDATES = 40;
 // The most frequent trigrams a two-character unit stands for in the query: together they cover
 // nearly every note that holds the unit, and the query stays small.
@@ -28,38 +31,42 @@ constexpr double BODY_SHARE = 0.8;
 // Units in more than this share of the notes gather candidates by the thousand and tell none
 // apart; they still count in the score.
 constexpr double COMMON_UNIT_SHARE = 0.05;
-// When every unit is common, the rarest few gather all the same.
 constexpr std::size_t MIN_GATHERING_UNITS = 3;
-// bm25 looks at every note each token finds, so the gathering query holds this many at most.
 constexpr std::size_t MAX_GATHERING_TOKENS = 16;
-// Each unit costs a look-up in the vocabulary; the last messages of a long chat say what it is
-// about now.
+// The last messages of a long chat say what it is about now.
 constexpr std::size_t MAX_UNITS = 24;
+// Reciprocal rank fusion: a note's fused weight is the sum of 1 / (RANK_OFFSET + rank).
+constexpr double RANK_OFFSET = 10;
+// The rarity a chat's matched words must add up to before the share counts fully, as a part of
+// the rarity of a word in one note: one rare word alone ("E7301", "691") does, a common one
+// ("不行", "网络") does not.
+constexpr double SPECIFIC_MASS = 0.75;
+// The learnt vectors' part in the confidence.
+constexpr double COSINE_SHARE = 0.75;
+// A unit is specific to the chat when it is nearly as rare as a unit of one note ("车险", "美国",
+// "工号"); the note must hold at least this share of the specific units' rarity before its
+// confidence counts fully: the learnt vectors put an off-topic chat near a note that shares one
+// of its words. These two, SPECIFIC_MASS, COSINE_SHARE and ASK_CONFIDENT_SCORE were chosen on the
+// tuning half of bench/kb_ask_support_set.json and on bench/kb_ask_set.json.
+constexpr double SPECIFIC_UNIT = 0.7;
+constexpr double SPECIFIC_SHARE = 0.2;
 
 struct Unit {
     std::string text;
+    ChatUnit::Kind kind;
     std::vector<std::string> tokens;  // the index's trigrams that find it
     std::int64_t notes = 0;  // how many notes hold it, at most
     double weight = 0;
 };
-
-std::string lower_ascii(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
-}
 
 std::string fts_string(const std::string& token)
 {
     return '"' + text::replace_all(token, "\"", "\"\"") + '"';
 }
 
-// The table lives in the connection's temporary schema: the index file is not written.
 Database& with_vocabulary_table(Database& db)
 {
+    // In the connection's temporary schema: the index file is not written.
     db.exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.kb_ask_vocab USING fts5vocab(main, kb_fts, row)");
     return db;
 }
@@ -127,6 +134,23 @@ double rarity(std::int64_t notes, std::int64_t total)
     return std::log((static_cast<double>(total) - n + 0.5) / (n + 0.5) + 1.0);
 }
 
+std::vector<Unit> chat_look_ups(const std::string& chat_text, Vocabulary& vocabulary, std::int64_t total)
+{
+    std::vector<Unit> units;
+    for (ChatUnit& unit : chat_units(chat_text))
+        units.push_back(Unit { std::move(unit.text), unit.kind, {}, 0, 0 });
+    if (units.size() > MAX_UNITS)
+        units.erase(units.begin(), units.end() - static_cast<std::ptrdiff_t>(MAX_UNITS));
+    for (Unit& unit : units) {
+        vocabulary.look_up(unit);
+        unit.weight = rarity(unit.notes, total);
+    }
+    // A number no note holds is an order, tracking or phone number: it says nothing either way.
+    std::erase_if(
+        units, [](const Unit& unit) { return unit.kind == ChatUnit::Kind::digits && unit.notes == 0; });
+    return units;
+}
+
 // The units that gather candidates: those in at most COMMON_UNIT_SHARE of the notes, or, when
 // every unit is that common, the rarest few; a unit no note holds has no tokens.
 std::string match_expression(const std::vector<Unit>& units, std::int64_t total)
@@ -143,7 +167,6 @@ std::string match_expression(const std::vector<Unit>& units, std::int64_t total)
     };
     const std::size_t rare_units = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), rare));
     found.resize(std::min(found.size(), std::max(rare_units, MIN_GATHERING_UNITS)));
-    // Rarest units first, up to MAX_GATHERING_TOKENS.
     std::string expression;
     std::size_t tokens = 0;
     for (const Unit* unit : found) {
@@ -156,18 +179,178 @@ std::string match_expression(const std::vector<Unit>& units, std::int64_t total)
     return expression;
 }
 
-double coverage(const std::vector<Unit>& units, const std::string& head, const std::string& body)
+struct Candidate {
+    SearchResult hit;
+    double coverage = 0;  // the weighted share of the chat's units the note holds
+    double found_mass = 0;  // their rarity, added up
+    double head_mass = 0;  // the part found in title, tags or scenario
+    double specific_share = 0;  // the share of the rarity of the chat's specific units it holds
+    double cosine = -1;  // by the learnt vectors; -1 when not among their nearest
+    double fused = 0;
+};
+
+void score_lexically(Candidate& c, const std::vector<Unit>& units, const std::string& head,
+    const std::string& body, double rarest)
 {
-    double found = 0;
     double all = 0;
+    double found = 0;
+    double specific = 0;
+    double specific_found = 0;
     for (const Unit& unit : units) {
         all += unit.weight;
-        if (head.find(unit.text) != std::string::npos)
+        const bool is_specific = unit.weight >= SPECIFIC_UNIT * rarest;
+        specific += is_specific ? unit.weight : 0;
+        if (head.find(unit.text) != std::string::npos) {
             found += unit.weight;
-        else if (body.find(unit.text) != std::string::npos)
+            c.head_mass += unit.weight;
+            c.found_mass += unit.weight;
+            specific_found += is_specific ? unit.weight : 0;
+        } else if (body.find(unit.text) != std::string::npos) {
             found += BODY_SHARE * unit.weight;
+            c.found_mass += unit.weight;
+            specific_found += is_specific ? unit.weight : 0;
+        }
     }
-    return all > 0 ? found / all : 0;
+    c.coverage = all > 0 ? found / all : 0;
+    c.specific_share = specific > 0 ? specific_found / specific : 1;
+}
+
+std::string folded_utf8(std::string_view text)
+{
+    return to_utf8(folded(text));
+}
+
+// Reads candidates by their rows; each row is path, title, scenario, tags, body.
+class CandidateSet {
+public:
+    CandidateSet(const std::vector<Unit>& units, const std::vector<std::string>& prefixes, double rarest)
+        : units_(units)
+        , prefixes_(prefixes)
+        , rarest_(rarest)
+    {
+    }
+
+    Candidate* add(const Statement& row)
+    {
+        const std::string path = row.text(0);
+        if (const auto it = by_path_.find(path); it != by_path_.end())
+            return &all_[it->second];
+        if (!under_vault(path, prefixes_))
+            return nullptr;
+        const std::string body = row.text(4);
+        Candidate c { make_result(row, text::prefix(body, SNIPPET_CHARS), 0) };
+        score_lexically(c, units_, folded_utf8(row.text(1) + '\n' + row.text(2) + '\n' + row.text(3)),
+            folded_utf8(body), rarest_);
+        by_path_.emplace(path, all_.size());
+        all_.push_back(std::move(c));
+        return &all_.back();
+    }
+
+    Candidate* find(const std::string& path)
+    {
+        const auto it = by_path_.find(path);
+        return it == by_path_.end() ? nullptr : &all_[it->second];
+    }
+
+    std::vector<Candidate>& all() { return all_; }
+
+private:
+    const std::vector<Unit>& units_;
+    const std::vector<std::string>& prefixes_;
+    double rarest_;
+    std::vector<Candidate> all_;
+    std::unordered_map<std::string, std::size_t> by_path_;
+};
+
+constexpr const char* ROW_COLUMNS = "f.path, f.title, f.scenario, f.tags, f.body";
+
+void gather_lexically(Database& db, const std::string& expression, CandidateSet& set)
+{
+    if (expression.empty())
+        return;
+    // The ranking sorts row ids only; the texts are read for the candidates alone.
+    Statement rows
+        = db.prepare(std::string("WITH ranked(id, relevance) AS (SELECT rowid, bm25(kb_fts, 0, 4, 3, 3, 1)"
+                                 " FROM kb_fts WHERE kb_fts MATCH ? ORDER BY 2 LIMIT ?) SELECT ")
+            + ROW_COLUMNS + " FROM ranked JOIN kb_fts f ON f.rowid = ranked.id ORDER BY ranked.relevance");
+    rows.bind(1, expression).bind(2, CANDIDATES);
+    while (rows.step())
+        set.add(rows);
+}
+
+// False when the index holds no learnt vectors: an index written before them, or a vault too
+// small to learn from.
+bool gather_semantically(Database& db, const std::string& chat_text, CandidateSet& set)
+{
+    std::vector<std::pair<std::string, float>> nearest;
+    try {
+        VectorReader reader(db);
+        if (!reader.has_model())
+            return false;
+        nearest = reader.nearest(chat_text, static_cast<std::size_t>(CANDIDATES));
+    } catch (const DatabaseError& e) {
+        if (e.damaged())
+            throw;
+        return false;
+    }
+    Statement row = db.prepare(std::string("SELECT ") + ROW_COLUMNS
+        + " FROM kb_meta m JOIN kb_fts f ON f.rowid = m.fts_rowid WHERE m.path = ?");
+    for (const auto& [path, cosine] : nearest) {
+        Candidate* c = set.find(path);
+        if (!c) {
+            row.bind(1, path);
+            if (row.step())
+                c = set.add(row);
+            row.reset();
+        }
+        if (c)
+            c->cosine = cosine;
+    }
+    return true;
+}
+
+// Merit first: the share of the chat, then what of it stands in the note's head, never the
+// order of the index.
+bool lexically_better(const Candidate& a, const Candidate& b)
+{
+    if (a.coverage != b.coverage)
+        return a.coverage > b.coverage;
+    if (a.head_mass != b.head_mass)
+        return a.head_mass > b.head_mass;
+    if (a.cosine != b.cosine)
+        return a.cosine > b.cosine;
+    return a.hit.path < b.hit.path;
+}
+
+void fuse(std::vector<Candidate>& all)
+{
+    std::vector<Candidate*> order;
+    for (Candidate& c : all)
+        order.push_back(&c);
+    std::sort(order.begin(), order.end(),
+        [](const Candidate* a, const Candidate* b) { return lexically_better(*a, *b); });
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        if (order[rank]->found_mass > 0)
+            order[rank]->fused += 1.0 / (RANK_OFFSET + static_cast<double>(rank));
+    }
+    std::sort(order.begin(), order.end(), [](const Candidate* a, const Candidate* b) {
+        return a->cosine != b->cosine ? a->cosine > b->cosine : lexically_better(*a, *b);
+    });
+    for (std::size_t rank = 0; rank < order.size() && order[rank]->cosine > -1; ++rank)
+        order[rank]->fused += 1.0 / (RANK_OFFSET + static_cast<double>(rank));
+}
+
+// How much of what is specific in the chat the note holds: mostly how close the learnt vectors
+// put them, partly the share of the chat's rarity the note holds, damped while the matched words
+// add up to little ("还是不行", "谢谢" and off-topic chats match little that is rare) and while
+// the note holds little of the chat's specific units (a chat about 车险 that shares 快到 with a
+// note on renewals).
+double confidence(const Candidate& c, bool with_vectors, double rarest)
+{
+    const double cosine_share = with_vectors ? COSINE_SHARE : 0.0;
+    const double closeness = (1 - cosine_share) * c.coverage + cosine_share * std::max(c.cosine, 0.0);
+    return closeness * std::min(1.0, c.found_mass / (SPECIFIC_MASS * rarest))
+        * std::min(1.0, c.specific_share / SPECIFIC_SHARE);
 }
 
 std::vector<SearchResult> ask_index(const std::string& chat_text, const std::string& vault_path, int top_k,
@@ -177,52 +360,34 @@ std::vector<SearchResult> ask_index(const std::string& chat_text, const std::str
     std::error_code ec;
     if (!std::filesystem::exists(db_file, ec))
         return {};
-    std::vector<Unit> units;
-    for (std::string& term : chat_terms(chat_text))
-        units.push_back(Unit { std::move(term), {}, 0, 0 });
-    if (units.size() > MAX_UNITS)
-        units.erase(units.begin(), units.end() - static_cast<std::ptrdiff_t>(MAX_UNITS));
-    if (units.empty())
-        return {};
-
     Database db = open_db_for_reading(db_file);
     db.stop_when_cancelled(cancel);
     Statement count = db.prepare("SELECT count(*) FROM kb_meta");
     count.step();
     const std::int64_t total = std::max<std::int64_t>(count.integer(0), 1);
     Vocabulary vocabulary(db);
-    for (Unit& unit : units) {
-        vocabulary.look_up(unit);
-        unit.weight = rarity(unit.notes, total);
-    }
-    const std::string expression = match_expression(units, total);
-    if (expression.empty())
+    const std::vector<Unit> units = chat_look_ups(chat_text, vocabulary, total);
+    if (units.empty())
         return {};
 
-    // No FTS5 snippet: its marks over overlapping trigrams of an OR query garble the excerpt.
-    // The ranking sorts row ids only; the texts are read for the candidates alone.
-    Statement rows = db.prepare("WITH ranked(id, relevance) AS (SELECT rowid, bm25(kb_fts, 0, 4, 3, 3, 1)"
-                                " FROM kb_fts WHERE kb_fts MATCH ? ORDER BY 2 LIMIT ?)"
-                                " SELECT path, title, scenario, tags, body FROM ranked"
-                                " JOIN kb_fts ON kb_fts.rowid = ranked.id ORDER BY ranked.relevance");
-    rows.bind(1, expression).bind(2, CANDIDATES);
     const std::vector<std::string> prefixes = vault_prefixes(vault_path);
-    std::vector<SearchResult> hits;
-    while (rows.step()) {
-        if (!under_vault(rows.text(0), prefixes))
-            continue;
-        const std::string head = lower_ascii(rows.text(1) + '\n' + rows.text(2) + '\n' + rows.text(3));
-        const std::string body = rows.text(4);
-        hits.push_back(
-            make_result(rows, text::prefix(body, SNIPPET_CHARS), coverage(units, head, lower_ascii(body))));
-    }
+    CandidateSet set(units, prefixes, rarity(1, total));
+    gather_lexically(db, match_expression(units, total), set);
+    const bool with_vectors = gather_semantically(db, chat_text, set);
     if (cancel && cancel->cancelled())
         return {};
-    // Stable: equal scores keep bm25's order.
-    std::stable_sort(hits.begin(), hits.end(),
-        [](const SearchResult& a, const SearchResult& b) { return a.score > b.score; });
-    if (hits.size() > static_cast<std::size_t>(top_k))
-        hits.resize(static_cast<std::size_t>(top_k));
+    std::vector<Candidate>& all = set.all();
+    fuse(all);
+    std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+        return a.fused != b.fused ? a.fused > b.fused : lexically_better(a, b);
+    });
+    std::vector<SearchResult> hits;
+    for (Candidate& c : all) {
+        if (hits.size() == static_cast<std::size_t>(top_k))
+            break;
+        c.hit.score = confidence(c, with_vectors, rarity(1, total));
+        hits.push_back(std::move(c.hit));
+    }
     return hits;
 }
 

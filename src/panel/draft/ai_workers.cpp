@@ -49,11 +49,11 @@ void generate_async(QObject* context, std::vector<ChatMessage> messages, runner:
                     [on_piece = handlers.on_piece, text = QString::fromStdString(piece)] { on_piece(text); });
             };
             try {
-                int grounding_notes = 0;
+                ai::VaultGrounding grounding;
                 const std::string reply
-                    = ai::generate_reply_stream(messages, settings, on_chunk, cancel.get(), &grounding_notes);
-                return [handlers, text = QString::fromStdString(reply), grounding_notes] {
-                    handlers.on_done(text, grounding_notes);
+                    = ai::generate_reply_stream(messages, settings, on_chunk, cancel.get(), &grounding);
+                return [handlers, text = QString::fromStdString(reply), grounding = std::move(grounding)] {
+                    handlers.on_done(text, grounding);
                 };
             } catch (const runner::AICancelledError&) {
                 return [handlers] { handlers.on_cancelled(); };

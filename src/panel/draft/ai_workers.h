@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include "ai/local_reply_cmd.h"
 #include "common/chat_message.h"
 #include "common/json.h"
 #include "im_clients/base.h"
@@ -30,8 +31,8 @@ void read_chat_async(QObject* context, std::optional<im::DiscoveredClient> clien
 
 struct GenerateHandlers {
     std::function<void(QString)> on_piece;
-    // The reply and how many vault notes grounded it (0 when none were handed over).
-    std::function<void(QString, int)> on_done;
+    // The reply and the vault notes behind it.
+    std::function<void(QString, ai::VaultGrounding)> on_done;
     std::function<void()> on_cancelled;
     std::function<void(QString)> on_failed;  // the complete message
 };

@@ -11,6 +11,7 @@
 #include "panel/draft/ai_workers.h"
 #include "panel/draft/draft_texts.h"
 #include "panel/draft/draft_view.h"
+#include "panel/draft/grounding_notes.h"
 #include "panel/draft/loading_animation.h"
 #include "panel/guides/permission_checks.h"
 #include "panel/notices/notices.h"
@@ -101,9 +102,13 @@ void DraftView::ai_generate_async(const std::vector<ChatMessage>& messages)
     ai_set_status(QStringLiteral("正在生成回复…"));
     ai_stream_started_ = false;
     anim_->start(LoadingAnimation::Mode::placeholder);
-    generate_async(this, messages, settings_.reply_config(), ai_cancel_,
+    const runner::AIReplyConfig settings = settings_.reply_config();
+    generating_vault_ = settings.kb_vault_path;
+    generate_async(this, messages, settings, ai_cancel_,
         { [this](const QString& piece) { ai_stream_append(piece); },
-            [this](const QString& reply, int grounding_notes) { ai_generation_done(reply, grounding_notes); },
+            [this](const QString& reply, const ai::VaultGrounding& grounding) {
+                ai_generation_done(reply, grounding);
+            },
             [this] { ai_generation_cancelled(); },
             [this](const QString& message) { ai_generation_failed(message); } });
 }
@@ -131,7 +136,7 @@ void DraftView::end_generating()
     ai_set_refine_enabled(true);
 }
 
-void DraftView::ai_generation_done(const QString& reply, int grounding_notes)
+void DraftView::ai_generation_done(const QString& reply, const ai::VaultGrounding& grounding)
 {
     end_generating();
     ai_set_reply(QString::fromStdString(text::trim(reply.toStdString())));
@@ -139,8 +144,11 @@ void DraftView::ai_generation_done(const QString& reply, int grounding_notes)
     ai_origin_draft_ = ai_get_reply();
     const runner::AIReplyConfig stored = settings_.reply_config();
     const bool with_kb = stored.kb_mode != ai::KB_MODE_NONE || stored.kb_enabled;
+    const std::optional<int> vault_notes
+        = grounding.searched ? std::optional(static_cast<int>(grounding.notes.size())) : std::nullopt;
     source_caption_->setText(
-        make_source_caption(static_cast<int>(ai_messages_.size()), with_kb, grounding_notes));
+        make_source_caption(static_cast<int>(ai_messages_.size()), with_kb, vault_notes));
+    grounding_notes_->show_notes(grounding.notes, generating_vault_);
     ai_set_status(QStringLiteral("回复已就绪，可微调后发送"));
 }
 

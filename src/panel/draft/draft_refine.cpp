@@ -106,7 +106,7 @@ void DraftView::ai_clear_reply()
     ai_set_reply(QString());
     on_draft_modified();
     clear_draft_history();
-    source_caption_->clear();
+    clear_source();
     ai_set_status(QStringLiteral("草稿已清空"));
 }
 

@@ -28,7 +28,7 @@ void DraftView::ai_send_reply()
     };
     ai_origin_draft_.clear();
     clear_draft_history();
-    source_caption_->clear();
+    clear_source();
     sends_.do_send(Json(text.toStdString()), {}, std::move(record));
 }
 

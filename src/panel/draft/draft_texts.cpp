@@ -6,13 +6,15 @@
 
 namespace quillet::panel {
 
-QString make_source_caption(int message_count, bool with_kb, int grounding_notes)
+QString make_source_caption(int message_count, bool with_kb, std::optional<int> vault_notes)
 {
     if (message_count <= 0)
         return QStringLiteral("ⓘ AI 生成 · 发送前请确认");
+    if (vault_notes == 0)
+        return QStringLiteral("ⓘ 据 %1 条会话生成 · 知识库中没有相关笔记 · 发送前请确认").arg(message_count);
     QString knowledge;
-    if (with_kb && grounding_notes > 0)
-        knowledge = QStringLiteral(" + 知识库 %1 篇笔记").arg(grounding_notes);
+    if (vault_notes)
+        knowledge = QStringLiteral(" + 知识库 %1 篇笔记").arg(*vault_notes);
     else if (with_kb)
         knowledge = QStringLiteral(" + 知识库");
     return QStringLiteral("ⓘ 据 %1 条会话%2生成 · 发送前请确认").arg(message_count).arg(knowledge);

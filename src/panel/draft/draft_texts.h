@@ -2,6 +2,7 @@
 // shows it, and the colour blend of the loading animation.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QColor>
@@ -11,9 +12,10 @@
 
 namespace quillet::panel {
 
-// "ⓘ 据 {n} 条会话{ + 知识库}生成 · 发送前请确认", or the plain AI caption for n <= 0. With
-// grounding notes the knowledge part says how many: " + 知识库 {k} 篇笔记".
-QString make_source_caption(int message_count, bool with_kb, int grounding_notes = 0);
+// "ⓘ 据 {n} 条会话{ + 知识库}生成 · 发送前请确认", or the plain AI caption for n <= 0. When the
+// vault was searched, `vault_notes` says how many notes grounded the draft: " + 知识库 {k} 篇笔记",
+// or for none a caption that says no note is behind it.
+QString make_source_caption(int message_count, bool with_kb, std::optional<int> vault_notes = std::nullopt);
 
 // Each message as "[{time}] {content}" (or its content without a time), an empty line between.
 QString format_ai_messages(const std::vector<ChatMessage>& messages);

@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "panel/draft/draft_keeper.h"
 #include "panel/draft/draft_texts.h"
+#include "panel/draft/grounding_notes.h"
 #include "panel/draft/loading_animation.h"
 #include "panel/draft/primary_action.h"
 #include "panel/draft/refine_toolbar.h"
@@ -152,6 +153,8 @@ void DraftView::build_bottom(QVBoxLayout* column)
     source_caption_ = make_label(QStringLiteral("source_caption"), QString(), TEXT_WEAK, panel_font(11));
     source_caption_->setFixedHeight(16);
     add_inset(column, source_caption_, 14, 0, 14, 2);
+    grounding_notes_ = new GroundingNotes(notices_);
+    add_inset(column, grounding_notes_, 8, 0, 8, 2);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(12, 2, 12, 10);
@@ -183,6 +186,12 @@ void DraftView::build_bottom(QVBoxLayout* column)
     connect(overflow_button_, &QPushButton::clicked, this, &DraftView::ai_overflow_menu);
     row->addWidget(overflow_button_);
     column->addLayout(row);
+}
+
+void DraftView::clear_source()
+{
+    source_caption_->clear();
+    grounding_notes_->clear();
 }
 
 void DraftView::set_border(const QString& colour)

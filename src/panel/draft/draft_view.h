@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QString>
 
+#include "ai/local_reply_cmd.h"
 #include "common/chat_message.h"
 #include "common/json.h"
 #include "panel/draft/draft_box.h"
@@ -27,6 +28,7 @@ namespace quillet::panel {
 
 class AiSettings;
 class ClientStatus;
+class GroundingNotes;
 class LoadingAnimation;
 class Notices;
 class OutlinedFrame;
@@ -106,7 +108,9 @@ private:
     void ai_read_failed(const QString& message);
     void ai_generate_async(const std::vector<ChatMessage>& messages);
     void ai_stream_append(const QString& piece);
-    void ai_generation_done(const QString& reply, int grounding_notes);
+    void ai_generation_done(const QString& reply, const ai::VaultGrounding& grounding);
+    // The source caption and the notes under it, emptied by a send and by clearing the draft.
+    void clear_source();
     void ai_generation_cancelled();
     void ai_generation_failed(const QString& message);
     void end_generating();
@@ -138,11 +142,13 @@ private:
     OutlinedFrame* draft_frame_ = nullptr;
     RefineToolbar* toolbar_ = nullptr;
     QLabel* source_caption_ = nullptr;
+    GroundingNotes* grounding_notes_ = nullptr;
     PanelButton* primary_button_ = nullptr;
     QPushButton* overflow_button_ = nullptr;
     std::unique_ptr<LoadingAnimation> anim_;
 
     std::vector<ChatMessage> ai_messages_;
+    std::string generating_vault_;  // the vault folder of the generation under way
     bool ai_reading_ = false;
     bool ai_generating_ = false;
     bool ai_kb_capturing_ = false;

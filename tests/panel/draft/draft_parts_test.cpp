@@ -77,9 +77,12 @@ TEST(DraftTexts, SourceCaption)
     EXPECT_EQ(make_source_caption(0, true), QStringLiteral("ⓘ AI 生成 · 发送前请确认"));
     EXPECT_EQ(make_source_caption(3, false), QStringLiteral("ⓘ 据 3 条会话生成 · 发送前请确认"));
     EXPECT_EQ(make_source_caption(5, true), QStringLiteral("ⓘ 据 5 条会话 + 知识库生成 · 发送前请确认"));
+    // The vault was searched: how many notes are behind the draft, or that none is.
     EXPECT_EQ(make_source_caption(5, true, 3),
         QStringLiteral("ⓘ 据 5 条会话 + 知识库 3 篇笔记生成 · 发送前请确认"));
-    EXPECT_EQ(make_source_caption(5, false, 3), QStringLiteral("ⓘ 据 5 条会话生成 · 发送前请确认"));
+    EXPECT_EQ(make_source_caption(5, true, 0),
+        QStringLiteral("ⓘ 据 5 条会话生成 · 知识库中没有相关笔记 · 发送前请确认"));
+    EXPECT_EQ(make_source_caption(0, true, 0), QStringLiteral("ⓘ AI 生成 · 发送前请确认"));
 }
 
 TEST(DraftTexts, ContextShowsTimesWhereKnown)

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "kb/search/chat_terms.h"
+#include "kb/text/chat_words.h"
 #include "runner/utf8_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string chat(reinterpret_cast<const char*>(data), size);
     const bool text = runner::is_valid_utf8(chat);
     std::set<std::string> seen;
-    for (const std::string& term : kb::chat_terms(chat)) {
-        fuzz::require(!term.empty(), "a unit is not empty");
-        fuzz::require(!text || runner::is_valid_utf8(term), "a unit of text is valid UTF-8");
-        fuzz::require(seen.insert(term).second, "units are distinct");
-        for (const char c : term)
+    for (const kb::ChatUnit& unit : kb::chat_units(chat)) {
+        fuzz::require(!unit.text.empty(), "a unit is not empty");
+        fuzz::require(!text || runner::is_valid_utf8(unit.text), "a unit of text is valid UTF-8");
+        fuzz::require(seen.insert(unit.text).second, "units are distinct");
+        for (const char c : unit.text)
             fuzz::require(!(c >= 'A' && c <= 'Z'), "units are in lower case");
     }
     return 0;
