@@ -194,7 +194,7 @@ TEST(ChatProgramAdapter, PicturesGoOnlyWhereTheProgramTakesThemAndTheClipboardCo
 }
 
 // The served clients written as a user would add them to client_profiles.json.
-const char* SERVED_AS_ENTRIES = R"({"programs": [
+constexpr const char* SERVED_AS_ENTRIES = R"({"programs": [
     {"id": "wechat_work", "name": "企业微信", "process_names": ["企业微信"], "drive_names": ["企业微信"],
      "input": {"focus": "accessibility", "search": "shallowest", "max_depth": 10, "allow_with_value": true},
      "read": {"by": "message_table"}, "send": {"per_block": true}},
@@ -244,8 +244,9 @@ TEST(ChatProgramAdapter, AProfileEntryDrivesAClientAsItsBuiltInProfileDoes)
     for (const auto& [id, scene] : scenes) {
         SCOPED_TRACE(id);
         ChatProgramAdapter served(served_profile(id));
-        const auto entry = std::find_if(
-            entries.begin(), entries.end(), [&](const ChatProgramProfile& p) { return p.id == id; });
+        const std::string wanted = id;  // clang 14 cannot capture a structured binding
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+            [&wanted](const ChatProgramProfile& p) { return p.id == wanted; });
         ASSERT_NE(entry, entries.end());
         ChatProgramAdapter added(*entry);
         const Outcome expected = send_and_read(scene, served);

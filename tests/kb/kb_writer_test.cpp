@@ -257,7 +257,7 @@ TEST(KbWriter, ASaveEndedWhileWritingLeavesNoNoteBehind)
 {
     TempVault v;
     KBEntry long_reply = entry("写到一半");
-    long_reply.reply = std::string(64 * 1024, 'x');
+    long_reply.reply = std::string(std::size_t { 64 } * 1024, 'x');
     fs::create_directories(fs::path(v.vault) / NOTES_FOLDER);
     const pid_t saver = ::fork();
     ASSERT_GE(saver, 0);

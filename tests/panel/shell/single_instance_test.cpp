@@ -30,7 +30,7 @@ std::optional<std::string> ask_and_read_to_the_end(
     const QByteArray name = QFile::encodeName(path);
     std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const timeval wait { wait_ms / 1000, (wait_ms % 1000) * 1000 };
+    const timeval wait { wait_ms / 1000, static_cast<suseconds_t>(wait_ms % 1000) * 1000 };
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     std::optional<std::string> answer;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0

@@ -24,16 +24,16 @@ TEST_F(X11InputTest, KeysArriveInTheActiveWindow)
     platform::X11Input input(*x_);
     ASSERT_TRUE(input.available());
     using platform::Key;
-    constexpr platform::Modifiers none;
-    constexpr platform::Modifiers primary = platform::Modifier::Primary;
+    constexpr platform::Modifiers NONE;
+    constexpr platform::Modifiers PRIMARY = platform::Modifier::Primary;
     const struct {
         std::vector<std::pair<Key, platform::Modifiers>> keys;
         std::string log;
     } cases[] = {
-        { { { Key::A, none }, { Key::V, none }, { Key::A, none } }, "ava" },
+        { { { Key::A, NONE }, { Key::V, NONE }, { Key::A, NONE } }, "ava" },
         // Primary+A is Control+A: everything selected, then replaced.
-        { { { Key::A, primary }, { Key::V, none } }, "v" },
-        { { { Key::Return, none }, { Key::A, none } }, "v\na" },
+        { { { Key::A, PRIMARY }, { Key::V, NONE } }, "v" },
+        { { { Key::Return, NONE }, { Key::A, NONE } }, "v\na" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
