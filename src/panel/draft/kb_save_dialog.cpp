@@ -26,9 +26,9 @@ namespace quillet::panel {
 namespace {
 
 constexpr QSize SIZE { 420, 400 };
-constexpr QLatin1StringView LABEL_COLOUR { "#555" };
-constexpr QLatin1StringView SOURCE_COLOUR { "#888" };
-constexpr QLatin1StringView CANCEL_TEXT { "#666" };
+constexpr Shade LABEL_COLOUR { "#555", "#B4B9C1" };
+constexpr Shade SOURCE_COLOUR { "#888", "#959BA5" };
+constexpr Shade CANCEL_TEXT { "#666", "#A8AEB7" };
 
 QString field_style(const char* kind)
 {

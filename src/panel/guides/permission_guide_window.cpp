@@ -13,10 +13,10 @@ namespace quillet::panel {
 
 namespace {
 
-constexpr QLatin1StringView CARD_OUTLINE { "#e5e8ee" };
-constexpr QLatin1StringView GRANTED_OUTLINE { "#cfd4dc" };
-constexpr QLatin1StringView READY { "#34C759" };
-constexpr QLatin1StringView READY_HOVER { "#28a745" };
+constexpr Shade CARD_OUTLINE { "#e5e8ee", "#383C44" };
+constexpr Shade GRANTED_OUTLINE { "#cfd4dc", "#4A5059" };
+constexpr Shade READY { "#34C759", "#30D158" };
+constexpr Shade READY_HOVER { "#28a745", "#5BE07A" };
 
 QLabel* wrapped(const QString& name, const QString& text, int wrap)
 {

@@ -11,12 +11,15 @@ namespace quillet::panel {
 
 namespace {
 
-// A filled face washed halfway towards white: plainly the same button, plainly not pressable.
+// A filled face washed halfway towards the ground (white, in the light): plainly the same button,
+// plainly not pressable.
 QColor washed(QLatin1StringView face)
 {
     const QColor colour(face);
-    const auto half_way = [](int channel) { return (channel + 255) / 2; };
-    return { half_way(colour.red()), half_way(colour.green()), half_way(colour.blue()) };
+    const QColor ground(SURFACE);
+    const auto half_way = [](int channel, int towards) { return (channel + towards) / 2; };
+    return { half_way(colour.red(), ground.red()), half_way(colour.green(), ground.green()),
+        half_way(colour.blue(), ground.blue()) };
 }
 
 QLabel* dress_label(QLabel* label, const QString& object_name, QLatin1StringView colour, const QFont& font)
@@ -53,11 +56,11 @@ ButtonStyle primary_button_style(int radius, QLatin1StringView face, QLatin1Stri
 {
     ButtonStyle style;
     style.face = QColor(face);
-    style.text = Qt::white;
+    style.text = QColor(ON_FILL);
     style.hover = QColor(hover);
     style.radius = radius;
     style.disabled_face = washed(face);
-    style.disabled_text = Qt::white;
+    style.disabled_text = QColor(ON_FILL);
     return style;
 }
 

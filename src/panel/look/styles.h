@@ -1,7 +1,7 @@
 // Looks of the panel's recurring widget kinds (flat, outlined and primary buttons, coloured
 // labels, plain coloured fills), so that views state colours and sizes. Every button style has a
 // disabled look: `TEXT_DISABLED` text on a transparent face, or a filled face washed towards
-// white. None of them uses a style sheet: the panel's first frame is drawn without that engine.
+// the ground. None of them uses a style sheet: the panel's first frame is drawn without that engine.
 #pragma once
 
 #include <QFont>
@@ -25,7 +25,7 @@ ButtonStyle flat_button_style(QLatin1StringView text, QLatin1StringView hover, i
 ButtonStyle outlined_button_style(
     QLatin1StringView outline, QLatin1StringView text, QLatin1StringView hover, int radius = 8);
 
-// Filled face with white text.
+// Filled face with `ON_FILL` text (white, in the light).
 ButtonStyle primary_button_style(
     int radius = 8, QLatin1StringView face = PRIMARY, QLatin1StringView hover = PRIMARY_H);
 

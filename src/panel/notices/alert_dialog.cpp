@@ -13,7 +13,7 @@ namespace quillet::panel {
 namespace {
 
 constexpr QSize SIZE { 380, 160 };
-constexpr QLatin1StringView WARNING_STRIP { "#FF9500" };
+constexpr Shade WARNING_STRIP { "#FF9500", "#FF9F0A" };
 
 }  // namespace
 

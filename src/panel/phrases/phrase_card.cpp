@@ -26,7 +26,7 @@ constexpr QSize BUTTON_SIZE { 34, 28 };
 constexpr int CARD_RADIUS = 10;
 constexpr int BUTTON_RADIUS = 8;
 constexpr int TEXT_FLAGS = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-constexpr QLatin1StringView SELECTED_OUTLINE { "#C7D7F8" };
+constexpr Shade SELECTED_OUTLINE { "#C7D7F8", "#34497A" };
 
 // The width the text gets inside a card as wide as `row_width`.
 int text_width(int row_width)

@@ -28,6 +28,9 @@ namespace quillet::panel {
 namespace {
 
 constexpr int SIDE = 12;
+constexpr Shade ADD_TEXT { "#555", "#B4B9C1" };
+constexpr Shade CLEAR_TEXT { "#666", "#A8AEB7" };
+constexpr Shade EMPTY_TEXT { "#8c8c8c", "#959BA5" };
 
 QHBoxLayout* add_row(QVBoxLayout* column, int top, int bottom)
 {
@@ -57,8 +60,8 @@ PhraseView::PhraseView(PhraseLibrary& library, const Settings& settings, SendPip
     build_search_row(column);
     build_card_list(column);
 
-    auto* add_button = make_button(QStringLiteral("⊕ 添加话术"),
-        outlined_button_style(BORDER_WEAK, QLatin1StringView("#555"), HOVER_BG), panel_font(11));
+    auto* add_button = make_button(
+        QStringLiteral("⊕ 添加话术"), outlined_button_style(BORDER_WEAK, ADD_TEXT, HOVER_BG), panel_font(11));
     add_button->setObjectName(QStringLiteral("add_phrase"));
     add_button->setFixedHeight(32);
     stretch_across(add_button);
@@ -111,9 +114,8 @@ void PhraseView::build_search_row(QVBoxLayout* column)
             .arg(BORDER, SURFACE, TEXT_MAIN));
     row->addWidget(search_, 1);
     row->addSpacing(6);
-    auto* clear = make_button(QStringLiteral("×"),
-        outlined_button_style(BORDER_WEAK, QLatin1StringView("#666"), HOVER_BG), system_font(14),
-        QSize(34, 30));
+    auto* clear = make_button(QStringLiteral("×"), outlined_button_style(BORDER_WEAK, CLEAR_TEXT, HOVER_BG),
+        system_font(14), QSize(34, 30));
     clear->setObjectName(QStringLiteral("search_clear"));
     connect(clear, &QPushButton::clicked, this, [this] { clear_search(); });
     row->addWidget(clear);
@@ -131,8 +133,7 @@ void PhraseView::build_card_list(QVBoxLayout* column)
     card_list_ = new CardList(*cards_,
         { [this](int row) { select_card(row); },
             [this](int row, QWidget* anchor) { open_card_menu(row, anchor); } });
-    empty_label_
-        = make_label(QStringLiteral("cards_empty"), QString(), QLatin1StringView("#8c8c8c"), panel_font(12));
+    empty_label_ = make_label(QStringLiteral("cards_empty"), QString(), EMPTY_TEXT, panel_font(12));
     empty_label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty_label_->setContentsMargins(0, 24, 0, 24);
     empty_label_->hide();

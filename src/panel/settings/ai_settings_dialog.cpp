@@ -40,9 +40,9 @@ constexpr int SIDE = 16;
 constexpr int LABEL_WIDTH = 72;
 constexpr int SEGMENT_WIDTH = 250;
 constexpr int FIELD_HEIGHT = 30;
-constexpr QLatin1StringView REBUILD_TEXT { "#555" };
-constexpr QLatin1StringView CANCEL_TEXT { "#666" };
-constexpr QLatin1StringView STATUS_GREY { "#888" };
+constexpr Shade REBUILD_TEXT { "#555", "#B4B9C1" };
+constexpr Shade CANCEL_TEXT { "#666", "#A8AEB7" };
+constexpr Shade STATUS_GREY { "#888", "#959BA5" };
 const QString REBUILD_LABEL = QStringLiteral("重建索引");
 
 QLabel* row_label(const QString& text)
