@@ -61,6 +61,7 @@ QPlainTextEdit* make_text(const QString& name, const QString& text, int height)
 // A field under its label line.
 void add_field(QVBoxLayout* column, const QString& label, QWidget* field, int inset = 16)
 {
+    set_spoken(field, label);
     add_inset(column, make_label(QString(), label, LABEL_COLOUR, panel_font(11)), 16, 8, 16, 0);
     add_inset(column, field, inset, 3, inset, 0);
 }

@@ -1,6 +1,7 @@
 // The panel's push button, drawn by itself from a `ButtonStyle`: a rounded face, an optional
-// 1-pixel outline and the text, each with its hovered and disabled colours. Drawing it here
-// keeps the style-sheet engine out of the panel's first frame.
+// 1-pixel outline and the text, each with its hovered and disabled colours, and a ring while it
+// has the keyboard focus. Drawing it here keeps the style-sheet engine out of the panel's first
+// frame.
 #pragma once
 
 #include <QColor>
@@ -32,6 +33,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Return presses it as Space does, wherever it sits.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int outline_width() const { return style_.outline.isValid() ? 1 : 0; }

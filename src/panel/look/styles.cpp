@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 
 #include "panel/look/wrapped_label.h"
 
@@ -69,13 +70,41 @@ PanelButton* make_button(
 {
     auto* button = new PanelButton(label, style, parent);
     button->setFont(font);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
+    set_label(button, label);
     button->setAutoDefault(false);
     if (size.isValid())
         button->setFixedSize(size);
     else
         button->setFixedSize(button->sizeHint());
     return button;
+}
+
+QString spoken_label(const QString& label)
+{
+    QString spoken;
+    for (const char32_t code : label.toUcs4()) {
+        const QChar::Category category = QChar::category(code);
+        const bool glyph = category == QChar::Symbol_Math || category == QChar::Symbol_Other
+            || category == QChar::Symbol_Modifier || category == QChar::Symbol_Currency;
+        if (!glyph)
+            spoken += QString::fromUcs4(&code, 1);
+    }
+    return spoken.simplified();
+}
+
+void set_label(QPushButton* button, const QString& label, const QString& spoken)
+{
+    button->setText(label);
+    // A plain label is its own name, also after it changes.
+    const QString said = spoken.isEmpty() ? spoken_label(label) : spoken;
+    button->setAccessibleName(said == label ? QString() : said);
+}
+
+void set_spoken(QWidget* widget, const QString& name, const QString& description)
+{
+    widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
 }
 
 void stretch_across(QPushButton* button)

@@ -107,6 +107,7 @@ void InlineErrorHost::show_error(
     QPushButton* close = make_button(QStringLiteral("✕"), flat_button_style(ERROR_TEXT, BUTTON_HOVER),
         system_font(11), QSize(24, BUTTON_HEIGHT));
     close->setObjectName(QStringLiteral("inline_error_close"));
+    set_spoken(close, QStringLiteral("关闭提示"));
     connect(close, &QPushButton::clicked, this, &InlineErrorHost::hide_error);
     row->addWidget(close, 0, Qt::AlignTop);
 

@@ -60,6 +60,7 @@ QWidget* make_action_toast(
         action_font,
         QSize(QFontMetrics(action_font).horizontalAdvance(action_label) + 2 * ACTION_PADDING, HEIGHT - 6));
     button->setObjectName(QStringLiteral("toast_action"));
+    button->setFocusPolicy(Qt::NoFocus);  // a toast passes by: it never takes the keys
     QObject::connect(button, &QPushButton::clicked, frame, std::move(on_action));
     row->addWidget(button, 0, Qt::AlignVCenter);
     return frame;

@@ -30,11 +30,12 @@ constexpr Shade DELETE_HOVER { "#fff0f0", "#3A1F22" };
 constexpr Shade PLACEHOLDER_GROUND { "#e0eeff", "#1F2E4D" };
 constexpr Shade PLACEHOLDER_TEXT { "#7ba8e0", "#7BA8E0" };
 
-QPushButton* small_button(const QString& name, const QString& label, QLatin1StringView text,
-    QLatin1StringView hover, const std::function<void()>& action)
+QPushButton* small_button(const QString& name, const QString& label, const QString& spoken,
+    QLatin1StringView text, QLatin1StringView hover, const std::function<void()>& action)
 {
     QPushButton* button = make_button(label, flat_button_style(text, hover), system_font(11), QSize(20, 18));
     button->setObjectName(name);
+    set_spoken(button, spoken);
     QObject::connect(button, &QPushButton::clicked, button, action);
     return button;
 }
@@ -117,13 +118,13 @@ void BlockCard::build_label_bar(const Block& block, bool active, const BlockCard
     row->addWidget(kind);
     row->addStretch(1);
     if (actions.on_up)
-        row->addWidget(small_button(
-            QStringLiteral("block_up"), QStringLiteral("↑"), MOVE_TEXT, HOVER_BG, actions.on_up));
+        row->addWidget(small_button(QStringLiteral("block_up"), QStringLiteral("↑"), QStringLiteral("上移"),
+            MOVE_TEXT, HOVER_BG, actions.on_up));
     if (actions.on_down)
-        row->addWidget(small_button(
-            QStringLiteral("block_down"), QStringLiteral("↓"), MOVE_TEXT, HOVER_BG, actions.on_down));
-    row->addWidget(small_button(
-        QStringLiteral("block_delete"), QStringLiteral("✕"), DELETE_TEXT, DELETE_HOVER, actions.on_delete));
+        row->addWidget(small_button(QStringLiteral("block_down"), QStringLiteral("↓"), QStringLiteral("下移"),
+            MOVE_TEXT, HOVER_BG, actions.on_down));
+    row->addWidget(small_button(QStringLiteral("block_delete"), QStringLiteral("✕"),
+        QStringLiteral("删除此段"), DELETE_TEXT, DELETE_HOVER, actions.on_delete));
     layout()->addWidget(bar);
 }
 
@@ -132,6 +133,8 @@ void BlockCard::build_text_body(const Block& block)
     text_box_ = new QPlainTextEdit(QString::fromStdString(block_content(block)));
     text_box_->setObjectName(QStringLiteral("block_text"));
     text_box_->setFixedHeight(72);
+    text_box_->setTabChangesFocus(true);
+    set_spoken(text_box_, QStringLiteral("文字内容"));
     text_box_->setFont(panel_font(12));
     text_box_->setFrameShape(QFrame::NoFrame);
     text_box_->setStyleSheet(

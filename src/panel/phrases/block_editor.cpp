@@ -126,6 +126,7 @@ QWidget* BlockEditor::build_add_bar()
         BORDER_WEAK, VARIABLE_TEXT, HOVER_BG);
     connect(variable, &QPushButton::clicked, this, [this] { show_variable_menu(); });
     variable_button_ = variable;
+    set_spoken(variable, QStringLiteral("插入变量"));
     for (QPushButton* button : { text, image, variable })
         row->addWidget(button, 1);
     return bar;

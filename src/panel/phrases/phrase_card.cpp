@@ -114,6 +114,12 @@ void PhraseCardDelegate::paint(
     painter->setRenderHint(QPainter::Antialiasing);
     fill_rounded(painter, parts.frame, CARD_RADIUS, selected ? ACCENT_SOFT : SURFACE,
         selected ? SELECTED_OUTLINE : BORDER_WEAK);
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(QColor(PRIMARY), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(
+            QRectF(parts.frame).adjusted(1, 1, -1, -1), CARD_RADIUS - 1, CARD_RADIUS - 1);
+    }
 
     painter->setFont(font_);
     painter->setPen(QColor(selected ? PRIMARY : TEXT_DARK));

@@ -81,6 +81,7 @@ void PhraseView::build_group_row(QVBoxLayout* column)
         make_label(QStringLiteral("group_label"), QStringLiteral("话术库"), TEXT_SUB, panel_font(11)));
     row->addSpacing(8);
     group_selector_ = make_selector(QStringLiteral("group_selector"));
+    set_spoken(group_selector_, QStringLiteral("话术分组"));
     group_selector_->setMinimumWidth(150);
     refill_groups(library_.current_group());
     connect(group_selector_, &QComboBox::textActivated, this, [this] { on_group_change(); });
@@ -90,6 +91,7 @@ void PhraseView::build_group_row(QVBoxLayout* column)
     auto* add_group_button = make_button(QStringLiteral("＋"),
         outlined_button_style(BORDER, PRIMARY, CARD_BG), system_font(13), QSize(34, 30));
     add_group_button->setObjectName(QStringLiteral("add_group"));
+    set_spoken(add_group_button, QStringLiteral("新建分组"));
     connect(add_group_button, &QPushButton::clicked, this, [this] { add_group(); });
     row->addWidget(add_group_button);
     row->addSpacing(4);
@@ -97,6 +99,7 @@ void PhraseView::build_group_row(QVBoxLayout* column)
     manage_button_ = make_button(QStringLiteral("⋯"), outlined_button_style(BORDER, TEXT_SUB, PILL_HOVER),
         system_font(16, true), QSize(34, 30));
     manage_button_->setObjectName(QStringLiteral("phrase_manage"));
+    set_spoken(manage_button_, QStringLiteral("话术管理"), QStringLiteral("分组与选中话术的操作"));
     row->addWidget(manage_button_);
 }
 
@@ -106,6 +109,7 @@ void PhraseView::build_search_row(QVBoxLayout* column)
     search_ = new QLineEdit;
     search_->setObjectName(QStringLiteral("phrase_search"));
     search_->setPlaceholderText(QStringLiteral("搜索全部话术"));
+    set_spoken(search_, QStringLiteral("搜索全部话术"));
     search_->setFont(panel_font(12));
     search_->setFixedHeight(30);
     search_->setStyleSheet(
@@ -117,6 +121,7 @@ void PhraseView::build_search_row(QVBoxLayout* column)
     auto* clear = make_button(QStringLiteral("×"), outlined_button_style(BORDER_WEAK, CLEAR_TEXT, HOVER_BG),
         system_font(14), QSize(34, 30));
     clear->setObjectName(QStringLiteral("search_clear"));
+    set_spoken(clear, QStringLiteral("清空搜索"));
     connect(clear, &QPushButton::clicked, this, [this] { clear_search(); });
     row->addWidget(clear);
 
@@ -154,6 +159,8 @@ void PhraseView::build_custom_area(QVBoxLayout* column)
     custom_input_->setObjectName(QStringLiteral("custom_input"));
     custom_input_->setFont(panel_font(12));
     custom_input_->setFixedHeight(60);
+    custom_input_->setTabChangesFocus(true);
+    set_spoken(custom_input_, QStringLiteral("自定义消息"), QStringLiteral("Ctrl+回车 发送"));
     custom_input_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 10px;"
                                                 " background: %2; color: %3; }")
                                      .arg(BORDER, SURFACE, TEXT_MAIN));
