@@ -62,7 +62,7 @@ void PanelButton::paintEvent(QPaintEvent*)
         painter.setBrush(face);
         painter.drawRoundedRect(QRectF(rect()), style_.radius, style_.radius);
     }
-    if (hasFocus()) {
+    if (hasFocus() && focus_from_keys_) {
         // Inside a filled face in the face's text colour, else the accent along the edge.
         const bool filled = face.alpha() > 0 && enabled;
         const qreal inset = filled ? FOCUS_RING * 1.5 : FOCUS_RING / 2;
@@ -80,11 +80,23 @@ void PanelButton::paintEvent(QPaintEvent*)
 void PanelButton::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (enter && focus_from_keys_ && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         click();
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void PanelButton::focusInEvent(QFocusEvent* event)
+{
+    focus_from_keys_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QPushButton::focusInEvent(event);
+}
+
+void PanelButton::focusOutEvent(QFocusEvent* event)
+{
+    focus_from_keys_ = false;
+    QPushButton::focusOutEvent(event);
 }
 
 }  // namespace quillet::panel

@@ -33,13 +33,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Return presses it as Space does, wherever it sits.
+    // Once Tab brought the focus, Return presses it as Space does, wherever it sits; a focus that
+    // came otherwise (a window or dialog giving its first widget the focus) leaves Return to the
+    // window.
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int outline_width() const { return style_.outline.isValid() ? 1 : 0; }
 
     ButtonStyle style_;
+    bool focus_from_keys_ = false;  // the ring shows only then
 };
 
 }  // namespace quillet::panel

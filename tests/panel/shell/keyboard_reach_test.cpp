@@ -79,10 +79,12 @@ TEST_F(KeyboardReachTest, TabReachesEveryControlOfBothViews)
     }
 }
 
-// The focus shows: the header's flat button gets a ring in the accent colour.
-TEST_F(KeyboardReachTest, AFocusedButtonWearsARing)
+// The keys go to the draft box at start; a button's focus shows as a ring in the accent colour
+// when Tab brought it, and a focus given otherwise leaves Return to the window.
+TEST_F(KeyboardReachTest, TheDraftHasTheKeysAtStartAndAButtonReachedByTabWearsARing)
 {
     start_active();
+    EXPECT_EQ(QApplication::focusWidget(), app->window()->findChild<QWidget*>(QStringLiteral("draft_box")));
     QWidget* button = app->header().menu_btn();
     const auto accent_pixels = [button] {
         const QImage image = button->grab().toImage();
@@ -94,6 +96,9 @@ TEST_F(KeyboardReachTest, AFocusedButtonWearsARing)
     };
     app->window()->findChild<QWidget*>(QStringLiteral("draft_box"))->setFocus();
     EXPECT_EQ(accent_pixels(), 0);
+    button->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(accent_pixels(), 0) << "no ring for a focus the keys did not bring";
+    button->clearFocus();
     button->setFocus(Qt::TabFocusReason);
     EXPECT_GT(accent_pixels(), button->width()) << "a ring along at least one edge";
 }
