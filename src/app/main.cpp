@@ -16,6 +16,7 @@
 #include "common/paths.h"
 #include "common/runtime_folder.h"
 #include "common/version.h"
+#include "panel/shell/desktop_appearance.h"
 #include "panel/shell/panel_app.h"
 #include "panel/shell/single_instance.h"
 #include "platform/default_platform.h"
@@ -34,7 +35,8 @@ constexpr const char* HELP = "用法: quillet [--help | --version]\n"
                              "环境变量:\n"
                              "  QUILLET_PLATFORM=native|sim    所用的桌面（安装后默认 native）\n"
                              "  QUILLET_SCENE=文件             模拟桌面的场景（设置时默认 sim）\n"
-                             "  QUILLET_ENABLE_DRAG_FOLLOW=1   跟随目标窗口的拖动\n";
+                             "  QUILLET_ENABLE_DRAG_FOLLOW=1   跟随目标窗口的拖动\n"
+                             "  QUILLET_APPEARANCE=dark|light  深色或浅色外观（默认随桌面）\n";
 
 // --help and --version are answered before anything starts: no desktop, window or data file.
 // Other arguments stay Qt's (-platform, -display), as they always were.
@@ -112,6 +114,8 @@ int main(int argc, char** argv)
         return 1;
     }
     quillet::paths::make_user_data_private();
+    // Before the first widget: every colour reads the appearance.
+    quillet::panel::use_desktop_appearance();
     // The demo's clients come first, so that the panel snaps to a window already shown.
     const auto demo_windows = quillet::platform::show_demo_windows();
     quillet::panel::PanelApp panel;

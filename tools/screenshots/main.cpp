@@ -1,10 +1,12 @@
 // quillet-screenshots: `quillet-screenshots <folder>` saves pictures of the panel (on the demo
-// desktop) into the folder; `quillet-screenshots --screen <file>` saves the whole screen.
+// desktop) into the folder, in the appearance the panel would take (QUILLET_APPEARANCE=dark: the
+// dark pictures, named "…-dark.png"); `quillet-screenshots --screen <file>` saves the whole screen.
 #include <cstdio>
 
 #include <QApplication>
 #include <QDir>
 
+#include "panel/shell/desktop_appearance.h"
 #include "panel_shots.h"
 #include "screen_grab.h"
 
@@ -23,5 +25,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "screenshots: cannot create %s\n", qPrintable(args[0]));
         return 1;
     }
+    quillet::panel::use_desktop_appearance();
     return quillet::screenshots::take_panel_shots(out) == 0 ? 0 : 1;
 }

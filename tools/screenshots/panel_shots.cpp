@@ -21,6 +21,7 @@
 #include "panel/guides/donation_panel.h"
 #include "panel/guides/permission_guide.h"
 #include "panel/guides/self_check.h"
+#include "panel/look/appearance.h"
 #include "panel/notices/file_chooser.h"
 #include "panel/notices/file_error.h"
 #include "panel/phrases/phrase_view.h"
@@ -53,7 +54,10 @@ public:
     void take(const char* name)
     {
         settle(PAINT_MS);
-        const QString file = out_.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+        // The dark appearance's pictures sit beside the light ones.
+        const QString suffix = panel::appearance() == panel::Appearance::dark ? QStringLiteral("-dark.png")
+                                                                              : QStringLiteral(".png");
+        const QString file = out_.filePath(QString::fromLatin1(name) + suffix);
         if (grab_windows(file)) {
             std::printf("screenshots: %s\n", qPrintable(file));
         } else {

@@ -77,6 +77,8 @@ DraftView::DraftView(Notices& notices, const Settings& settings, ClientStatus& s
     build_summary_card(column);
 
     draft_frame_ = make_text_box(draft_box_, QStringLiteral("draft_box"), panel_font(12));
+    draft_box_->setTabChangesFocus(true);
+    set_spoken(draft_box_, QStringLiteral("回复草稿"), QStringLiteral("AI 生成的回复，可直接修改后发送"));
     draft_frame_->setMinimumHeight(88);
     // Ctrl+Z steps back through the draft history; the box's own undo would step through streamed
     // pieces and the program's replacements instead.
@@ -135,6 +137,8 @@ QPlainTextEdit* DraftView::context_box()
     if (context_box_ == nullptr) {
         context_box_ = new QPlainTextEdit;
         context_box_->setReadOnly(true);
+        context_box_->setTabChangesFocus(true);
+        set_spoken(context_box_, QStringLiteral("当前对话"));
         context_frame_ = make_text_box(context_box_, QStringLiteral("context_box"), panel_font(11));
         context_frame_->setFixedHeight(120);
         context_slot_->addWidget(context_frame_);  // in the view before it may be shown
@@ -183,6 +187,7 @@ void DraftView::build_bottom(QVBoxLayout* column)
     overflow_button_ = make_button(QStringLiteral("⋯"),
         outlined_button_style(BORDER, TEXT_SUB, ACCENT_SOFT, 10), system_font(16, true), QSize(44, 38));
     overflow_button_->setObjectName(QStringLiteral("draft_overflow_button"));
+    set_spoken(overflow_button_, QStringLiteral("更多草稿操作"), QStringLiteral("存入知识库、清空草稿等"));
     connect(overflow_button_, &QPushButton::clicked, this, &DraftView::ai_overflow_menu);
     row->addWidget(overflow_button_);
     column->addLayout(row);
@@ -226,7 +231,7 @@ void DraftView::ai_set_context(const QString& text)
 
 void DraftView::set_context_summary(const QString& summary)
 {
-    summary_button_->setText((ctx_expanded_ ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + summary);
+    set_label(summary_button_, (ctx_expanded_ ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + summary);
 }
 
 void DraftView::toggle_context()

@@ -26,9 +26,9 @@ namespace quillet::panel {
 namespace {
 
 constexpr QSize SIZE { 420, 400 };
-constexpr QLatin1StringView LABEL_COLOUR { "#555" };
-constexpr QLatin1StringView SOURCE_COLOUR { "#888" };
-constexpr QLatin1StringView CANCEL_TEXT { "#666" };
+constexpr Shade LABEL_COLOUR { "#555", "#B4B9C1" };
+constexpr Shade SOURCE_COLOUR { "#888", "#959BA5" };
+constexpr Shade CANCEL_TEXT { "#666", "#A8AEB7" };
 
 QString field_style(const char* kind)
 {
@@ -61,6 +61,7 @@ QPlainTextEdit* make_text(const QString& name, const QString& text, int height)
 // A field under its label line.
 void add_field(QVBoxLayout* column, const QString& label, QWidget* field, int inset = 16)
 {
+    set_spoken(field, label);
     add_inset(column, make_label(QString(), label, LABEL_COLOUR, panel_font(11)), 16, 8, 16, 0);
     add_inset(column, field, inset, 3, inset, 0);
 }

@@ -14,7 +14,7 @@ namespace quillet::panel {
 
 namespace {
 
-constexpr QLatin1StringView DOT_FROM { "#a0c4ff" };
+constexpr Shade DOT_FROM { "#a0c4ff", "#34497A" };
 
 double wave(int tick, int half_cycle)
 {

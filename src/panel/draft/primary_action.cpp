@@ -6,7 +6,7 @@ namespace quillet::panel {
 
 namespace {
 
-constexpr QLatin1StringView CANCEL_HOVER { "#d9363e" };
+constexpr Shade CANCEL_HOVER { "#d9363e", "#FF8A80" };
 
 }  // namespace
 

@@ -65,6 +65,7 @@ RefineToolbar::RefineToolbar(std::function<void(const QString&)> refine, std::fu
     custom_row->setSpacing(4);
     custom_entry_ = new QLineEdit;
     custom_entry_->setObjectName(QStringLiteral("refine_custom_entry"));
+    set_spoken(custom_entry_, QStringLiteral("自定义修改要求"));
     custom_entry_->setFont(panel_font(11));
     custom_entry_->setPlaceholderText(QStringLiteral("自定义修改要求，如：加上歉意、更口语化…"));
     custom_entry_->setFrame(false);

@@ -75,6 +75,7 @@ DonationWindow::DonationWindow(QWidget* parent, const QString& status_text, cons
     QPushButton* close = make_button(
         QStringLiteral("✕"), flat_button_style(TEXT_SUB, PILL_HOVER), system_font(14), QSize(32, 32));
     close->setObjectName(QStringLiteral("dialog_close"));
+    set_spoken(close, QStringLiteral("关闭"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     add_to_header(close, 8);
 

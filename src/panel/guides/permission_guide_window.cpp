@@ -13,10 +13,10 @@ namespace quillet::panel {
 
 namespace {
 
-constexpr QLatin1StringView CARD_OUTLINE { "#e5e8ee" };
-constexpr QLatin1StringView GRANTED_OUTLINE { "#cfd4dc" };
-constexpr QLatin1StringView READY { "#34C759" };
-constexpr QLatin1StringView READY_HOVER { "#28a745" };
+constexpr Shade CARD_OUTLINE { "#e5e8ee", "#383C44" };
+constexpr Shade GRANTED_OUTLINE { "#cfd4dc", "#4A5059" };
+constexpr Shade READY { "#34C759", "#30D158" };
+constexpr Shade READY_HOVER { "#28a745", "#5BE07A" };
 
 QLabel* wrapped(const QString& name, const QString& text, int wrap)
 {
@@ -48,6 +48,7 @@ PermissionGuideWindow::PermissionGuideWindow(QWidget* parent, const std::vector<
     QPushButton* close = make_button(
         QStringLiteral("✕"), flat_button_style(TEXT_SUB, PILL_HOVER), system_font(14), QSize(32, 32));
     close->setObjectName(QStringLiteral("dialog_close"));
+    set_spoken(close, QStringLiteral("关闭"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     add_to_header(close, 8);
 
@@ -121,7 +122,7 @@ void PermissionGuideWindow::show_step_state(const std::string& key, bool granted
 
 void PermissionGuideWindow::show_footer_state(bool ready)
 {
-    footer_->setText(ready ? QStringLiteral("开始使用 ✓") : QStringLiteral("完成"));
+    set_label(footer_, ready ? QStringLiteral("开始使用 ✓") : QStringLiteral("完成"));
     footer_->set_style(ready ? primary_button_style(8, READY, READY_HOVER) : primary_button_style());
 }
 

@@ -1,6 +1,9 @@
 #include "panel/look/panel_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+
+#include "panel/look/palette.h"
 
 namespace quillet::panel {
 
@@ -8,6 +11,7 @@ namespace {
 
 constexpr int PRESSED_DARKER = 112;  // percent
 const QColor PRESSED_FACE(0, 0, 0, 24);  // on a transparent face: a light shadow
+constexpr qreal FOCUS_RING = 2;
 
 }  // namespace
 
@@ -58,10 +62,41 @@ void PanelButton::paintEvent(QPaintEvent*)
         painter.setBrush(face);
         painter.drawRoundedRect(QRectF(rect()), style_.radius, style_.radius);
     }
+    if (hasFocus() && focus_from_keys_) {
+        // Inside a filled face in the face's text colour, else the accent along the edge.
+        const bool filled = face.alpha() > 0 && enabled;
+        const qreal inset = filled ? FOCUS_RING * 1.5 : FOCUS_RING / 2;
+        painter.setPen(QPen(filled ? style_.text : QColor(PRIMARY), FOCUS_RING));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), style_.radius - inset,
+            style_.radius - inset);
+    }
     painter.setPen(enabled ? style_.text : style_.disabled_text);
     const int side = edge + style_.inset;
     painter.drawText(rect().adjusted(side, edge, -side, -edge),
         static_cast<int>(style_.alignment) | Qt::TextShowMnemonic, text());
+}
+
+void PanelButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && focus_from_keys_ && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void PanelButton::focusInEvent(QFocusEvent* event)
+{
+    focus_from_keys_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QPushButton::focusInEvent(event);
+}
+
+void PanelButton::focusOutEvent(QFocusEvent* event)
+{
+    focus_from_keys_ = false;
+    QPushButton::focusOutEvent(event);
 }
 
 }  // namespace quillet::panel

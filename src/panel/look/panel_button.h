@@ -1,6 +1,7 @@
 // The panel's push button, drawn by itself from a `ButtonStyle`: a rounded face, an optional
-// 1-pixel outline and the text, each with its hovered and disabled colours. Drawing it here
-// keeps the style-sheet engine out of the panel's first frame.
+// 1-pixel outline and the text, each with its hovered and disabled colours, and a ring while it
+// has the keyboard focus. Drawing it here keeps the style-sheet engine out of the panel's first
+// frame.
 #pragma once
 
 #include <QColor>
@@ -32,11 +33,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Once Tab brought the focus, Return presses it as Space does, wherever it sits; a focus that
+    // came otherwise (a window or dialog giving its first widget the focus) leaves Return to the
+    // window.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int outline_width() const { return style_.outline.isValid() ? 1 : 0; }
 
     ButtonStyle style_;
+    bool focus_from_keys_ = false;  // the ring shows only then
 };
 
 }  // namespace quillet::panel

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 
 #include "panel/look/wrapped_label.h"
 
@@ -11,12 +12,15 @@ namespace quillet::panel {
 
 namespace {
 
-// A filled face washed halfway towards white: plainly the same button, plainly not pressable.
+// A filled face washed halfway towards the ground (white, in the light): plainly the same button,
+// plainly not pressable.
 QColor washed(QLatin1StringView face)
 {
     const QColor colour(face);
-    const auto half_way = [](int channel) { return (channel + 255) / 2; };
-    return { half_way(colour.red()), half_way(colour.green()), half_way(colour.blue()) };
+    const QColor ground(SURFACE);
+    const auto half_way = [](int channel, int towards) { return (channel + towards) / 2; };
+    return { half_way(colour.red(), ground.red()), half_way(colour.green(), ground.green()),
+        half_way(colour.blue(), ground.blue()) };
 }
 
 QLabel* dress_label(QLabel* label, const QString& object_name, QLatin1StringView colour, const QFont& font)
@@ -53,11 +57,11 @@ ButtonStyle primary_button_style(int radius, QLatin1StringView face, QLatin1Stri
 {
     ButtonStyle style;
     style.face = QColor(face);
-    style.text = Qt::white;
+    style.text = QColor(ON_FILL);
     style.hover = QColor(hover);
     style.radius = radius;
     style.disabled_face = washed(face);
-    style.disabled_text = Qt::white;
+    style.disabled_text = QColor(ON_FILL);
     return style;
 }
 
@@ -66,13 +70,41 @@ PanelButton* make_button(
 {
     auto* button = new PanelButton(label, style, parent);
     button->setFont(font);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
+    set_label(button, label);
     button->setAutoDefault(false);
     if (size.isValid())
         button->setFixedSize(size);
     else
         button->setFixedSize(button->sizeHint());
     return button;
+}
+
+QString spoken_label(const QString& label)
+{
+    QString spoken;
+    for (const char32_t code : label.toUcs4()) {
+        const QChar::Category category = QChar::category(code);
+        const bool glyph = category == QChar::Symbol_Math || category == QChar::Symbol_Other
+            || category == QChar::Symbol_Modifier || category == QChar::Symbol_Currency;
+        if (!glyph)
+            spoken += QString::fromUcs4(&code, 1);
+    }
+    return spoken.simplified();
+}
+
+void set_label(QPushButton* button, const QString& label, const QString& spoken)
+{
+    button->setText(label);
+    // A plain label is its own name, also after it changes.
+    const QString said = spoken.isEmpty() ? spoken_label(label) : spoken;
+    button->setAccessibleName(said == label ? QString() : said);
+}
+
+void set_spoken(QWidget* widget, const QString& name, const QString& description)
+{
+    widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
 }
 
 void stretch_across(QPushButton* button)

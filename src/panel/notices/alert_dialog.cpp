@@ -13,7 +13,7 @@ namespace quillet::panel {
 namespace {
 
 constexpr QSize SIZE { 380, 160 };
-constexpr QLatin1StringView WARNING_STRIP { "#FF9500" };
+constexpr Shade WARNING_STRIP { "#FF9500", "#FF9F0A" };
 
 }  // namespace
 
@@ -23,6 +23,7 @@ AlertDialog::AlertDialog(QWidget* parent, const QString& title, const QString& m
     QPushButton* close = make_button(
         QStringLiteral("✕"), flat_button_style(TEXT_SUB, PILL_HOVER), system_font(14), QSize(32, 32));
     close->setObjectName(QStringLiteral("dialog_close"));
+    set_spoken(close, QStringLiteral("关闭"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     add_to_header(close, 8);
 

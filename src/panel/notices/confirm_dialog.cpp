@@ -9,8 +9,8 @@ namespace {
 
 constexpr QSize SIZE { 380, 168 };
 constexpr QSize BUTTON { 80, 32 };
-constexpr QLatin1StringView DANGER { "#E53E3E" };
-constexpr QLatin1StringView DANGER_H { "#C53030" };
+constexpr Shade DANGER { "#E53E3E", "#FF6B6B" };
+constexpr Shade DANGER_H { "#C53030", "#FF8E8E" };
 
 }  // namespace
 

@@ -16,10 +16,10 @@ namespace quillet::panel {
 
 namespace {
 
-constexpr QLatin1StringView BAR_BG { "#FDECEC" };
-constexpr QLatin1StringView BAR_OUTLINE { "#F5C2C0" };
-constexpr QLatin1StringView ERROR_TEXT { "#C0392B" };
-constexpr QLatin1StringView BUTTON_HOVER { "#FAD9D7" };
+constexpr Shade BAR_BG { "#FDECEC", "#3A1F22" };
+constexpr Shade BAR_OUTLINE { "#F5C2C0", "#6B2F33" };
+constexpr Shade ERROR_TEXT { "#C0392B", "#FF8A80" };
+constexpr Shade BUTTON_HOVER { "#FAD9D7", "#4D2A2E" };
 constexpr int BUTTON_HEIGHT = 20;
 constexpr int RETRY_WIDTH = 44;
 constexpr int RETRY_PADDING = 12;  // beside a label wider than RETRY_WIDTH holds
@@ -107,6 +107,7 @@ void InlineErrorHost::show_error(
     QPushButton* close = make_button(QStringLiteral("✕"), flat_button_style(ERROR_TEXT, BUTTON_HOVER),
         system_font(11), QSize(24, BUTTON_HEIGHT));
     close->setObjectName(QStringLiteral("inline_error_close"));
+    set_spoken(close, QStringLiteral("关闭提示"));
     connect(close, &QPushButton::clicked, this, &InlineErrorHost::hide_error);
     row->addWidget(close, 0, Qt::AlignTop);
 

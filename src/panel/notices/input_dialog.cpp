@@ -29,6 +29,7 @@ InputDialog::InputDialog(QWidget* parent, const QString& title, const QString& p
         16, 6);
 
     field_ = make_dialog_field(QStringLiteral("dialog_field"));
+    set_spoken(field_, prompt);
     add_inset(body(), field_, 16, 0, 16, 16);
     body()->addStretch(1);
 }

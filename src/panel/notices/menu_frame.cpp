@@ -21,7 +21,7 @@ namespace {
 
 constexpr int ROW_HEIGHT = 36;
 constexpr int EDGE_SPACER = 5;
-constexpr QLatin1StringView OUTLINE { "#D1D9E6" };
+constexpr Shade OUTLINE { "#D1D9E6", "#40454E" };
 
 constexpr int FRAME_BORDER = 1;
 constexpr int FOOTER_SIDE = 14;

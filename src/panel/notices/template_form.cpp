@@ -34,6 +34,7 @@ TemplateForm::TemplateForm(QWidget* parent, const QStringList& names, const QStr
         add_inset(body(), make_label(QStringLiteral("template_name"), names[i], TEXT_MAIN, panel_font(12)),
             16, 8, 16, 4);
         QLineEdit* field = make_dialog_field(QStringLiteral("template_field"));
+        set_spoken(field, names[i]);
         field->setText(i < prefill.size() ? prefill[i] : QString());
         add_inset(body(), field, 16, 0, 16, 0);
         fields_.push_back(field);

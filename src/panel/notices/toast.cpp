@@ -23,7 +23,7 @@ constexpr int ACTION_PADDING = 8;  // on either side of the action's label
 constexpr int SIDE_GAP = 24;  // the least room left between a toast and the panel's sides
 constexpr int BOTTOM_GAP = 52;  // between the toast's bottom and the panel's bottom
 constexpr QLatin1StringView ACTION_TEXT { "#88BBFF" };
-constexpr QLatin1StringView ACTION_HOVER { "#484848" };
+constexpr Shade ACTION_HOVER { "#484848", "#5A6069" };
 
 // The text wraps rather than running past the panel's sides.
 QLabel* make_text(const QString& text)
@@ -60,6 +60,7 @@ QWidget* make_action_toast(
         action_font,
         QSize(QFontMetrics(action_font).horizontalAdvance(action_label) + 2 * ACTION_PADDING, HEIGHT - 6));
     button->setObjectName(QStringLiteral("toast_action"));
+    button->setFocusPolicy(Qt::NoFocus);  // a toast passes by: it never takes the keys
     QObject::connect(button, &QPushButton::clicked, frame, std::move(on_action));
     row->addWidget(button, 0, Qt::AlignVCenter);
     return frame;

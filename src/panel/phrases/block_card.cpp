@@ -20,14 +20,22 @@ namespace quillet::panel {
 
 namespace {
 
-constexpr QLatin1StringView IMAGE_TINT { "#fff8f0" };
-constexpr QLatin1StringView IMAGE_TEXT { "#fa8c16" };
+constexpr Shade IMAGE_TINT { "#fff8f0", "#2E251B" };
+constexpr Shade IMAGE_TEXT { "#fa8c16", "#FFA940" };
+constexpr Shade PLAIN_TINT { "#f8f8f8", "#262A30" };
+constexpr Shade NOTE_TEXT { "#999", "#9AA0A9" };  // sizes, the kind of a text block
+constexpr Shade MOVE_TEXT { "#aaa", "#9AA0A9" };
+constexpr Shade DELETE_TEXT { "#ff4d4f", "#FF7875" };
+constexpr Shade DELETE_HOVER { "#fff0f0", "#3A1F22" };
+constexpr Shade PLACEHOLDER_GROUND { "#e0eeff", "#1F2E4D" };
+constexpr Shade PLACEHOLDER_TEXT { "#7ba8e0", "#7BA8E0" };
 
-QPushButton* small_button(const QString& name, const QString& label, QLatin1StringView text,
-    QLatin1StringView hover, const std::function<void()>& action)
+QPushButton* small_button(const QString& name, const QString& label, const QString& spoken,
+    QLatin1StringView text, QLatin1StringView hover, const std::function<void()>& action)
 {
     QPushButton* button = make_button(label, flat_button_style(text, hover), system_font(11), QSize(20, 18));
     button->setObjectName(name);
+    set_spoken(button, spoken);
     QObject::connect(button, &QPushButton::clicked, button, action);
     return button;
 }
@@ -56,7 +64,8 @@ QWidget* thumbnail(const std::string& path)
     label->setText(QStringLiteral("图"));
     label->setFont(system_font(24));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("background: #e0eeff; border-radius: 8px; color: #7ba8e0;"));
+    label->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; color: %2;")
+                             .arg(PLACEHOLDER_GROUND, PLACEHOLDER_TEXT));
     return label;
 }
 
@@ -95,13 +104,13 @@ void BlockCard::build_label_bar(const Block& block, bool active, const BlockCard
     auto* bar = new QFrame;
     bar->setObjectName(QStringLiteral("block_label_bar"));
     bar->setFixedHeight(24);
-    const QLatin1StringView ground = image ? IMAGE_TINT : active ? ACCENT_SOFT : QLatin1StringView("#f8f8f8");
+    const QLatin1StringView ground = image ? IMAGE_TINT : active ? ACCENT_SOFT : PLAIN_TINT;
     bar->setStyleSheet(
         QStringLiteral("QFrame#block_label_bar { background: %1; border: none; }").arg(ground));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(1);
-    const QLatin1StringView label_colour = image ? IMAGE_TEXT : active ? PRIMARY : QLatin1StringView("#999");
+    const QLatin1StringView label_colour = image ? IMAGE_TEXT : active ? PRIMARY : NOTE_TEXT;
     QLabel* kind
         = make_label(QStringLiteral("block_kind"), kind_text(block), label_colour, system_font(9, true));
     // Another kind's name comes from the file: shown as it is, never as markup.
@@ -109,13 +118,13 @@ void BlockCard::build_label_bar(const Block& block, bool active, const BlockCard
     row->addWidget(kind);
     row->addStretch(1);
     if (actions.on_up)
-        row->addWidget(small_button(QStringLiteral("block_up"), QStringLiteral("↑"),
-            QLatin1StringView("#aaa"), HOVER_BG, actions.on_up));
+        row->addWidget(small_button(QStringLiteral("block_up"), QStringLiteral("↑"), QStringLiteral("上移"),
+            MOVE_TEXT, HOVER_BG, actions.on_up));
     if (actions.on_down)
-        row->addWidget(small_button(QStringLiteral("block_down"), QStringLiteral("↓"),
-            QLatin1StringView("#aaa"), HOVER_BG, actions.on_down));
+        row->addWidget(small_button(QStringLiteral("block_down"), QStringLiteral("↓"), QStringLiteral("下移"),
+            MOVE_TEXT, HOVER_BG, actions.on_down));
     row->addWidget(small_button(QStringLiteral("block_delete"), QStringLiteral("✕"),
-        QLatin1StringView("#ff4d4f"), QLatin1StringView("#fff0f0"), actions.on_delete));
+        QStringLiteral("删除此段"), DELETE_TEXT, DELETE_HOVER, actions.on_delete));
     layout()->addWidget(bar);
 }
 
@@ -124,6 +133,8 @@ void BlockCard::build_text_body(const Block& block)
     text_box_ = new QPlainTextEdit(QString::fromStdString(block_content(block)));
     text_box_->setObjectName(QStringLiteral("block_text"));
     text_box_->setFixedHeight(72);
+    text_box_->setTabChangesFocus(true);
+    set_spoken(text_box_, QStringLiteral("文字内容"));
     text_box_->setFont(panel_font(12));
     text_box_->setFrameShape(QFrame::NoFrame);
     text_box_->setStyleSheet(
@@ -139,8 +150,8 @@ void BlockCard::build_unsupported_body()
 {
     // A block of a kind this version cannot show or send: it is neither edited nor dropped, so a
     // newer program's content survives a save made here.
-    QLabel* note = make_label(QStringLiteral("block_unsupported"), QStringLiteral("不支持的内容"),
-        QLatin1StringView("#999"), panel_font(11));
+    QLabel* note = make_label(
+        QStringLiteral("block_unsupported"), QStringLiteral("不支持的内容"), NOTE_TEXT, panel_font(11));
     auto* box = new QVBoxLayout;
     box->setContentsMargins(10, 8, 10, 10);
     box->addWidget(note);
@@ -164,8 +175,8 @@ void BlockCard::build_image_body(const Block& block, const BlockCardActions& act
     std::error_code error;
     const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(file, error);
     if (!path.empty() && !error)
-        details->addWidget(make_label(QStringLiteral("block_file_size"), file_size_text(size),
-            QLatin1StringView("#999"), system_font(11)));
+        details->addWidget(
+            make_label(QStringLiteral("block_file_size"), file_size_text(size), NOTE_TEXT, system_font(11)));
     details->addSpacing(4);
     QPushButton* replace = make_button(
         QStringLiteral("替换图片"), flat_button_style(PRIMARY, ACCENT_SOFT), system_font(11), QSize(60, 20));

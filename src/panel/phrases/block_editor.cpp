@@ -27,6 +27,11 @@ namespace {
 constexpr int FIRST_FOCUS_MS = 120;
 constexpr int FOCUS_AFTER_SWITCH_MS = 50;
 constexpr int FOCUS_AFTER_ADD_MS = 80;
+constexpr Shade TEXT_OUTLINE { "#C7D7F8", "#34497A" };
+constexpr Shade IMAGE_OUTLINE { "#ffd591", "#6B4A1F" };
+constexpr Shade IMAGE_TEXT { "#fa8c16", "#FFA940" };
+constexpr Shade IMAGE_HOVER { "#fff8f0", "#3A2A17" };
+constexpr Shade VARIABLE_TEXT { "#555", "#B4B9C1" };
 const QString IMAGE_FILTERS = QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.gif *.webp);;所有文件 (*.*)");
 
 QPushButton* add_bar_button(const QString& name, const QString& label, QLatin1StringView outline,
@@ -111,16 +116,17 @@ QWidget* BlockEditor::build_add_bar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(4);
-    QPushButton* text = add_bar_button(QStringLiteral("block_add_text"), QStringLiteral("＋ 添加文字"),
-        QLatin1StringView("#C7D7F8"), PRIMARY, ACCENT_SOFT);
+    QPushButton* text = add_bar_button(
+        QStringLiteral("block_add_text"), QStringLiteral("＋ 添加文字"), TEXT_OUTLINE, PRIMARY, ACCENT_SOFT);
     connect(text, &QPushButton::clicked, this, [this] { add_text(); });
     QPushButton* image = add_bar_button(QStringLiteral("block_add_image"), QStringLiteral("＋ 添加图片"),
-        QLatin1StringView("#ffd591"), QLatin1StringView("#fa8c16"), QLatin1StringView("#fff8f0"));
+        IMAGE_OUTLINE, IMAGE_TEXT, IMAGE_HOVER);
     connect(image, &QPushButton::clicked, this, [this] { add_image(); });
     QPushButton* variable = add_bar_button(QStringLiteral("block_add_variable"), QStringLiteral("{{变量}}"),
-        BORDER_WEAK, QLatin1StringView("#555"), HOVER_BG);
+        BORDER_WEAK, VARIABLE_TEXT, HOVER_BG);
     connect(variable, &QPushButton::clicked, this, [this] { show_variable_menu(); });
     variable_button_ = variable;
+    set_spoken(variable, QStringLiteral("插入变量"));
     for (QPushButton* button : { text, image, variable })
         row->addWidget(button, 1);
     return bar;

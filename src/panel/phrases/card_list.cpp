@@ -1,6 +1,7 @@
 #include "panel/phrases/card_list.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "panel/look/palette.h"
@@ -32,7 +33,7 @@ CardList::CardList(PhraseListModel& model, CardListActions actions, QWidget* par
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     setStyleSheet(
@@ -92,6 +93,28 @@ void CardList::mouseReleaseEvent(QMouseEvent* event)
     menu_anchor_->setGeometry(button_rect(released.row()));
     if (actions_.on_menu)
         actions_.on_menu(released.row(), menu_anchor_);
+}
+
+void CardList::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QModelIndex current = currentIndex();
+    if (!enter || !current.isValid() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    menu_anchor_->setGeometry(button_rect(current.row()));
+    if (actions_.on_menu)
+        actions_.on_menu(current.row(), menu_anchor_);
+}
+
+void CardList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    // The card the keys reach is the selected card, as if pressed.
+    if (current.isValid() && hasFocus() && actions_.on_select)
+        actions_.on_select(current.row());
 }
 
 void CardList::mouseMoveEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 // CardList: the scrolling column of phrase cards. Only the rows on screen are painted, and rows
 // are measured a batch per event-loop turn, so a library of any size shows its first cards at
 // once. A press on a card selects it; a click on its "⋯" button selects it and opens its menu.
+// From the keyboard (Tab into the list), the arrow keys select and Return opens the card's menu.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // A wheel moves the cards under a pointer that stays: what it is on changes all the same.
     void scrollContentsBy(int dx, int dy) override;
 

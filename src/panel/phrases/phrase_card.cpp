@@ -26,7 +26,7 @@ constexpr QSize BUTTON_SIZE { 34, 28 };
 constexpr int CARD_RADIUS = 10;
 constexpr int BUTTON_RADIUS = 8;
 constexpr int TEXT_FLAGS = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-constexpr QLatin1StringView SELECTED_OUTLINE { "#C7D7F8" };
+constexpr Shade SELECTED_OUTLINE { "#C7D7F8", "#34497A" };
 
 // The width the text gets inside a card as wide as `row_width`.
 int text_width(int row_width)
@@ -114,6 +114,12 @@ void PhraseCardDelegate::paint(
     painter->setRenderHint(QPainter::Antialiasing);
     fill_rounded(painter, parts.frame, CARD_RADIUS, selected ? ACCENT_SOFT : SURFACE,
         selected ? SELECTED_OUTLINE : BORDER_WEAK);
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(QColor(PRIMARY), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(
+            QRectF(parts.frame).adjusted(1, 1, -1, -1), CARD_RADIUS - 1, CARD_RADIUS - 1);
+    }
 
     painter->setFont(font_);
     painter->setPen(QColor(selected ? PRIMARY : TEXT_DARK));

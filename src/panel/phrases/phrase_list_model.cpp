@@ -46,6 +46,8 @@ QVariant PhraseListModel::data(const QModelIndex& index, int role) const
         return text(index.row());
     case SelectedRole:
         return index.row() == selected_;
+    case Qt::AccessibleDescriptionRole:
+        return QStringLiteral("回车打开此话术的菜单：发送、插入草稿、编辑");
     default:
         return {};
     }

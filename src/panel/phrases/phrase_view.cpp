@@ -29,6 +29,9 @@ namespace quillet::panel {
 namespace {
 
 constexpr int SIDE = 12;
+constexpr Shade ADD_TEXT { "#555", "#B4B9C1" };
+constexpr Shade CLEAR_TEXT { "#666", "#A8AEB7" };
+constexpr Shade EMPTY_TEXT { "#8c8c8c", "#959BA5" };
 
 QHBoxLayout* add_row(QVBoxLayout* column, int top, int bottom)
 {
@@ -58,8 +61,8 @@ PhraseView::PhraseView(PhraseLibrary& library, const Settings& settings, SendPip
     build_search_row(column);
     build_card_list(column);
 
-    auto* add_button = make_button(QStringLiteral("⊕ 添加话术"),
-        outlined_button_style(BORDER_WEAK, QLatin1StringView("#555"), HOVER_BG), panel_font(11));
+    auto* add_button = make_button(
+        QStringLiteral("⊕ 添加话术"), outlined_button_style(BORDER_WEAK, ADD_TEXT, HOVER_BG), panel_font(11));
     add_button->setObjectName(QStringLiteral("add_phrase"));
     add_button->setFixedHeight(32);
     stretch_across(add_button);
@@ -79,6 +82,7 @@ void PhraseView::build_group_row(QVBoxLayout* column)
         make_label(QStringLiteral("group_label"), QStringLiteral("话术库"), TEXT_SUB, panel_font(11)));
     row->addSpacing(8);
     group_selector_ = make_selector(QStringLiteral("group_selector"));
+    set_spoken(group_selector_, QStringLiteral("话术分组"));
     group_selector_->setMinimumWidth(150);
     refill_groups(library_.current_group());
     connect(group_selector_, &QComboBox::textActivated, this, [this] { on_group_change(); });
@@ -88,6 +92,7 @@ void PhraseView::build_group_row(QVBoxLayout* column)
     auto* add_group_button = make_button(QStringLiteral("＋"),
         outlined_button_style(BORDER, PRIMARY, CARD_BG), system_font(13), QSize(34, 30));
     add_group_button->setObjectName(QStringLiteral("add_group"));
+    set_spoken(add_group_button, QStringLiteral("新建分组"));
     connect(add_group_button, &QPushButton::clicked, this, [this] { add_group(); });
     row->addWidget(add_group_button);
     row->addSpacing(4);
@@ -95,6 +100,7 @@ void PhraseView::build_group_row(QVBoxLayout* column)
     manage_button_ = make_button(QStringLiteral("⋯"), outlined_button_style(BORDER, TEXT_SUB, PILL_HOVER),
         system_font(16, true), QSize(34, 30));
     manage_button_->setObjectName(QStringLiteral("phrase_manage"));
+    set_spoken(manage_button_, QStringLiteral("话术管理"), QStringLiteral("分组与选中话术的操作"));
     row->addWidget(manage_button_);
 }
 
@@ -104,6 +110,7 @@ void PhraseView::build_search_row(QVBoxLayout* column)
     search_ = new QLineEdit;
     search_->setObjectName(QStringLiteral("phrase_search"));
     search_->setPlaceholderText(QStringLiteral("搜索全部话术"));
+    set_spoken(search_, QStringLiteral("搜索全部话术"));
     search_->setFont(panel_font(12));
     search_->setFixedHeight(30);
     search_->setStyleSheet(
@@ -112,10 +119,10 @@ void PhraseView::build_search_row(QVBoxLayout* column)
             .arg(BORDER, SURFACE, TEXT_MAIN));
     row->addWidget(search_, 1);
     row->addSpacing(6);
-    auto* clear = make_button(QStringLiteral("×"),
-        outlined_button_style(BORDER_WEAK, QLatin1StringView("#666"), HOVER_BG), system_font(14),
-        QSize(34, 30));
+    auto* clear = make_button(QStringLiteral("×"), outlined_button_style(BORDER_WEAK, CLEAR_TEXT, HOVER_BG),
+        system_font(14), QSize(34, 30));
     clear->setObjectName(QStringLiteral("search_clear"));
+    set_spoken(clear, QStringLiteral("清空搜索"));
     connect(clear, &QPushButton::clicked, this, [this] { clear_search(); });
     row->addWidget(clear);
 
@@ -132,8 +139,7 @@ void PhraseView::build_card_list(QVBoxLayout* column)
     card_list_ = new CardList(*cards_,
         { [this](int row) { select_card(row); },
             [this](int row, QWidget* anchor) { open_card_menu(row, anchor); } });
-    empty_label_
-        = make_label(QStringLiteral("cards_empty"), QString(), QLatin1StringView("#8c8c8c"), panel_font(12));
+    empty_label_ = make_label(QStringLiteral("cards_empty"), QString(), EMPTY_TEXT, panel_font(12));
     empty_label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty_label_->setContentsMargins(0, 24, 0, 24);
     empty_label_->hide();
@@ -154,6 +160,8 @@ void PhraseView::build_custom_area(QVBoxLayout* column)
     custom_input_->setObjectName(QStringLiteral("custom_input"));
     custom_input_->setFont(panel_font(12));
     custom_input_->setFixedHeight(60);
+    custom_input_->setTabChangesFocus(true);
+    set_spoken(custom_input_, QStringLiteral("自定义消息"), QStringLiteral("Ctrl+回车 发送"));
     custom_input_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 10px;"
                                                 " background: %2; color: %3; }")
                                      .arg(BORDER, SURFACE, TEXT_MAIN));

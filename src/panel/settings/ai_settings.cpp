@@ -19,7 +19,7 @@ namespace quillet::panel {
 namespace {
 
 constexpr int STATUS_ERROR_CHARS = 40;
-constexpr QLatin1StringView STATUS_GREY { "#888" };
+constexpr Shade STATUS_GREY { "#888", "#959BA5" };
 const QString NO_VAULT = QStringLiteral("请先选择 Obsidian Vault 路径");
 
 KbSettings chosen_settings(const AiSettingsDialog& dialog)

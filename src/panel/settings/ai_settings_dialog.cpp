@@ -40,9 +40,9 @@ constexpr int SIDE = 16;
 constexpr int LABEL_WIDTH = 72;
 constexpr int SEGMENT_WIDTH = 250;
 constexpr int FIELD_HEIGHT = 30;
-constexpr QLatin1StringView REBUILD_TEXT { "#555" };
-constexpr QLatin1StringView CANCEL_TEXT { "#666" };
-constexpr QLatin1StringView STATUS_GREY { "#888" };
+constexpr Shade REBUILD_TEXT { "#555", "#B4B9C1" };
+constexpr Shade CANCEL_TEXT { "#666", "#A8AEB7" };
+constexpr Shade STATUS_GREY { "#888", "#959BA5" };
 const QString REBUILD_LABEL = QStringLiteral("重建索引");
 
 QLabel* row_label(const QString& text)
@@ -118,7 +118,7 @@ void AiSettingsDialog::build_mode_row()
         auto* button = new QPushButton(QString::fromUtf8(MODES[i].label));
         button->setObjectName(QString::fromLatin1(MODES[i].object_name));
         button->setCheckable(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setFont(panel_font(11));
         button->setFixedHeight(26);
         layout->addWidget(button, 1);
@@ -139,6 +139,7 @@ void AiSettingsDialog::build_vault_row()
 {
     vault_field_ = make_field(QStringLiteral("kb_vault_field"));
     vault_field_->setReadOnly(true);
+    set_spoken(vault_field_, QStringLiteral("Vault 路径"));
     QPushButton* browse = make_button(QStringLiteral("浏览…"),
         outlined_button_style(BORDER, PRIMARY, ACCENT_SOFT), panel_font(11), QSize(60, FIELD_HEIGHT));
     browse->setObjectName(QStringLiteral("kb_browse"));
@@ -152,6 +153,7 @@ void AiSettingsDialog::build_scope_row()
 {
     scope_field_ = make_field(QStringLiteral("kb_scope_field"));
     scope_field_->setPlaceholderText(QStringLiteral("可选：服务名/模块名，提升查询精度"));
+    set_spoken(scope_field_, QStringLiteral("查询范围"));
     scope_row_ = make_row({ row_label(QStringLiteral("查询范围")), scope_field_ }, scope_field_);
     scope_row_->setObjectName(QStringLiteral("kb_scope_row"));
     add_inset(body(), scope_row_, SIDE, 0, SIDE, 6);

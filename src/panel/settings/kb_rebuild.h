@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-#include <QLatin1StringView>
 #include <QString>
+
+#include "panel/look/palette.h"
 
 class QObject;
 class QWidget;
@@ -19,8 +20,8 @@ namespace quillet::panel {
 class Notices;
 class Settings;
 
-inline constexpr QLatin1StringView REBUILD_FAILED_COLOUR { "#cf1322" };
-inline constexpr QLatin1StringView REBUILD_DONE_COLOUR { "#389e0d" };
+inline constexpr Shade REBUILD_FAILED_COLOUR { "#cf1322", "#FF7875" };
+inline constexpr Shade REBUILD_DONE_COLOUR { "#389e0d", "#73D13D" };
 inline constexpr int PROGRESS_ERROR_CHARS = 50;
 inline constexpr int PROGRESS_ERROR_CLOSE_MS = 3000;
 

@@ -22,7 +22,9 @@ namespace quillet::panel {
 
 namespace {
 
-constexpr QLatin1StringView LOCAL_GREEN { "#389e0d" };
+constexpr Shade LOCAL_GREEN { "#389e0d", "#73D13D" };
+constexpr Shade OFF_GROUND { "#fafafa", "#1E2024" };  // the row of a knowledge base not in use
+constexpr Shade OFF_TEXT { "#aaa", "#959BA5" };
 
 class ClickableRow : public OutlinedFrame {
 public:
@@ -109,8 +111,8 @@ OutlinedFrame* make_kb_row(std::function<void()> on_click)
     QLabel* label = make_label(QStringLiteral("kb_label"), QString(), TEXT_WEAK, panel_font(11));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(label);
-    style_row(row, QStringLiteral("#fafafa"), QString(BORDER_WEAK), QStringLiteral("知识库未启用 · 点击设置"),
-        QStringLiteral("#aaa"));
+    style_row(row, QString(OFF_GROUND), QString(BORDER_WEAK), QStringLiteral("知识库未启用 · 点击设置"),
+        QString(OFF_TEXT));
     return row;
 }
 

@@ -35,6 +35,7 @@ HeaderBar::HeaderBar(QWidget* parent)
     // Its colour is set by the status line; a press shows the status text.
     status_dot_ = make_button(QStringLiteral("●"), ButtonStyle(), system_font(11), QSize(14, BUTTON_HEIGHT));
     status_dot_->setObjectName(QStringLiteral("status_dot"));
+    set_spoken(status_dot_, QStringLiteral("连接状态"), QStringLiteral("显示与当前 IM 的连接状态"));
 
     client_selector_ = make_selector(QStringLiteral("client_selector"));
     client_selector_->setFixedWidth(130);
@@ -43,6 +44,8 @@ HeaderBar::HeaderBar(QWidget* parent)
     snap_btn_ = header_button(QStringLiteral("snap_btn"), QStringLiteral("○ 固定"), panel_font(11), 52);
     view_btn_ = header_button(QStringLiteral("view_btn"), QStringLiteral("草稿台"), panel_font(11), 48);
     menu_btn_ = header_button(QStringLiteral("menu_btn"), QStringLiteral("⋯"), system_font(20, true), 34);
+    set_spoken(menu_btn_, QStringLiteral("更多操作"), QStringLiteral("刷新连接、设置、导入导出话术库等"));
+    set_spoken(client_selector_, QStringLiteral("接管对象"), QStringLiteral("选择要回复的 IM 程序"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 10, 0);

@@ -121,6 +121,8 @@ void PanelApp::build_contents()
     window_->add_view(draft_view_);
     status_->check_status();
     switch_mode(QStringLiteral("ai"));
+    // The keys go to the draft at start, not to the first of the buttons Tab reaches.
+    draft_view_->draft_box()->setFocus(Qt::OtherFocusReason);
 }
 
 void PanelApp::bind_shortcuts()

@@ -95,6 +95,12 @@ protected:
         chevron.lineTo(centre + QPointF(0, 1.75));
         chevron.lineTo(centre + QPointF(3.5, -1.75));
         painter.drawPath(chevron);
+
+        if (hasFocus()) {
+            painter.setPen(QPen(QColor(PRIMARY), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(pill.adjusted(1, 1, -1, -1), RADIUS - 1, RADIUS - 1);
+        }
     }
 
     void resizeEvent(QResizeEvent* event) override
@@ -127,7 +133,7 @@ QComboBox* make_selector(const QString& object_name)
     selector->setItemDelegate(new QStyledItemDelegate(selector));
     selector->view()->setFont(panel_font(11));
     selector->setFixedHeight(HEIGHT);
-    selector->setFocusPolicy(Qt::NoFocus);
+    selector->setFocusPolicy(Qt::TabFocus);
     return selector;
 }
 

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "panel/look/styles.h"
+
 namespace quillet::panel {
 
 namespace {
@@ -13,6 +15,13 @@ namespace {
 QString snap_label(bool enabled)
 {
     return enabled ? QStringLiteral("○ 固定") : QStringLiteral("⊙ 跟随");
+}
+
+// What a press does, for a screen reader: the label names the state a press leads to.
+QString snap_spoken(bool enabled)
+{
+    return enabled ? QStringLiteral("固定在当前位置，不再跟随目标窗口")
+                   : QStringLiteral("跟随目标窗口，贴在其右侧");
 }
 
 }  // namespace
@@ -35,7 +44,7 @@ Snapping::~Snapping()
 void Snapping::set_button(QPushButton* snap_btn)
 {
     snap_btn_ = snap_btn;
-    snap_btn_->setText(snap_label(_snap_enabled));
+    set_label(snap_btn_, snap_label(_snap_enabled), snap_spoken(_snap_enabled));
 }
 
 void Snapping::poll_snap()
@@ -84,7 +93,7 @@ void Snapping::toggle_snap()
 {
     _snap_enabled = !_snap_enabled;
     if (snap_btn_)
-        snap_btn_->setText(snap_label(_snap_enabled));
+        set_label(snap_btn_, snap_label(_snap_enabled), snap_spoken(_snap_enabled));
     if (_snap_enabled)
         _snap_filter.reset();
 }

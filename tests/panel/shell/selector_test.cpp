@@ -37,12 +37,13 @@ TEST_F(SelectorTest, TheOpenListDrawsItsRowsInThePanelsColours)
         }
         return colours;
     };
-    EXPECT_EQ(grounds(), QStringList({ SURFACE, ACCENT_SOFT, SURFACE })) << "the current row stands out";
+    EXPECT_EQ(grounds(), QStringList({ QString(SURFACE), QString(ACCENT_SOFT), QString(SURFACE) }))
+        << "the current row stands out";
 
     // The pointer comes to rest on the last row.
     QTest::mouseMove(list->viewport(), list->visualRect(list->model()->index(2, 0)).center());
     QCoreApplication::processEvents();
-    EXPECT_EQ(grounds(), QStringList({ SURFACE, SURFACE, ACCENT_SOFT }))
+    EXPECT_EQ(grounds(), QStringList({ QString(SURFACE), QString(SURFACE), QString(ACCENT_SOFT) }))
         << "the row under the pointer stands out";
 
     // The list's frame is the panel's light border, not a dark line.
