@@ -15,6 +15,7 @@
 #include "im_clients/client_profiles.h"
 #include "input/input_primitives.h"
 #include "panel/draft/draft_view.h"
+#include "panel/draft/suggestion_strip.h"
 #include "panel/guides/donation_panel.h"
 #include "panel/guides/permission_guide.h"
 #include "panel/guides/self_check.h"
@@ -123,6 +124,11 @@ void PanelApp::build_contents()
     draft_view_ = new DraftView(notices_, settings_, *status_, *send_pipeline_, *ai_settings_,
         [this] { switch_mode(QStringLiteral("ai")); });
     window_->add_view(draft_view_);
+    // Sent as from the phrase view, and counted so.
+    draft_view_->set_suggestions(new SuggestionStrip(library_.phrases(),
+        [this](const std::string& group, const Json& phrase) { return stats_.uses(group, phrase); },
+        { [this](const std::string& group, const Json& phrase) { phrase_view().do_send(phrase, group); },
+            [this](const Json& phrase) { draft_view_->insert_phrase_to_draft(phrase); } }));
     status_->check_status();
     switch_mode(QStringLiteral("ai"));
 }
