@@ -92,9 +92,9 @@ QString DraftViewTest::toast_text() const
 
 std::vector<std::string> DraftViewTest::delivered() const
 {
-    constexpr std::int64_t wechat_work_pid = 4101;  // wechat_work_scene's
+    constexpr std::int64_t WECHAT_WORK_PID = 4101;  // wechat_work_scene's
     std::vector<std::string> texts;
-    for (const auto& message : desktop->chat_messages(wechat_work_pid))
+    for (const auto& message : desktop->chat_messages(WECHAT_WORK_PID))
         if (message.own)
             texts.push_back(message.text);
     return texts;
