@@ -13,6 +13,7 @@
 #include "panel/draft/draft_view.h"
 #include "panel/draft/grounding_notes.h"
 #include "panel/draft/loading_animation.h"
+#include "panel/draft/suggestion_strip.h"
 #include "panel/guides/permission_checks.h"
 #include "panel/notices/notices.h"
 #include "panel/shell/client_status.h"
@@ -42,6 +43,8 @@ void DraftView::ai_read_and_generate()
         push_draft_history(ai_get_reply());
     ai_set_reply(QString());
     ai_origin_draft_.clear();
+    if (suggestions_ != nullptr)
+        suggestions_->clear();  // they answered the chat read before
     ai_reading_ = true;
     ai_set_status(QStringLiteral("正在读取聊天内容..."));
     sync_primary_action();
@@ -55,6 +58,8 @@ void DraftView::ai_after_read(const std::vector<ChatMessage>& messages)
     ai_reading_ = false;
     ai_messages_ = messages;
     sync_primary_action();
+    if (suggestions_ != nullptr)
+        suggestions_->offer(messages);
     if (messages.empty()) {
         const QString name = status_.current_client_name();
         if (needs_screen_recording(status_.current_client())) {

@@ -16,6 +16,7 @@
 #include "panel/draft/loading_animation.h"
 #include "panel/draft/primary_action.h"
 #include "panel/draft/refine_toolbar.h"
+#include "panel/draft/suggestion_strip.h"
 #include "panel/look/fonts.h"
 #include "panel/look/layout_helpers.h"
 #include "panel/look/outlined_frame.h"
@@ -130,6 +131,10 @@ void DraftView::build_summary_card(QVBoxLayout* column)
     context_slot_ = new QVBoxLayout;
     context_slot_->setContentsMargins(12, 0, 12, 6);
     column->addLayout(context_slot_);
+    // The phrases that answer the chat read come next; empty, and so taking no room, until then.
+    suggestion_slot_ = new QVBoxLayout;
+    suggestion_slot_->setContentsMargins(12, 0, 12, 6);
+    column->addLayout(suggestion_slot_);
 }
 
 QPlainTextEdit* DraftView::context_box()
@@ -313,7 +318,15 @@ void DraftView::reset_for_new_target()
     set_context_summary(QStringLiteral("已切换 IM，请重新读取"));
     ai_set_status(IDLE_STATUS);
     ai_set_context(QString());
+    if (suggestions_ != nullptr)
+        suggestions_->clear();
     sync_primary_action();
+}
+
+void DraftView::set_suggestions(SuggestionStrip* strip)
+{
+    suggestions_ = strip;
+    suggestion_slot_->addWidget(strip);
 }
 
 void DraftView::show_ai_settings()

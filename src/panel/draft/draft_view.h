@@ -36,6 +36,7 @@ class PanelButton;
 class RefineToolbar;
 class SendPipeline;
 class Settings;
+class SuggestionStrip;
 
 class DraftView : public QFrame {
 public:
@@ -61,6 +62,9 @@ public:
     // Brings the main button up to date with reading, generating, sending and the draft.
     void sync_primary_action();
     void insert_phrase_to_draft(const Json& phrase);
+    // The phrases offered after each read, shown under the chat summary; the view owns the strip.
+    void set_suggestions(SuggestionStrip* strip);
+    SuggestionStrip* suggestions() const { return suggestions_; }
     void show_ai_settings();
     // The draft view's shortcuts (undo), bound on the whole panel window: Ctrl+Z undoes the draft
     // whichever widget has the focus, text inputs included.
@@ -140,6 +144,8 @@ private:
     OutlinedFrame* context_frame_ = nullptr;  // around it
     DraftBox* draft_box_ = nullptr;
     OutlinedFrame* draft_frame_ = nullptr;
+    QVBoxLayout* suggestion_slot_ = nullptr;
+    SuggestionStrip* suggestions_ = nullptr;
     RefineToolbar* toolbar_ = nullptr;
     QLabel* source_caption_ = nullptr;
     GroundingNotes* grounding_notes_ = nullptr;

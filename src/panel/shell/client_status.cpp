@@ -125,6 +125,7 @@ bool ClientStatus::choose_target(const QString& label)
     if (!chosen)
         return false;
     current_ = std::move(chosen);
+    Q_EMIT status_changed();
     return true;
 }
 

@@ -57,10 +57,18 @@ public:
     void update_status(const std::optional<im::DiscoveredClient>& client, bool running);
 
     // Other writers of the status line: the send pipeline, the self-check.
-    void set_status_text(const QString& text) { status_text_ = text; }
+    void set_status_text(const QString& text)
+    {
+        status_text_ = text;
+        Q_EMIT status_changed();
+    }
     const QString& status_text() const { return status_text_; }
     void set_dot(QLatin1StringView colour);
     QString dot_colour() const { return dot_colour_; }
+
+Q_SIGNALS:
+    // The status line's text or the target changed.
+    void status_changed();
 
 private:
     void fill_selector();

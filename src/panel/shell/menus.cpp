@@ -7,6 +7,7 @@
 #include "panel/look/key_names.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/settings/ai_settings.h"
+#include "panel/shell/autostart.h"
 #include "panel/shell/client_status.h"
 #include "panel/shell/panel_app.h"
 
@@ -30,10 +31,14 @@ PopupMenu overflow_menu(PanelApp& app)
     DonationPanel& donation = app.donation();
     PermissionGuide& guide = app.permission_guide();
     SelfCheck& self_check = app.self_check();
+    Autostart& autostart = app.autostart();
+    const bool starts_at_login = autostart.enabled();
     menu.add_command(QStringLiteral("刷新状态与 IM 连接"), [&status] { status.refresh_targets_and_status(); })
         .add_separator()
         .add_command(QStringLiteral("AI / 知识库设置…"), [&ai_settings] { ai_settings.show_ai_settings(); })
         .add_command(density_label, [&app] { app.toggle_density(); })
+        .add_command(starts_at_login ? QStringLiteral("✓ 开机时启动") : QStringLiteral("开机时启动"),
+            [&autostart, on = !starts_at_login] { autostart.set_enabled(on); })
         .add_separator()
         .add_command(QStringLiteral("导出话术库…"), [&app] { app.phrase_view().export_phrases(); })
         .add_command(QStringLiteral("导入话术库…"), [&app] { app.phrase_view().import_phrases(); })

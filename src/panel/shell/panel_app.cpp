@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "common/config.h"
@@ -14,18 +15,21 @@
 #include "im_clients/client_profiles.h"
 #include "input/input_primitives.h"
 #include "panel/draft/draft_view.h"
+#include "panel/draft/suggestion_strip.h"
 #include "panel/guides/donation_panel.h"
 #include "panel/guides/permission_guide.h"
 #include "panel/guides/self_check.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/picker/quick_picker.h"
 #include "panel/settings/ai_settings.h"
+#include "panel/shell/autostart.h"
 #include "panel/shell/client_status.h"
 #include "panel/shell/global_shortcuts.h"
 #include "panel/shell/header_bar.h"
 #include "panel/shell/menus.h"
 #include "panel/shell/send_pipeline.h"
 #include "panel/shell/template_fill.h"
+#include "panel/shell/tray.h"
 #include "panel/window/keyboard_focus.h"
 #include "panel/window/screen_area.h"
 #include "panel/window/snapping.h"
@@ -70,6 +74,7 @@ PanelApp::PanelApp()
     build_contents();
     bind_shortcuts();
     bind_global_shortcuts();
+    build_tray();
     window_->on_close_request([this] { on_close(); });
     schedule_startup_steps();
     if (!damaged_config_.empty()) {
@@ -119,6 +124,11 @@ void PanelApp::build_contents()
     draft_view_ = new DraftView(notices_, settings_, *status_, *send_pipeline_, *ai_settings_,
         [this] { switch_mode(QStringLiteral("ai")); });
     window_->add_view(draft_view_);
+    // Sent as from the phrase view, and counted so.
+    draft_view_->set_suggestions(new SuggestionStrip(library_.phrases(),
+        [this](const std::string& group, const Json& phrase) { return stats_.uses(group, phrase); },
+        { [this](const std::string& group, const Json& phrase) { phrase_view().do_send(phrase, group); },
+            [this](const Json& phrase) { draft_view_->insert_phrase_to_draft(phrase); } }));
     status_->check_status();
     switch_mode(QStringLiteral("ai"));
     // The keys go to the draft at start, not to the first of the buttons Tab reaches.
@@ -149,6 +159,19 @@ void PanelApp::bind_global_shortcuts()
     actions.target = [this] { return status_->current_client(); };
     global_shortcuts_ = std::make_unique<GlobalShortcuts>(notices_, std::move(actions));
     global_shortcuts_->bind(settings_.values());
+}
+
+void PanelApp::build_tray()
+{
+    autostart_ = std::make_unique<Autostart>(settings_, notices_);
+    TrayActions actions;
+    actions.panel_visible = [this] { return window_->isVisible(); };
+    actions.show_panel = [this] { show_window(); };
+    actions.hide_panel = [this] { hide_window(); };
+    // Quitting from the tray keeps the draft, as closing the window does.
+    actions.quit = [this] { on_close(); };
+    tray_ = std::make_unique<Tray>(
+        *status_, *autostart_, std::move(actions), QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 void PanelApp::schedule_startup_steps()
@@ -184,6 +207,10 @@ void PanelApp::schedule_startup_steps()
     }
     schedule_startup_step(
         SELF_CHECK_START_MS, QStringLiteral("self_check"), [this] { self_check_->startup_self_check(); });
+    if (settings_.values().contains(AUTOSTART_KEY)) {
+        schedule_startup_step(
+            AUTOSTART_APPLY_MS, QStringLiteral("autostart"), [this] { autostart_->apply_setting(); });
+    }
 }
 
 void PanelApp::schedule_startup_step(int ms, const QString& name, std::function<void()> step)
@@ -223,6 +250,8 @@ void PanelApp::end_loop()
 void PanelApp::hide_window()
 {
     window_->hide();
+    if (tray_)
+        tray_->refresh();
 }
 
 void PanelApp::show_window()
@@ -231,6 +260,8 @@ void PanelApp::show_window()
     // would do nothing until the agent clicks it.
     window_->showNormal();
     take_keyboard_focus(window_.get());
+    if (tray_)
+        tray_->refresh();
 }
 
 PhraseView& PanelApp::phrase_view()

@@ -24,6 +24,7 @@
 namespace quillet::panel {
 
 class AiSettings;
+class Autostart;
 class ClientStatus;
 class DonationPanel;
 class DraftView;
@@ -36,12 +37,15 @@ class SelfCheck;
 class SendPipeline;
 class TemplateFill;
 class Snapping;
+class Tray;
 
 // Delays of the start-up steps, counted from the end of construction.
 inline constexpr int DRAFT_RESTORE_MS = 200;
 inline constexpr int DRAG_FOLLOW_START_MS = 300;
 inline constexpr int DAMAGED_NOTICE_MS = 800;
 inline constexpr int SELF_CHECK_START_MS = 1200;
+// A stored "开机时启动" makes the autostart entry agree with it.
+inline constexpr int AUTOSTART_APPLY_MS = 1500;
 // The passive self-check after a change of target.
 inline constexpr int SELF_CHECK_AFTER_TARGET_MS = 800;
 
@@ -106,6 +110,10 @@ public:
     GlobalShortcuts& global_shortcuts() const { return *global_shortcuts_; }
     // The small search window over every phrase that the picker's global key opens.
     QuickPicker& quick_picker() const { return *quick_picker_; }
+    // "开机时启动".
+    Autostart& autostart() const { return *autostart_; }
+    // The tray icon and its menu (the menu also where the system has no tray).
+    Tray& tray() const { return *tray_; }
 
     // The delayed start-up steps that have run, in order ("snap_poll", "draft_restore",
     // "drag_follow", "damaged_notice", "self_check").
@@ -116,6 +124,7 @@ private:
     void build_contents();
     void bind_shortcuts();
     void bind_global_shortcuts();
+    void build_tray();
     void schedule_startup_steps();
     void schedule_startup_step(int ms, const QString& name, std::function<void()> step);
     void end_loop();
@@ -139,6 +148,8 @@ private:
     std::unique_ptr<AiSettings> ai_settings_;
     std::unique_ptr<QuickPicker> quick_picker_;
     std::unique_ptr<GlobalShortcuts> global_shortcuts_;
+    std::unique_ptr<Autostart> autostart_;
+    std::unique_ptr<Tray> tray_;
     HeaderBar* header_ = nullptr;
     PhraseView* phrase_view_ = nullptr;
     DraftView* draft_view_ = nullptr;

@@ -22,8 +22,6 @@ namespace {
 using quillet::testing::DraftViewTest;
 using quillet::testing::slurp;
 
-constexpr std::int64_t WECHAT_WORK_PID = 4101;
-
 class DraftSendTest : public DraftViewTest {
 protected:
     std::vector<Json> records() const
@@ -33,14 +31,6 @@ protected:
         for (std::string line; std::getline(in, line);)
             lines.push_back(Json::parse(line));
         return lines;
-    }
-    std::vector<std::string> delivered() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& message : desktop->chat_messages(WECHAT_WORK_PID))
-            if (message.own)
-                texts.push_back(message.text);
-        return texts;
     }
     // Presses "发送" and waits until the send has ended.
     void press_send()

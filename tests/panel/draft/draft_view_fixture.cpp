@@ -90,4 +90,14 @@ QString DraftViewTest::toast_text() const
     return label ? label->text().trimmed() : QString();
 }
 
+std::vector<std::string> DraftViewTest::delivered() const
+{
+    constexpr std::int64_t WECHAT_WORK_PID = 4101;  // wechat_work_scene's
+    std::vector<std::string> texts;
+    for (const auto& message : desktop->chat_messages(WECHAT_WORK_PID))
+        if (message.own)
+            texts.push_back(message.text);
+    return texts;
+}
+
 }  // namespace quillet::testing

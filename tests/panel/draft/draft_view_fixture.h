@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -41,6 +42,8 @@ protected:
     bool wait_status(const QString& text) const;
     // The message of the toast on screen, or "" without one.
     QString toast_text() const;
+    // The agent's messages that reached WeChat Work's chat, oldest first.
+    std::vector<std::string> delivered() const;
 
 private:
     std::map<QByteArray, std::optional<QByteArray>> saved_env_;

@@ -62,8 +62,9 @@ TEST_F(PanelMenusTest, TheOverflowMenuHoldsEveryEntryUnderItsButton)
     MenuFrame* menu = open_overflow();
     EXPECT_EQ(labels(menu),
         QStringList({ QStringLiteral("刷新状态与 IM 连接"), QStringLiteral("AI / 知识库设置…"),
-            QStringLiteral("切换为紧凑布局"), QStringLiteral("导出话术库…"), QStringLiteral("导入话术库…"),
-            QStringLiteral("支持作者…"), QStringLiteral("权限引导…"), QStringLiteral("诊断连接…") }));
+            QStringLiteral("切换为紧凑布局"), QStringLiteral("开机时启动"), QStringLiteral("导出话术库…"),
+            QStringLiteral("导入话术库…"), QStringLiteral("支持作者…"), QStringLiteral("权限引导…"),
+            QStringLiteral("诊断连接…") }));
     EXPECT_EQ(menu->findChildren<QWidget*>(QStringLiteral("menu_separator")).size(), 4);
     auto* footer = menu->findChild<QLabel*>(QStringLiteral("menu_footer"));
     ASSERT_NE(footer, nullptr);
