@@ -47,7 +47,7 @@ function(quillet_gzip source output destination)
   set(_made ${_made} "${_generated}/${output}" PARENT_SCOPE)
 endfunction()
 
-foreach(page quillet quillet-send quillet-kb)
+foreach(page quillet quillet-send quillet-kb quillet-profile)
   configure_file("${_packaging}/man/${page}.1.in" "${_generated}/man/${page}.1" @ONLY)
   quillet_gzip("${_generated}/man/${page}.1" "${page}.1.gz" share/man/man1)
 endforeach()

@@ -60,19 +60,28 @@ bool drawn_right(const std::vector<platform::AXFound>& texts, const Box& contain
 }
 
 // The chat's title: the nearest static text above the container that starts within its columns.
-std::optional<std::string> title_above(const platform::AXElement& window, const Box& container)
+// The messages' own texts (`read`, in tree order like the window's) are passed over unread: they
+// are most of the window's texts and none of them is the title.
+std::optional<std::string> title_above(
+    const platform::AXElement& window, const Box& container, const std::vector<platform::AXElement>& read)
 {
     std::optional<std::string> title;
     double nearest = std::numeric_limits<double>::lowest();
-    for (const platform::AXFound& text : found(window, "AXStaticText", true)) {
-        if (!text.text || text::trim(*text.text).empty())
+    std::size_t next_read = 0;
+    for (const platform::AXFound& text : found(window, "AXStaticText", false)) {
+        if (next_read < read.size() && text.element == read[next_read]) {
+            ++next_read;
             continue;
+        }
         const auto box = box_of(text.element);
         if (!box || box->x < container.x || box->x >= container.x + container.width
             || box->y + box->height > container.y || box->y <= nearest)
             continue;
+        auto value = ax::ax_text(text.element, platform::AX_VALUE);
+        if (!value || text::trim(*value).empty())
+            continue;
         nearest = box->y;
-        title = text.text;
+        title = std::move(value);
     }
     return title;
 }
@@ -115,18 +124,21 @@ std::vector<ChatMessage> read_accessibility(ChatProgramAdapter& program, int max
     if (const auto container = find_message_container(program)) {
         const std::optional<Box> area = box_of(*container);
         std::vector<TreeItem> items;
+        std::vector<platform::AXElement> read_texts;
         for (const platform::AXFound& item : found(*container, profile.tree.item_role, false)) {
             const std::vector<platform::AXFound> texts = found(item.element, profile.tree.text_role, true);
             TreeItem read;
-            for (const platform::AXFound& text : texts)
+            for (const platform::AXFound& text : texts) {
                 read.texts.push_back(text.text.value_or(""));
+                read_texts.push_back(text.element);
+            }
             read.own = profile.own.right_of && area && drawn_right(texts, *area, *profile.own.right_of);
             items.push_back(std::move(read));
         }
         messages = tree_items_to_messages(items, profile.tree);
         std::optional<std::string> peer;
         if (profile.own.peer_is_title && area && !messages.empty())
-            peer = title_above(largest_window(program).value_or(*container), *area);
+            peer = title_above(largest_window(program).value_or(*container), *area, read_texts);
         mark_own_senders(messages, profile.own, std::nullopt, peer);
     }
     if (messages.empty())

@@ -1,9 +1,12 @@
 #include "platform/default_platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include <QGuiApplication>
 
 #include "common/paths.h"
 #include "platform/native/native_desktop.h"
@@ -59,6 +62,20 @@ std::shared_ptr<Platform> make_default_platform()
 void install_default_platform()
 {
     install(make_default_platform());
+}
+
+int run_on_default_platform(int& argc, char** argv, const std::function<int()>& work)
+{
+    try {
+        install_default_platform();
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    }
+    std::unique_ptr<QGuiApplication> gui;
+    if (current().kind() == PlatformKind::NativeX11)
+        gui = std::make_unique<QGuiApplication>(argc, argv);
+    return work();
 }
 
 std::string describe_platform()

@@ -4,6 +4,7 @@
 // desktop unless a scene is named; a development build shows the demo.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -28,6 +29,12 @@ std::shared_ptr<Platform> make_default_platform();
 
 // make_default_platform, installed as the platform in force. Throws as it does.
 void install_default_platform();
+
+// Runs a command-line program's work on the default platform: on the X11 desktop with the Qt
+// application that reaching the clipboard and the window system needs (the simulated desktop keeps
+// its own). Returns the work's exit status, or 2 with the reason on standard error when there is
+// no desktop to drive.
+int run_on_default_platform(int& argc, char** argv, const std::function<int()>& work);
 
 // What the banner says of the platform in force, e.g. "模拟桌面（演示）" or "X11 桌面 :0".
 std::string describe_platform();

@@ -74,12 +74,8 @@ std::string usage_text()
 
 std::string help_text()
 {
-    return usage_text()
-        + "\n"
-          "选项:\n"
-          "  -h, --help     显示本帮助并退出\n"
-          "      --version  显示版本并退出\n"
-          "  --             其后的参数都是消息内容（消息以 - 开头时用）\n";
+    return usage_text() + "\n选项:\n" + HELP_AND_VERSION_OPTIONS
+        + "  --             其后的参数都是消息内容（消息以 - 开头时用）\n";
 }
 
 Request read_arguments(const std::vector<std::string>& args)

@@ -18,7 +18,7 @@ class InstalledTest(PanelTestCase):
 
     def test_install_layout(self):
         installed = {str(p.relative_to(self.prefix)) for p in self.prefix.rglob("*") if p.is_file()}
-        for name in ("bin/quillet", "bin/quillet-send", "bin/quillet-kb"):
+        for name in ("bin/quillet", "bin/quillet-send", "bin/quillet-kb", "bin/quillet-profile"):
             self.assertIn(name, installed)
             self.assertTrue(os.access(self.prefix / name, os.X_OK), name)
         for name in ("share/quillet/assets/donation-wechat.jpg", "share/quillet/scenes/demo.json",
@@ -27,7 +27,8 @@ class InstalledTest(PanelTestCase):
                      "share/icons/hicolor/scalable/apps/quillet.svg",
                      "share/metainfo/org.quillet.quillet.metainfo.xml",
                      *(f"share/icons/hicolor/{n}x{n}/apps/quillet.png" for n in (16, 32, 48, 64, 128, 256)),
-                     *(f"share/man/man1/{command}.1.gz" for command in ("quillet", "quillet-send", "quillet-kb"))):
+                     *(f"share/man/man1/{command}.1.gz"
+                       for command in ("quillet", "quillet-send", "quillet-kb", "quillet-profile"))):
             self.assertIn(name, installed)
         self.assertFalse({p for p in installed if Path(p).name in
                           ("tolk-standin", "tolk", "vell-kb", "quillet-screenshots")})
@@ -37,7 +38,7 @@ class InstalledTest(PanelTestCase):
 
     def test_installed_programs_answer_their_version(self):
         version = os.environ["QUILLET_VERSION"]
-        for command in ("quillet", "quillet-send", "quillet-kb"):
+        for command in ("quillet", "quillet-send", "quillet-kb", "quillet-profile"):
             done = subprocess.run([self.prefix / "bin" / command, "--version"], capture_output=True,
                                   text=True, timeout=60, env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"})
             self.assertEqual((done.returncode, done.stdout, done.stderr), (0, f"{command} {version}\n", ""))
