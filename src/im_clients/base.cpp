@@ -69,6 +69,11 @@ bool IMClientAdapter::is_running()
     return _get_runtime_app().has_value();
 }
 
+Reach IMClientAdapter::reach()
+{
+    return is_running() ? Reach::Running : Reach::NotRunning;
+}
+
 bool IMClientAdapter::activate()
 {
     return ax::activate_running(_get_runtime_app());
@@ -156,7 +161,7 @@ std::string DiscoveredClient::status_text() const
         return "未安装";
     if (!running)
         return "未运行";
-    if (!capabilities().verified)
+    if (!capabilities().verified && !connected)
         return "待验证";
     return "已连接";
 }

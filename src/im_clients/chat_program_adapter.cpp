@@ -8,6 +8,7 @@
 #include "im_clients/focus_lowest.h"
 #include "im_clients/focus_shallowest.h"
 #include "im_clients/paste_send.h"
+#include "im_clients/program_reach.h"
 #include "im_clients/read_accessibility.h"
 #include "im_clients/read_message_table.h"
 #include "im_clients/read_recognised_lines.h"
@@ -43,6 +44,11 @@ ChatProgramAdapter::ChatProgramAdapter(ChatProgramProfile profile)
 bool ChatProgramAdapter::is_running()
 {
     return running_app().has_value();
+}
+
+Reach ChatProgramAdapter::reach()
+{
+    return program_reach(*this);
 }
 
 bool ChatProgramAdapter::activate()

@@ -30,6 +30,8 @@ public:
     // Running and activation go by the profile's drive names when it has them (or by the
     // runtime-application provider when one is set), else by any name or class of its identity.
     bool is_running() override;
+    // Running, handling its events, then its window and input as program_reach.h describes.
+    Reach reach() override;
     bool activate() override;
     // Per block or joined as the profile says, under one deadline and checked at each step
     // (send_guard.h, send_steps.h), the clipboard put back whole afterwards; for a program that

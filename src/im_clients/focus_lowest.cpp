@@ -30,12 +30,17 @@ std::optional<platform::AXElement> lowest_input(const platform::AXElement& root,
 
 }  // namespace
 
-std::optional<platform::AXElement> focus_lowest_input(ChatProgramAdapter& program)
+std::optional<platform::AXElement> find_lowest_input(ChatProgramAdapter& program)
 {
     const auto root = program.app_element();
     if (!root)
         return std::nullopt;
-    const auto input = lowest_input(*root, program.profile().input);
+    return lowest_input(*root, program.profile().input);
+}
+
+std::optional<platform::AXElement> focus_lowest_input(ChatProgramAdapter& program)
+{
+    const auto input = find_lowest_input(program);
     if (!input)
         return std::nullopt;
     platform::Platform& desktop = platform::current();

@@ -18,6 +18,9 @@ inline constexpr double FOCUS_SETTLE_SECONDS = 0.2;
 // A focus call that takes longer than this fails the send: the program is not answering in time.
 inline constexpr double FOCUS_CALL_LIMIT_SECONDS = 0.5;
 
+// The input focus_lowest_input would take, without focusing it; nothing when none is found.
+std::optional<platform::AXElement> find_lowest_input(ChatProgramAdapter& program);
+
 // The focused input, or nothing when none is found or it refuses the focus. Raises
 // ProgramNotResponding when the focus call took longer than FOCUS_CALL_LIMIT_SECONDS.
 std::optional<platform::AXElement> focus_lowest_input(ChatProgramAdapter& program);

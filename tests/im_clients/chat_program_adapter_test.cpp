@@ -230,15 +230,20 @@ Outcome send_and_read(const platform::SceneBuilder& scene, ChatProgramAdapter& a
     return run;
 }
 
+// A scene of one client, on virtual time.
+platform::SceneBuilder on_virtual_time(platform::SceneBuilder& (*add)(platform::SceneBuilder&))
+{
+    platform::SceneBuilder scene;
+    add(scene.virtual_time());
+    return scene;
+}
+
 TEST(ChatProgramAdapter, AProfileEntryDrivesAClientAsItsBuiltInProfileDoes)
 {
     const std::vector<ChatProgramProfile> entries = parse_client_profiles(SERVED_AS_ENTRIES);
-    platform::SceneBuilder wework;
-    platform::SceneBuilder wechat;
-    platform::SceneBuilder kaiwo;
-    add_wechat_work(wework.virtual_time());
-    add_wechat(wechat.virtual_time());
-    add_kaiwo(kaiwo.virtual_time());
+    const platform::SceneBuilder wework = on_virtual_time(add_wechat_work);
+    const platform::SceneBuilder wechat = on_virtual_time(add_wechat);
+    const platform::SceneBuilder kaiwo = on_virtual_time(add_kaiwo);
     const std::pair<const char*, platform::SceneBuilder> scenes[]
         = { { WECHAT_WORK_ID, wework }, { WECHAT_ID, wechat }, { KAIWO_ID, kaiwo } };
     for (const auto& [id, scene] : scenes) {
@@ -258,6 +263,63 @@ TEST(ChatProgramAdapter, AProfileEntryDrivesAClientAsItsBuiltInProfileDoes)
             EXPECT_EQ(run.check->status, STATUS_OK);
             EXPECT_EQ(run.check->detail, expected.check.value().detail);
         }
+    }
+}
+
+ChatProgramProfile clicked_profile(const std::string& process)
+{
+    ChatProgramProfile profile;
+    profile.id = process;
+    profile.name = process;
+    profile.process_names = { process };
+    return profile;
+}
+
+// The status check goes as far as the program lets it, and acts on nothing on the way.
+TEST(ChatProgramAdapter, TheStatusCheckReachesTheWindowAndInputWithoutTouchingThem)
+{
+    using Fault = platform::DesktopFault::Kind;
+    ChatProgramProfile unverified_kaiwo = served_profile(KAIWO_ID);
+    unverified_kaiwo.verified = false;
+    ChatProgramProfile tree_of_wechat = work_profile();
+    tree_of_wechat.process_names = { "微信" };
+    const auto chatter_with = [](platform::RectF frame) {
+        platform::SceneBuilder scene;
+        scene.virtual_time().app("chatter", "org.chatter", 700).window(7001, "chatter", frame);
+        return scene;
+    };
+    const platform::SceneBuilder chatter = chatter_with({ 0, 0, 800, 600 });
+    const platform::SceneBuilder hidden = chatter_with({ 0, 0, 0, 0 });
+    const platform::SceneBuilder wework = on_virtual_time(add_wechat_work);
+    const platform::SceneBuilder wechat = on_virtual_time(add_wechat);
+    const platform::SceneBuilder kaiwo = on_virtual_time(add_kaiwo);
+    const struct {
+        const char* name;
+        platform::SceneBuilder scene;
+        ChatProgramProfile profile;
+        std::optional<std::int64_t> hung;
+        Reach reach;
+    } cases[] = {
+        { "clicked, its window there", chatter, clicked_profile("chatter"), std::nullopt, Reach::Reached },
+        { "clicked, no window of any size", hidden, clicked_profile("chatter"), std::nullopt,
+            Reach::NoWindow },
+        { "clicked, hung", chatter, clicked_profile("chatter"), 700, Reach::NotResponding },
+        { "not running", chatter, clicked_profile("hexchat"), std::nullopt, Reach::NotRunning },
+        { "lowest input found", wework, work_profile(), std::nullopt, Reach::Reached },
+        { "a tree of windows only", wechat, tree_of_wechat, std::nullopt, Reach::NoInput },
+        { "shallowest input found", kaiwo, unverified_kaiwo, std::nullopt, Reach::Reached },
+        { "verified: running is enough", wechat, served_profile(WECHAT_ID), std::nullopt, Reach::Running },
+        { "verified, hung", wework, served_profile(WECHAT_WORK_ID), WEWORK_PID, Reach::NotResponding },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto desktop = c.scene.install();
+        if (c.hung)
+            desktop->play_fault({ Fault::Hang, *c.hung });
+        desktop->clear_journal();
+        ChatProgramAdapter adapter(c.profile);
+        EXPECT_EQ(adapter.reach(), c.reach);
+        EXPECT_EQ(journal_kinds(desktop->journal()), std::vector<std::string> {});
     }
 }
 

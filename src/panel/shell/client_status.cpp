@@ -134,15 +134,22 @@ void ClientStatus::check_status()
     // the change started follows it and corrects the display.
     std::optional<im::DiscoveredClient> client = current_;
     run_in_background(this, [this, client = std::move(client)]() -> Delivery {
-        const bool running = client && client->adapter && client->adapter->is_running();
-        return [this, client, running] { update_status(client, running); };
+        const im::Reach reach = client && client->adapter ? client->adapter->reach() : im::Reach::NotRunning;
+        return [this, client, reach] { update_status(client, reach); };
     });
 }
 
-void ClientStatus::update_status(const std::optional<im::DiscoveredClient>& client, bool running)
+void ClientStatus::update_status(const std::optional<im::DiscoveredClient>& client, im::Reach reach)
 {
-    const StatusDisplay display
-        = decide_status(client, running, has_accessibility_permission(), has_screen_recording_permission());
+    StatusFacts facts { reach, false, has_accessibility_permission(), has_screen_recording_permission() };
+    if (client) {
+        facts.seen_running = client->running || seen_running_ == client->client_id;
+        if (reach != im::Reach::NotRunning)
+            seen_running_ = client->client_id;
+        if (reach == im::Reach::Reached)
+            mark_connected(client->client_id);
+    }
+    const StatusDisplay display = decide_status(client, facts);
     set_dot(display.dot);
     set_status_text(display.text);
     switch (display.problem) {
@@ -169,6 +176,19 @@ void ClientStatus::update_status(const std::optional<im::DiscoveredClient>& clie
         }
         break;
     }
+}
+
+void ClientStatus::mark_connected(const std::string& client_id)
+{
+    bool changed = false;
+    for (im::DiscoveredClient& entry : clients_) {
+        if (entry.client_id == client_id && !entry.connected)
+            entry.connected = changed = true;
+    }
+    if (current_ && current_->client_id == client_id)
+        current_->connected = true;
+    if (changed)
+        fill_selector();
 }
 
 void ClientStatus::set_dot(QLatin1StringView colour)

@@ -51,10 +51,11 @@ public:
     // was: a label that names none ("无可用对象", "检测中") or the client already chosen.
     bool choose_target(const QString& label);
 
-    // Asks on a background thread whether the target runs, then shows the result.
+    // Asks on a background thread how far the target is reached (IMClientAdapter::reach), then
+    // shows the result.
     void check_status();
     // Shows what a check found about `client`.
-    void update_status(const std::optional<im::DiscoveredClient>& client, bool running);
+    void update_status(const std::optional<im::DiscoveredClient>& client, im::Reach reach);
 
     // Other writers of the status line: the send pipeline, the self-check.
     void set_status_text(const QString& text) { status_text_ = text; }
@@ -65,6 +66,8 @@ public:
 private:
     void fill_selector();
     void show_status_toast();
+    // The client's entry says 已连接 from now on, as a verified client's does.
+    void mark_connected(const std::string& client_id);
 
     Notices& notices_;
     std::function<void()> show_permission_guide_;
@@ -77,6 +80,7 @@ private:
     QString status_text_ = QStringLiteral("检测中...");
     QLatin1StringView dot_colour_;
     bool permission_error_shown_ = false;
+    std::optional<std::string> seen_running_;  // the client a check last found running
 };
 
 }  // namespace quillet::panel

@@ -24,9 +24,17 @@ struct StatusDisplay {
 // or probe counts as using accessibility.
 bool uses_accessibility(const std::optional<im::DiscoveredClient>& client);
 
-// The first matching rule for `client` (none: no target chosen), whether its application runs,
-// and the two permissions.
-StatusDisplay decide_status(const std::optional<im::DiscoveredClient>& client, bool running,
-    bool accessibility_trusted, bool screen_recording_granted);
+// What a status check found.
+struct StatusFacts {
+    im::Reach reach = im::Reach::NotRunning;  // of the target (IMClientAdapter::reach)
+    // The target was found running, at the discovery or by an earlier check: not running now, a
+    // program whose behaviour is not confirmed has quit (or was killed) rather than never started.
+    bool seen_running = false;
+    bool accessibility_trusted = true;
+    bool screen_recording_granted = true;
+};
+
+// The first matching rule for `client` (none: no target chosen) and what the check found.
+StatusDisplay decide_status(const std::optional<im::DiscoveredClient>& client, const StatusFacts& facts);
 
 }  // namespace quillet::panel
