@@ -55,7 +55,8 @@ public:
     // shows the result.
     void check_status();
     // Shows what a check found about `client`.
-    void update_status(const std::optional<im::DiscoveredClient>& client, im::Reach reach);
+    void update_status(
+        const std::optional<im::DiscoveredClient>& client, im::Reach reach, bool window_manager = true);
 
     // Other writers of the status line: the send pipeline, the self-check.
     void set_status_text(const QString& text) { status_text_ = text; }
@@ -79,7 +80,7 @@ private:
     std::map<QString, std::string> label_map_;  // menu label → client_id
     QString status_text_ = QStringLiteral("检测中...");
     QLatin1StringView dot_colour_;
-    bool permission_error_shown_ = false;
+    bool problem_shown_ = false;  // the inline bar shows a StatusProblem
     std::optional<std::string> seen_running_;  // the client a check last found running
 };
 

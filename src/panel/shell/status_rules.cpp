@@ -19,11 +19,13 @@ bool uses_accessibility(const std::optional<im::DiscoveredClient>& client)
 
 StatusDisplay decide_status(const std::optional<im::DiscoveredClient>& client, const StatusFacts& facts)
 {
+    if (!facts.window_manager)
+        return { DOT_ERR, QString::fromUtf8(NO_WINDOW_MANAGER), StatusProblem::window_manager };
     const bool ax = uses_accessibility(client);
     if (ax && !facts.accessibility_trusted)
-        return { DOT_ERR, QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility };
+        return { DOT_ERR, QStringLiteral("需要辅助功能权限"), StatusProblem::accessibility };
     if (!ax && !facts.screen_recording_granted)
-        return { DOT_ERR, QStringLiteral("需要屏幕录制权限"), PermissionProblem::screen_recording };
+        return { DOT_ERR, QStringLiteral("需要屏幕录制权限"), StatusProblem::screen_recording };
     if (!client)
         return { DOT_ERR, QStringLiteral("未选择接管对象") };
     const QString name = QString::fromStdString(client->display_name);

@@ -11,12 +11,16 @@
 
 namespace quillet::panel {
 
-enum class PermissionProblem { none, accessibility, screen_recording };
+// What the inline bar says besides the status line: a missing permission, or a desktop without
+// the window manager every lookup of a program goes through.
+enum class StatusProblem { none, accessibility, screen_recording, window_manager };
+
+inline constexpr const char* NO_WINDOW_MANAGER = "窗口管理器不支持 EWMH，无法找到聊天程序的窗口";
 
 struct StatusDisplay {
     QLatin1StringView dot;
     QString text;
-    PermissionProblem problem = PermissionProblem::none;
+    StatusProblem problem = StatusProblem::none;
 };
 
 // Whether the client cannot work without the accessibility permission: its adapter's answer
@@ -32,9 +36,12 @@ struct StatusFacts {
     bool seen_running = false;
     bool accessibility_trusted = true;
     bool screen_recording_granted = true;
+    bool window_manager = true;  // Platform::has_window_manager
 };
 
-// The first matching rule for `client` (none: no target chosen) and what the check found.
+// The first matching rule for `client` (none: no target chosen) and what the check found. A
+// desktop without a window manager comes first: no program can be found on it, whatever else
+// holds.
 StatusDisplay decide_status(const std::optional<im::DiscoveredClient>& client, const StatusFacts& facts);
 
 }  // namespace quillet::panel

@@ -54,52 +54,59 @@ TEST(StatusRules, FirstMatchingRuleWinsWithPermissionsFirst)
         bool seen, ax, screen;
         QLatin1StringView dot;
         QString text;
-        PermissionProblem problem;
+        StatusProblem problem;
+        bool window_manager = true;
     } cases[] = {
+        // Nothing can be found without a window manager: that comes before any permission.
+        { "no window manager", hexchat, Reach::NotRunning, true, false, true, DOT_ERR,
+            QString::fromUtf8(NO_WINDOW_MANAGER), StatusProblem::window_manager, false },
+        { "no window manager, no target", std::nullopt, Reach::NotRunning, false, true, true, DOT_ERR,
+            QString::fromUtf8(NO_WINDOW_MANAGER), StatusProblem::window_manager, false },
         { "no target, no accessibility", std::nullopt, Reach::NotRunning, false, false, true, DOT_ERR,
-            QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility },
+            QStringLiteral("需要辅助功能权限"), StatusProblem::accessibility },
         { "no target", std::nullopt, Reach::NotRunning, false, true, false, DOT_ERR,
-            QStringLiteral("未选择接管对象"), PermissionProblem::none },
+            QStringLiteral("未选择接管对象"), StatusProblem::none },
         { "accessibility client without accessibility", work, Reach::Running, true, false, true, DOT_ERR,
-            QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility },
+            QStringLiteral("需要辅助功能权限"), StatusProblem::accessibility },
         { "capture client ignores accessibility", wechat, Reach::Running, true, false, true, DOT_OK,
-            QStringLiteral("微信已连接"), PermissionProblem::none },
+            QStringLiteral("微信已连接"), StatusProblem::none },
         // Clicked and read by recognition, HexChat works without an accessibility bus; Gajim's
         // input is found through it.
         { "profiled click client ignores accessibility", hexchat, Reach::Reached, true, false, true, DOT_OK,
-            QStringLiteral("HexChat已连接"), PermissionProblem::none },
+            QStringLiteral("HexChat已连接"), StatusProblem::none },
         { "profiled accessibility client without accessibility", profiled("gajim"), Reach::Reached, true,
-            false, true, DOT_ERR, QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility },
+            false, true, DOT_ERR, QStringLiteral("需要辅助功能权限"), StatusProblem::accessibility },
         { "capture client without screen recording", wechat, Reach::Running, true, true, false, DOT_ERR,
-            QStringLiteral("需要屏幕录制权限"), PermissionProblem::screen_recording },
+            QStringLiteral("需要屏幕录制权限"), StatusProblem::screen_recording },
         { "running and verified", work, Reach::Running, true, true, false, DOT_OK,
-            QStringLiteral("企业微信已连接"), PermissionProblem::none },
+            QStringLiteral("企业微信已连接"), StatusProblem::none },
         { "running, not verified", client_of("kaiwo", true, true, false), Reach::Running, true, true, true,
-            DOT_WAIT, QStringLiteral("凯沃待验证"), PermissionProblem::none },
+            DOT_WAIT, QStringLiteral("凯沃待验证"), StatusProblem::none },
         { "profiled, window and input found", hexchat, Reach::Reached, true, true, true, DOT_OK,
-            QStringLiteral("HexChat已连接"), PermissionProblem::none },
+            QStringLiteral("HexChat已连接"), StatusProblem::none },
         { "hung", hexchat, Reach::NotResponding, true, true, true, DOT_ERR, QStringLiteral("HexChat没有响应"),
-            PermissionProblem::none },
+            StatusProblem::none },
         { "hung served client", work, Reach::NotResponding, true, true, true, DOT_ERR,
-            QStringLiteral("企业微信没有响应"), PermissionProblem::none },
+            QStringLiteral("企业微信没有响应"), StatusProblem::none },
         { "no window", hexchat, Reach::NoWindow, true, true, true, DOT_WAIT,
-            QStringLiteral("HexChat未检测到窗口"), PermissionProblem::none },
+            QStringLiteral("HexChat未检测到窗口"), StatusProblem::none },
         { "no input", profiled("gajim"), Reach::NoInput, true, true, true, DOT_WAIT,
-            QStringLiteral("Gajim未找到输入框"), PermissionProblem::none },
+            QStringLiteral("Gajim未找到输入框"), StatusProblem::none },
         { "profiled program gone", hexchat, Reach::NotRunning, true, true, true, DOT_ERR,
-            QStringLiteral("HexChat已退出"), PermissionProblem::none },
+            QStringLiteral("HexChat已退出"), StatusProblem::none },
         { "profiled program never seen", hexchat, Reach::NotRunning, false, true, true, DOT_ERR,
-            QStringLiteral("HexChat未运行"), PermissionProblem::none },
+            QStringLiteral("HexChat未运行"), StatusProblem::none },
         { "served client closed", work, Reach::NotRunning, true, true, true, DOT_ERR,
-            QStringLiteral("企业微信未运行"), PermissionProblem::none },
+            QStringLiteral("企业微信未运行"), StatusProblem::none },
         { "installed, not running", client_of("kaiwo", true, false), Reach::NotRunning, false, true, true,
-            DOT_ERR, QStringLiteral("凯沃未运行"), PermissionProblem::none },
+            DOT_ERR, QStringLiteral("凯沃未运行"), StatusProblem::none },
         { "not installed", client_of("kaiwo", false, false), Reach::NotRunning, false, true, true, DOT_ERR,
-            QStringLiteral("凯沃未安装"), PermissionProblem::none },
+            QStringLiteral("凯沃未安装"), StatusProblem::none },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const StatusDisplay display = decide_status(c.client, { c.reach, c.seen, c.ax, c.screen });
+        const StatusDisplay display
+            = decide_status(c.client, { c.reach, c.seen, c.ax, c.screen, c.window_manager });
         EXPECT_EQ(display.dot, c.dot);
         EXPECT_EQ(display.text, c.text);
         EXPECT_EQ(display.problem, c.problem);
@@ -335,6 +342,27 @@ TEST_F(ClientStatusTest, AProfiledProgramIsFollowedFromConnectedToGone)
         EXPECT_EQ(text(), step.text);
     }
     EXPECT_EQ(inline_message(), QString());
+}
+
+// On a desktop without a window manager every program looks absent; the panel names the cause
+// in the status line and the bar, and both clear once a manager runs.
+TEST_F(ClientStatusTest, ADesktopWithoutAWindowManagerIsNamedAsTheCause)
+{
+    start(wechat_work_scene());
+    settle_status();
+    desktop->set_window_manager(false);
+    app->status().check_status();
+    settle_status();
+    EXPECT_EQ(dot(), DOT_ERR);
+    EXPECT_EQ(text(), QString::fromUtf8(NO_WINDOW_MANAGER));
+    EXPECT_EQ(inline_message(), QStringLiteral("✕ ") + QString::fromUtf8(NO_WINDOW_MANAGER));
+    EXPECT_EQ(retry(), nullptr);
+
+    desktop->set_window_manager(true);
+    app->status().check_status();
+    settle_status();
+    EXPECT_EQ(inline_message(), QString());
+    EXPECT_EQ(text(), QStringLiteral("企业微信已连接"));
 }
 
 }  // namespace
