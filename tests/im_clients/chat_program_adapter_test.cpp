@@ -323,5 +323,27 @@ TEST(ChatProgramAdapter, TheStatusCheckReachesTheWindowAndInputWithoutTouchingTh
     }
 }
 
+// A recognizer that reads nothing and says why fails the read with its sentence; one that read
+// lines despite an error keeps them.
+TEST(ChatProgramAdapter, ARecognitionThatReadsNothingSaysWhy)
+{
+    const std::string missing
+        = "文字识别不可用：缺少 tesseract 语言包 chi_sim（请安装 tesseract-ocr-chi-sim）";
+    platform::SceneBuilder chatter;
+    chatter.virtual_time()
+        .app("chatter", "org.chatter", 700)
+        .window(7001, "chatter", { 0, 0, 800, 600 })
+        .set("/text_recognition/error", missing)
+        .install();
+    ChatProgramAdapter adapter(clicked_profile("chatter"));
+    EXPECT_EQ(raised_message([&] { adapter.read_chat_messages(); }), missing);
+
+    platform::SceneBuilder wechat = on_virtual_time(add_wechat);
+    wechat.set("/text_recognition/error", missing).install();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(ChatProgramAdapter(served_profile(WECHAT_ID)).read_chat_messages().empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Vision OCR error: " + missing + "\n");
+}
+
 }  // namespace
 }  // namespace quillet::im
