@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "accessibility/ax_helpers.h"
+#include "im_clients/wechat_ocr.h"
 #include "platform/platform.h"
 
 namespace quillet::im {
@@ -110,6 +111,11 @@ bool IMClientAdapter::needs_accessibility() const
 {
     const std::optional<AXProbe> expected = probe();
     return !expected || expected->uses_ax;
+}
+
+bool IMClientAdapter::main_window_shown() const
+{
+    return wechat_ocr::find_main_window().has_value();
 }
 
 std::optional<platform::RunningApplication> IMClientAdapter::_get_runtime_app() const

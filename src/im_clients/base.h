@@ -130,6 +130,9 @@ public:
     // Whether the client is driven or read through accessibility, so that it cannot work without
     // that permission: true unless its probe says otherwise (a client without a probe counts).
     virtual bool needs_accessibility() const;
+    // Whether the client's main window is on screen, as the self-check of a client read from its
+    // capture asks; the base looks for WeChat's.
+    virtual bool main_window_shown() const;
 
 protected:
     explicit IMClientAdapter(AdapterIdentity identity);

@@ -46,6 +46,8 @@ public:
     // A profile's probe lists what it reads from the tree; without one only a click placed in the
     // accessibility tree's window needs it (a click and recognition work without).
     bool needs_accessibility() const override;
+    // Its own largest window of the window list (for chat bubbles, as that reader finds it).
+    bool main_window_shown() const override;
 
     // What the strategies work with.
     std::optional<platform::RunningApplication> running_app() const;
@@ -59,7 +61,8 @@ public:
     // Return to the process the profile names, else to the one running; false when nothing was
     // typed (the program does not own the active window).
     bool press_return() const;
-    // The sentence for an input that was not reached.
+    // The sentence for an input that was not reached; it names the accessibility permission only
+    // while the desktop withholds it.
     std::string input_missing_message() const;
     // After focus_input gave nothing: InputNotEditable when the search reached a text area that
     // takes no text, which a send refuses, so that the agent is told that rather than asked to

@@ -103,15 +103,24 @@ TEST(ChatProgramAdapter, AProgramThatIsNotRunningSendsNothing)
 
 TEST(ChatProgramAdapter, AnInputItCannotFindStopsBeforeAnyPaste)
 {
-    // WeChat shows only its windows to accessibility: there is no input to focus.
-    const auto desktop = install_with_clipboard(add_wechat(platform::SceneBuilder().virtual_time()));
+    // WeChat shows only its windows to accessibility: there is no input to focus. The permission
+    // is named only while it is missing.
     ChatProgramProfile profile = work_profile();
     profile.process_names = { "微信" };
-    ChatProgramAdapter adapter(profile);
-    EXPECT_EQ(raised_message([&] { adapter.send_blocks({ make_text_block("你好") }); }),
-        "工作台 未找到可输入的聊天框（请确认已开启辅助功能）");
-    for (const auto& entry : desktop->journal())
-        EXPECT_NE(entry.kind, "key");
+    const struct {
+        bool trusted;
+        const char* error;
+    } cases[] = { { true, "工作台 未找到可输入的聊天框（请先打开一个聊天）" },
+        { false, "工作台 未找到可输入的聊天框（请确认已开启辅助功能）" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trusted ? "accessibility on" : "accessibility off");
+        const auto desktop = install_with_clipboard(add_wechat(platform::SceneBuilder().virtual_time()));
+        desktop->set_accessibility_trusted(c.trusted);
+        ChatProgramAdapter adapter(profile);
+        EXPECT_EQ(raised_message([&] { adapter.send_blocks({ make_text_block("你好") }); }), c.error);
+        for (const auto& entry : desktop->journal())
+            EXPECT_NE(entry.kind, "key");
+    }
 }
 
 TEST(ChatProgramAdapter, TheInputMustTakeTypingAndShowThePasteBeforeReturn)
