@@ -146,10 +146,10 @@ std::optional<platform::AXElement> ChatProgramAdapter::first_window()
     return windows->front();
 }
 
-std::optional<FocusedInput> ChatProgramAdapter::focus_input()
+std::optional<FocusedInput> ChatProgramAdapter::focus_input(const SendGuard* guard)
 {
     if (profile_.input_focus == InputFocus::Click) {
-        if (!click_into_input(*this))
+        if (!click_into_input(*this, guard))
             return std::nullopt;
         return FocusedInput {};
     }
@@ -203,7 +203,7 @@ SendResult ChatProgramAdapter::send_joined(const BlockList& blocks)
         return {};
     // Whatever the agent clicks meanwhile, the focus and the paste go only into this program.
     guard.wait_in_front();
-    const std::optional<FocusedInput> input = focus_input();
+    const std::optional<FocusedInput> input = focus_input(&guard);
     if (!input) {
         if (const auto application = app_element())
             guard.check_answering(*application);

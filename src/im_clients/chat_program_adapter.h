@@ -15,6 +15,8 @@
 
 namespace quillet::im {
 
+class SendGuard;
+
 // The chat input after a focusing strategy ran: the element when it was found through
 // accessibility (its value then shows whether a paste arrived), nothing after a click.
 struct FocusedInput {
@@ -56,8 +58,9 @@ public:
     std::optional<platform::AXElement> app_element();
     // The application element's first window (not the largest), or nothing.
     std::optional<platform::AXElement> first_window();
-    // Runs the profile's focusing strategy; nothing when no input was reached.
-    std::optional<FocusedInput> focus_input();
+    // Runs the profile's focusing strategy; nothing when no input was reached. A send passes its
+    // guard, checked right before a click.
+    std::optional<FocusedInput> focus_input(const SendGuard* guard = nullptr);
     // Return to the process the profile names, else to the one running; false when nothing was
     // typed (the program does not own the active window).
     bool press_return() const;
