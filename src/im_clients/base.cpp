@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "accessibility/ax_helpers.h"
+#include "im_clients/wechat_ocr.h"
 #include "platform/platform.h"
 
 namespace quillet::im {
@@ -69,6 +70,11 @@ bool IMClientAdapter::is_running()
     return _get_runtime_app().has_value();
 }
 
+Reach IMClientAdapter::reach()
+{
+    return is_running() ? Reach::Running : Reach::NotRunning;
+}
+
 bool IMClientAdapter::activate()
 {
     return ax::activate_running(_get_runtime_app());
@@ -105,6 +111,11 @@ bool IMClientAdapter::needs_accessibility() const
 {
     const std::optional<AXProbe> expected = probe();
     return !expected || expected->uses_ax;
+}
+
+bool IMClientAdapter::main_window_shown() const
+{
+    return wechat_ocr::find_main_window().has_value();
 }
 
 std::optional<platform::RunningApplication> IMClientAdapter::_get_runtime_app() const
@@ -156,7 +167,7 @@ std::string DiscoveredClient::status_text() const
         return "未安装";
     if (!running)
         return "未运行";
-    if (!capabilities().verified)
+    if (!capabilities().verified && !connected)
         return "待验证";
     return "已连接";
 }

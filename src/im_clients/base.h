@@ -52,6 +52,16 @@ struct SendResult {
     bool operator==(const SendResult&) const = default;
 };
 
+// How far a status check reached into a client, without activating, focusing or clicking it.
+enum class Reach {
+    NotRunning,
+    NotResponding,  // it runs but does not handle its events (stopped, or busy in a loop)
+    NoWindow,  // it runs without the window its input is reached through
+    NoInput,  // its window is there, its chat input is not
+    Running,  // it runs; nothing further is asked of a client whose behaviour is confirmed
+    Reached,  // its window and its chat input are there
+};
+
 // Everything, confirmed on a real client.
 inline constexpr TakeoverCapabilities FULL_CAPABILITIES { true, true, true, true, true };
 
@@ -98,6 +108,8 @@ public:
     void set_window_bounds_provider(WindowBoundsProvider provider);
 
     virtual bool is_running();
+    // The status check: the base asks only whether the client runs.
+    virtual Reach reach();
     // Brings the client to the front and waits for it to settle; false when it is not running.
     virtual bool activate();
     // The client's main window in global points; the provider's answer when one is set.
@@ -118,6 +130,9 @@ public:
     // Whether the client is driven or read through accessibility, so that it cannot work without
     // that permission: true unless its probe says otherwise (a client without a probe counts).
     virtual bool needs_accessibility() const;
+    // Whether the client's main window is on screen, as the self-check of a client read from its
+    // capture asks; the base looks for WeChat's.
+    virtual bool main_window_shown() const;
 
 protected:
     explicit IMClientAdapter(AdapterIdentity identity);
@@ -145,9 +160,11 @@ struct DiscoveredClient {
     bool running = false;  // the matched application was running at discovery
     std::shared_ptr<IMClientAdapter> adapter;
     std::optional<ApplicationInfo> matched_app;
+    // A status check reached its window and chat input (Reach::Reached) since the discovery.
+    bool connected = false;
 
     const TakeoverCapabilities& capabilities() const;
-    // "未安装", "未运行", "待验证" or "已连接".
+    // "未安装", "未运行", "待验证" or "已连接" (verified, or connected).
     std::string status_text() const;
     // display_name, " · ", status_text, e.g. "企业微信 · 已连接".
     std::string menu_label() const;

@@ -8,6 +8,8 @@
 #include "im_clients/focus_lowest.h"
 #include "im_clients/focus_shallowest.h"
 #include "im_clients/paste_send.h"
+#include "im_clients/program_reach.h"
+#include "im_clients/program_windows.h"
 #include "im_clients/read_accessibility.h"
 #include "im_clients/read_message_table.h"
 #include "im_clients/read_recognised_lines.h"
@@ -43,6 +45,11 @@ ChatProgramAdapter::ChatProgramAdapter(ChatProgramProfile profile)
 bool ChatProgramAdapter::is_running()
 {
     return running_app().has_value();
+}
+
+Reach ChatProgramAdapter::reach()
+{
+    return program_reach(*this);
 }
 
 bool ChatProgramAdapter::activate()
@@ -94,6 +101,14 @@ bool ChatProgramAdapter::needs_accessibility() const
     return profile_.click_window == ClickWindow::Accessibility;
 }
 
+bool ChatProgramAdapter::main_window_shown() const
+{
+    if (profile_.reading == ChatReading::ChatBubbles)
+        return wechat_ocr::find_main_window(profile_.process_names).has_value();
+    const auto app = running_app();
+    return app && screen_main_window(app->process_identifier).has_value();
+}
+
 std::optional<platform::RunningApplication> ChatProgramAdapter::running_app() const
 {
     // A provider stands in for the platform lookup, as in the base adapter.
@@ -131,10 +146,10 @@ std::optional<platform::AXElement> ChatProgramAdapter::first_window()
     return windows->front();
 }
 
-std::optional<FocusedInput> ChatProgramAdapter::focus_input()
+std::optional<FocusedInput> ChatProgramAdapter::focus_input(const SendGuard* guard)
 {
     if (profile_.input_focus == InputFocus::Click) {
-        if (!click_into_input(*this))
+        if (!click_into_input(*this, guard))
             return std::nullopt;
         return FocusedInput {};
     }
@@ -163,7 +178,10 @@ std::string ChatProgramAdapter::input_missing_message() const
         return profile_.input_missing;
     if (profile_.input_focus == InputFocus::Click)
         return display_name() + " 未找到聊天窗口";
-    return display_name() + " 未找到可输入的聊天框（请确认已开启辅助功能）";
+    // The permission is named only while it is what is missing; with it, the chat is.
+    if (!platform::current().accessibility_enabled())
+        return display_name() + " 未找到可输入的聊天框（请确认已开启辅助功能）";
+    return display_name() + " 未找到可输入的聊天框（请先打开一个聊天）";
 }
 
 std::string ChatProgramAdapter::return_target(const std::optional<platform::RunningApplication>& app) const
@@ -185,7 +203,7 @@ SendResult ChatProgramAdapter::send_joined(const BlockList& blocks)
         return {};
     // Whatever the agent clicks meanwhile, the focus and the paste go only into this program.
     guard.wait_in_front();
-    const std::optional<FocusedInput> input = focus_input();
+    const std::optional<FocusedInput> input = focus_input(&guard);
     if (!input) {
         if (const auto application = app_element())
             guard.check_answering(*application);

@@ -15,6 +15,8 @@
 
 namespace quillet::im {
 
+class SendGuard;
+
 // The chat input after a focusing strategy ran: the element when it was found through
 // accessibility (its value then shows whether a paste arrived), nothing after a click.
 struct FocusedInput {
@@ -30,6 +32,8 @@ public:
     // Running and activation go by the profile's drive names when it has them (or by the
     // runtime-application provider when one is set), else by any name or class of its identity.
     bool is_running() override;
+    // Running, handling its events, then its window and input as program_reach.h describes.
+    Reach reach() override;
     bool activate() override;
     // Per block or joined as the profile says, under one deadline and checked at each step
     // (send_guard.h, send_steps.h), the clipboard put back whole afterwards; for a program that
@@ -44,6 +48,8 @@ public:
     // A profile's probe lists what it reads from the tree; without one only a click placed in the
     // accessibility tree's window needs it (a click and recognition work without).
     bool needs_accessibility() const override;
+    // Its own largest window of the window list (for chat bubbles, as that reader finds it).
+    bool main_window_shown() const override;
 
     // What the strategies work with.
     std::optional<platform::RunningApplication> running_app() const;
@@ -52,12 +58,14 @@ public:
     std::optional<platform::AXElement> app_element();
     // The application element's first window (not the largest), or nothing.
     std::optional<platform::AXElement> first_window();
-    // Runs the profile's focusing strategy; nothing when no input was reached.
-    std::optional<FocusedInput> focus_input();
+    // Runs the profile's focusing strategy; nothing when no input was reached. A send passes its
+    // guard, checked right before a click.
+    std::optional<FocusedInput> focus_input(const SendGuard* guard = nullptr);
     // Return to the process the profile names, else to the one running; false when nothing was
     // typed (the program does not own the active window).
     bool press_return() const;
-    // The sentence for an input that was not reached.
+    // The sentence for an input that was not reached; it names the accessibility permission only
+    // while the desktop withholds it.
     std::string input_missing_message() const;
     // After focus_input gave nothing: InputNotEditable when the search reached a text area that
     // takes no text, which a send refuses, so that the agent is told that rather than asked to

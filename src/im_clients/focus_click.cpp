@@ -4,6 +4,7 @@
 #include "accessibility/ax_reads.h"
 #include "im_clients/chat_program_adapter.h"
 #include "im_clients/program_windows.h"
+#include "im_clients/send_guard.h"
 #include "platform/platform.h"
 
 namespace quillet::im {
@@ -43,7 +44,7 @@ std::optional<platform::RectF> click_window_frame(ChatProgramAdapter& program)
         frame.height.value_or(0) };
 }
 
-bool click_into_input(ChatProgramAdapter& program)
+bool click_into_input(ChatProgramAdapter& program, const SendGuard* guard)
 {
     const auto frame = click_window_frame(program);
     if (!frame)
@@ -51,6 +52,8 @@ bool click_into_input(ChatProgramAdapter& program)
     const ChatProgramProfile& profile = program.profile();
     const platform::PointF point { frame->x + frame->width * profile.click_x,
         frame->y + frame->height - profile.click_bottom };
+    if (guard)
+        guard->check();
     platform::Platform& desktop = platform::current();
     desktop.post_mouse_event(platform::MouseEventType::LeftMouseDown, point);
     desktop.sleep_seconds(CLICK_HOLD_SECONDS);

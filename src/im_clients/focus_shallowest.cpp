@@ -39,6 +39,18 @@ std::optional<platform::AXElement> focus_shallowest_input(ChatProgramAdapter& pr
     });
 }
 
+std::optional<platform::AXElement> find_shallowest_input(ChatProgramAdapter& program)
+{
+    const ElementProbe& input = program.profile().input;
+    return from_root(
+        program, [&input](const platform::AXElement& root) -> std::optional<platform::AXElement> {
+            auto found = ax::bfs_find_input(root, input.max_depth, input.allow_with_value);
+            if (!found || !ax::is_editable_input(*found))
+                return std::nullopt;
+            return found;
+        });
+}
+
 bool shallowest_input_refuses_text(ChatProgramAdapter& program)
 {
     const ElementProbe& input = program.profile().input;

@@ -14,6 +14,9 @@ class ChatProgramAdapter;
 // nothing raises UnsupportedClientAction when the profile has words for it.
 std::optional<platform::AXElement> focus_shallowest_input(ChatProgramAdapter& program);
 
+// The input focus_shallowest_input would take (one that takes text), without focusing it.
+std::optional<platform::AXElement> find_shallowest_input(ChatProgramAdapter& program);
+
 // Whether the search reaches a text area that takes no text (read-only or disabled), the reason
 // focus_shallowest_input gave nothing; false when it reaches none.
 bool shallowest_input_refuses_text(ChatProgramAdapter& program);

@@ -4,6 +4,7 @@
 #include "im_clients/chat_program_adapter.h"
 #include "im_clients/profile_chat_lines.h"
 #include "im_clients/program_windows.h"
+#include "im_clients/recognition_outcome.h"
 #include "platform/platform.h"
 
 namespace quillet::im {
@@ -22,11 +23,11 @@ std::vector<ChatMessage> read_recognised_lines(ChatProgramAdapter& program, int 
         return {};
     platform::TextRecognitionRequest request;
     request.recognition_languages = { "zh-Hans", "en-US" };
-    const platform::TextRecognitionResult result = desktop.recognize_text(image, request);
+    const std::vector<platform::TextObservation> lines
+        = recognised_or_raise(desktop.recognize_text(image, request));
     const ChatProgramProfile& profile = program.profile();
     return ax::last_messages(
-        chat_lines_to_messages(result.observations, profile.read_region, profile.line_pattern, profile.own),
-        max_messages);
+        chat_lines_to_messages(lines, profile.read_region, profile.line_pattern, profile.own), max_messages);
 }
 
 }  // namespace quillet::im

@@ -11,7 +11,8 @@ namespace quillet::im {
 class ChatProgramAdapter;
 
 // The last max_messages lines as messages, oldest first; empty when the program has no window
-// on screen or its capture fails.
+// on screen or its capture fails. A recognizer that read nothing and says why (missing language
+// data) raises UnsupportedClientAction with its sentence.
 std::vector<ChatMessage> read_recognised_lines(ChatProgramAdapter& program, int max_messages);
 
 }  // namespace quillet::im

@@ -20,10 +20,10 @@ std::optional<std::string> first_running_name(const IMClientAdapter& adapter)
     return std::nullopt;
 }
 
-bool has_main_window()
+bool has_main_window(const IMClientAdapter& adapter)
 {
     try {
-        return wechat_ocr::find_main_window().has_value();
+        return adapter.main_window_shown();
     } catch (const std::exception&) {
         return false;
     }
@@ -137,6 +137,10 @@ ProbeResult run_probe(const IMClientAdapter& adapter, bool activate)
 {
     if (const auto probe = adapter.probe())
         return run_probe(adapter, *probe, activate);
+    // Clicked and read from its capture, a program has no tree to compare, but a window to find.
+    if (!adapter.needs_accessibility())
+        return run_probe(adapter,
+            AXProbe { adapter.client_id(), false, std::nullopt, std::nullopt, std::nullopt }, activate);
     const std::string name = adapter.display_name().empty() ? adapter.client_id() : adapter.display_name();
     return { adapter.client_id(), name, STATUS_SKIPPED, "无探针配置" };
 }
@@ -151,7 +155,7 @@ ProbeResult run_probe(const IMClientAdapter& adapter, const AXProbe& probe, bool
     if (!app_name)
         return result({ STATUS_NOT_RUNNING, "未运行" });
     if (!probe.uses_ax) {
-        if (!has_main_window())
+        if (!has_main_window(adapter))
             return result({ STATUS_NO_WINDOW, "未发现窗口（请确认窗口已打开且未最小化）" });
         return result({ STATUS_OK, "窗口可达（OCR 路径）" });
     }

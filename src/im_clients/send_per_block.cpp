@@ -98,7 +98,7 @@ std::optional<FocusedInput> reach_chat_input(
     if (auto_activate && !activate_or_report(program))
         return std::nullopt;
     guard.wait_in_front();
-    std::optional<FocusedInput> input = program.focus_input();
+    std::optional<FocusedInput> input = program.focus_input(&guard);
     if (!input) {
         if (const auto application = program.app_element())
             guard.check_answering(*application);

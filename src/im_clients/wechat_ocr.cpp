@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "accessibility/ax_helpers.h"
+#include "im_clients/recognition_outcome.h"
 #include "platform/platform.h"
 
 namespace quillet::im::wechat_ocr {
@@ -77,7 +78,7 @@ std::vector<platform::TextObservation> run_vision_ocr(const QImage& image)
     platform::TextRecognitionResult result = platform::current().recognize_text(image, request);
     if (result.error)
         std::cerr << "Vision OCR error: " << *result.error << '\n';
-    return std::move(result.observations);
+    return recognised_or_raise(std::move(result));
 }
 
 ObservationRecord obs_to_dict(const platform::TextObservation& observation)

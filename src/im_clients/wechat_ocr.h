@@ -75,7 +75,7 @@ QImage capture_window(std::int64_t window_number);
 // The newest revision the recogniser offers, at least MIN_REVISION.
 int best_revision();
 // Accurate recognition for Chinese and English. An error is reported as one warning on standard
-// error and the results so far are used.
+// error and the results so far are used; with none, it raises as recognised_or_raise does.
 std::vector<platform::TextObservation> run_vision_ocr(const QImage& image);
 // The record of an observation with at least one candidate (its best one).
 ObservationRecord obs_to_dict(const platform::TextObservation& observation);

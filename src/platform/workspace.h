@@ -37,6 +37,9 @@ public:
     // second, as in a busy loop); true when that cannot be told (no window, no ping taken). May
     // block that long.
     virtual bool application_responding(std::int64_t pid) = 0;
+    // Whether a window manager keeps the list of programs' windows and activates them (on X11: an
+    // EWMH manager answers _NET_SUPPORTING_WM_CHECK). Without one no program is found running.
+    virtual bool has_window_manager() = 0;
     // Whether the path names a folder. The simulator also shows the folders of installed
     // applications its scene describes.
     virtual bool is_directory(const std::string& path) = 0;

@@ -103,15 +103,24 @@ TEST(ChatProgramAdapter, AProgramThatIsNotRunningSendsNothing)
 
 TEST(ChatProgramAdapter, AnInputItCannotFindStopsBeforeAnyPaste)
 {
-    // WeChat shows only its windows to accessibility: there is no input to focus.
-    const auto desktop = install_with_clipboard(add_wechat(platform::SceneBuilder().virtual_time()));
+    // WeChat shows only its windows to accessibility: there is no input to focus. The permission
+    // is named only while it is missing.
     ChatProgramProfile profile = work_profile();
     profile.process_names = { "微信" };
-    ChatProgramAdapter adapter(profile);
-    EXPECT_EQ(raised_message([&] { adapter.send_blocks({ make_text_block("你好") }); }),
-        "工作台 未找到可输入的聊天框（请确认已开启辅助功能）");
-    for (const auto& entry : desktop->journal())
-        EXPECT_NE(entry.kind, "key");
+    const struct {
+        bool trusted;
+        const char* error;
+    } cases[] = { { true, "工作台 未找到可输入的聊天框（请先打开一个聊天）" },
+        { false, "工作台 未找到可输入的聊天框（请确认已开启辅助功能）" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trusted ? "accessibility on" : "accessibility off");
+        const auto desktop = install_with_clipboard(add_wechat(platform::SceneBuilder().virtual_time()));
+        desktop->set_accessibility_trusted(c.trusted);
+        ChatProgramAdapter adapter(profile);
+        EXPECT_EQ(raised_message([&] { adapter.send_blocks({ make_text_block("你好") }); }), c.error);
+        for (const auto& entry : desktop->journal())
+            EXPECT_NE(entry.kind, "key");
+    }
 }
 
 TEST(ChatProgramAdapter, TheInputMustTakeTypingAndShowThePasteBeforeReturn)
@@ -230,15 +239,20 @@ Outcome send_and_read(const platform::SceneBuilder& scene, ChatProgramAdapter& a
     return run;
 }
 
+// A scene of one client, on virtual time.
+platform::SceneBuilder on_virtual_time(platform::SceneBuilder& (*add)(platform::SceneBuilder&))
+{
+    platform::SceneBuilder scene;
+    add(scene.virtual_time());
+    return scene;
+}
+
 TEST(ChatProgramAdapter, AProfileEntryDrivesAClientAsItsBuiltInProfileDoes)
 {
     const std::vector<ChatProgramProfile> entries = parse_client_profiles(SERVED_AS_ENTRIES);
-    platform::SceneBuilder wework;
-    platform::SceneBuilder wechat;
-    platform::SceneBuilder kaiwo;
-    add_wechat_work(wework.virtual_time());
-    add_wechat(wechat.virtual_time());
-    add_kaiwo(kaiwo.virtual_time());
+    const platform::SceneBuilder wework = on_virtual_time(add_wechat_work);
+    const platform::SceneBuilder wechat = on_virtual_time(add_wechat);
+    const platform::SceneBuilder kaiwo = on_virtual_time(add_kaiwo);
     const std::pair<const char*, platform::SceneBuilder> scenes[]
         = { { WECHAT_WORK_ID, wework }, { WECHAT_ID, wechat }, { KAIWO_ID, kaiwo } };
     for (const auto& [id, scene] : scenes) {
@@ -260,6 +274,85 @@ TEST(ChatProgramAdapter, AProfileEntryDrivesAClientAsItsBuiltInProfileDoes)
             EXPECT_EQ(run.check->detail, expected.check.value().detail);
         }
     }
+}
+
+ChatProgramProfile clicked_profile(const std::string& process)
+{
+    ChatProgramProfile profile;
+    profile.id = process;
+    profile.name = process;
+    profile.process_names = { process };
+    return profile;
+}
+
+// The status check goes as far as the program lets it, and acts on nothing on the way.
+TEST(ChatProgramAdapter, TheStatusCheckReachesTheWindowAndInputWithoutTouchingThem)
+{
+    using Fault = platform::DesktopFault::Kind;
+    ChatProgramProfile unverified_kaiwo = served_profile(KAIWO_ID);
+    unverified_kaiwo.verified = false;
+    ChatProgramProfile tree_of_wechat = work_profile();
+    tree_of_wechat.process_names = { "微信" };
+    const auto chatter_with = [](platform::RectF frame) {
+        platform::SceneBuilder scene;
+        scene.virtual_time().app("chatter", "org.chatter", 700).window(7001, "chatter", frame);
+        return scene;
+    };
+    const platform::SceneBuilder chatter = chatter_with({ 0, 0, 800, 600 });
+    const platform::SceneBuilder hidden = chatter_with({ 0, 0, 0, 0 });
+    const platform::SceneBuilder wework = on_virtual_time(add_wechat_work);
+    const platform::SceneBuilder wechat = on_virtual_time(add_wechat);
+    const platform::SceneBuilder kaiwo = on_virtual_time(add_kaiwo);
+    const struct {
+        const char* name;
+        platform::SceneBuilder scene;
+        ChatProgramProfile profile;
+        std::optional<std::int64_t> hung;
+        Reach reach;
+    } cases[] = {
+        { "clicked, its window there", chatter, clicked_profile("chatter"), std::nullopt, Reach::Reached },
+        { "clicked, no window of any size", hidden, clicked_profile("chatter"), std::nullopt,
+            Reach::NoWindow },
+        { "clicked, hung", chatter, clicked_profile("chatter"), 700, Reach::NotResponding },
+        { "not running", chatter, clicked_profile("hexchat"), std::nullopt, Reach::NotRunning },
+        { "lowest input found", wework, work_profile(), std::nullopt, Reach::Reached },
+        { "a tree of windows only", wechat, tree_of_wechat, std::nullopt, Reach::NoInput },
+        { "shallowest input found", kaiwo, unverified_kaiwo, std::nullopt, Reach::Reached },
+        { "verified: running is enough", wechat, served_profile(WECHAT_ID), std::nullopt, Reach::Running },
+        { "verified, hung", wework, served_profile(WECHAT_WORK_ID), WEWORK_PID, Reach::NotResponding },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto desktop = c.scene.install();
+        if (c.hung)
+            desktop->play_fault({ Fault::Hang, *c.hung });
+        desktop->clear_journal();
+        ChatProgramAdapter adapter(c.profile);
+        EXPECT_EQ(adapter.reach(), c.reach);
+        EXPECT_EQ(journal_kinds(desktop->journal()), std::vector<std::string> {});
+    }
+}
+
+// A recognizer that reads nothing and says why fails the read with its sentence; one that read
+// lines despite an error keeps them.
+TEST(ChatProgramAdapter, ARecognitionThatReadsNothingSaysWhy)
+{
+    const std::string missing
+        = "文字识别不可用：缺少 tesseract 语言包 chi_sim（请安装 tesseract-ocr-chi-sim）";
+    platform::SceneBuilder chatter;
+    chatter.virtual_time()
+        .app("chatter", "org.chatter", 700)
+        .window(7001, "chatter", { 0, 0, 800, 600 })
+        .set("/text_recognition/error", missing)
+        .install();
+    ChatProgramAdapter adapter(clicked_profile("chatter"));
+    EXPECT_EQ(raised_message([&] { adapter.read_chat_messages(); }), missing);
+
+    platform::SceneBuilder wechat = on_virtual_time(add_wechat);
+    wechat.set("/text_recognition/error", missing).install();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(ChatProgramAdapter(served_profile(WECHAT_ID)).read_chat_messages().empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Vision OCR error: " + missing + "\n");
 }
 
 }  // namespace

@@ -258,6 +258,33 @@ TEST(SelfCheckProbe, WeChatIsCheckedByItsWindowAndNeverActivated)
     }
 }
 
+// A profiled program clicked into and read by recognition has no tree to compare: its own window
+// is what the check looks for, not WeChat's.
+TEST(SelfCheckProbe, AProgramWithoutATreeIsCheckedByItsOwnWindow)
+{
+    ChatProgramProfile profile;
+    profile.id = "chatter";
+    profile.name = "Chatter";
+    profile.process_names = { "chatter" };
+    const auto scene = [](platform::RectF frame) {
+        B chatter;
+        chatter.virtual_time().app("chatter", "org.chatter", 700).window(7001, "chatter", frame);
+        // WeChat's window beside it must not count for it.
+        add_wechat(chatter);
+        return chatter;
+    };
+    const std::pair<B, ProbeResult> cases[] = {
+        { scene({ 0, 0, 900, 700 }), { "chatter", "Chatter", "ok", "窗口可达（OCR 路径）" } },
+        { scene({ 0, 0, 0, 0 }),
+            { "chatter", "Chatter", "no_window", "未发现窗口（请确认窗口已打开且未最小化）" } },
+    };
+    for (const auto& [built, expected] : cases) {
+        SCOPED_TRACE(expected.status);
+        built.install();
+        EXPECT_EQ(run_probe(ChatProgramAdapter(profile), false), expected);
+    }
+}
+
 TEST(SelfCheckProbe, UnusualProbes)
 {
     B scene;

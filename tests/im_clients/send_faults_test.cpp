@@ -6,6 +6,7 @@
 
 #include "client_scenes.h"
 #include "im_clients/chat_program_adapter.h"
+#include "im_clients/send_guard.h"
 #include "im_clients/served_profiles.h"
 #include "send_fixtures.h"
 
@@ -123,6 +124,24 @@ TEST(SendFaults, AMessageReplacesWhatTheInputHeldAndIsNeverMergedWithALeftover)
         EXPECT_EQ(second.delivery, client.readable_input ? Delivery::Confirmed : Delivery::Unconfirmed);
         EXPECT_EQ(delivered_texts(desktop->journal()), std::vector<std::string> { MESSAGE });
     }
+}
+
+// Between the send's last check and its click the agent may go to another window: the click is
+// not made, as it would take the focus back from there.
+TEST(SendFaults, NoClickOnceTheAgentHasMovedAway)
+{
+    const Client& clicked = CLIENTS[2];
+    ASSERT_FALSE(clicked.readable_input);
+    const auto desktop = install(clicked);
+    ChatProgramAdapter adapter(served_profile(clicked.id));
+    ASSERT_TRUE(adapter.activate());
+    SendGuard guard(clicked.name, clicked.pid);
+    guard.wait_in_front();
+    desktop->play_fault({ Fault::TakeFocus, NOTES_PID });
+    desktop->clear_journal();
+    EXPECT_EQ(raised_message([&] { adapter.focus_input(&guard); }), "另一个窗口取得了焦点，微信的消息未发送");
+    EXPECT_EQ(count_kind(desktop->journal(), "mouse"), 0u);
+    EXPECT_EQ(desktop->frontmost_pid(), NOTES_PID);
 }
 
 }  // namespace

@@ -24,6 +24,15 @@ bool has_screen_recording_permission()
     }
 }
 
+bool has_window_manager()
+{
+    try {
+        return platform::current().has_window_manager();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 void request_screen_recording_permission()
 {
     try {

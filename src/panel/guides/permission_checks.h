@@ -23,6 +23,9 @@ bool has_accessibility_permission();
 // CGPreflightScreenCaptureAccess; true where the system lacks it or the question fails, so that
 // older systems are never blocked.
 bool has_screen_recording_permission();
+// Whether the desktop has the window manager every lookup of a program goes through
+// (Platform::has_window_manager); true when the question fails, as nothing is then known.
+bool has_window_manager();
 // CGRequestScreenCaptureAccess where the system has it; failures are ignored.
 void request_screen_recording_permission();
 // Asks the desktop to let the panel read and drive other programs where it can be asked.

@@ -30,7 +30,7 @@ void SelfCheck::startup_self_check()
     // A probe that throws delivers nothing: the passive check stays silent.
     run_in_background(this, [this, adapter = std::move(adapter)]() -> Delivery {
         const im::ProbeResult result = im::run_probe(*adapter, false);
-        if (!deserves_startup_warning(result))
+        if (!deserves_startup_warning(result, adapter->needs_accessibility()))
             return {};
         return [this, result] {
             show_startup_warning(result);

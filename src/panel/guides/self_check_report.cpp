@@ -38,12 +38,11 @@ QString diagnosis_mark(const std::string& status)
     return QStringLiteral("·");
 }
 
-bool deserves_startup_warning(const im::ProbeResult& result)
+bool deserves_startup_warning(const im::ProbeResult& result, bool needs_accessibility)
 {
     if (result.status == im::STATUS_NO_PERMISSION)
-        return true;
-    const std::optional<im::AXProbe> probe = im::get_probe(result.client_id);
-    return probe && !probe->uses_ax && result.status == im::STATUS_NO_WINDOW;
+        return needs_accessibility;
+    return !needs_accessibility && result.status == im::STATUS_NO_WINDOW;
 }
 
 QString startup_warning_text(const im::ProbeResult& result)

@@ -14,9 +14,11 @@ namespace quillet::panel {
 // The mark before a client's line in the diagnosis alert.
 QString diagnosis_mark(const std::string& status);
 
-// A passive check speaks up only for a missing permission, or for a missing window of a client
-// not read through the accessibility tree: one that is often shows no window while in the back.
-bool deserves_startup_warning(const im::ProbeResult& result);
+// A passive check speaks up only for a missing permission of a client that needs it, or for a
+// missing window of a client not read through the accessibility tree: one that is often shows no
+// window while in the back. `needs_accessibility` is the adapter's own answer
+// (im::IMClientAdapter::needs_accessibility), which knows a profiled program's strategies.
+bool deserves_startup_warning(const im::ProbeResult& result, bool needs_accessibility);
 // "企业微信·需授予辅助功能权限" and the like.
 QString startup_warning_text(const im::ProbeResult& result);
 

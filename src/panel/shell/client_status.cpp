@@ -135,23 +135,35 @@ void ClientStatus::check_status()
     // the change started follows it and corrects the display.
     std::optional<im::DiscoveredClient> client = current_;
     run_in_background(this, [this, client = std::move(client)]() -> Delivery {
-        const bool running = client && client->adapter && client->adapter->is_running();
-        return [this, client, running] { update_status(client, running); };
+        // Without a window manager no program is found: the check need not look.
+        const bool window_manager = has_window_manager();
+        const im::Reach reach
+            = window_manager && client && client->adapter ? client->adapter->reach() : im::Reach::NotRunning;
+        return [this, client, reach, window_manager] { update_status(client, reach, window_manager); };
     });
 }
 
-void ClientStatus::update_status(const std::optional<im::DiscoveredClient>& client, bool running)
+void ClientStatus::update_status(
+    const std::optional<im::DiscoveredClient>& client, im::Reach reach, bool window_manager)
 {
-    const StatusDisplay display
-        = decide_status(client, running, has_accessibility_permission(), has_screen_recording_permission());
+    StatusFacts facts { reach, false, has_accessibility_permission(), has_screen_recording_permission(),
+        window_manager };
+    if (client) {
+        facts.seen_running = client->running || seen_running_ == client->client_id;
+        if (reach != im::Reach::NotRunning)
+            seen_running_ = client->client_id;
+        if (reach == im::Reach::Reached)
+            mark_connected(client->client_id);
+    }
+    const StatusDisplay display = decide_status(client, facts);
     set_dot(display.dot);
     set_status_text(display.text);
     switch (display.problem) {
-    case PermissionProblem::accessibility:
+    case StatusProblem::accessibility:
         notices_.show_inline_error(display.text, show_permission_guide_, QStringLiteral("去开启"));
-        permission_error_shown_ = true;
+        problem_shown_ = true;
         break;
-    case PermissionProblem::screen_recording:
+    case StatusProblem::screen_recording:
         notices_.show_inline_error(
             QStringLiteral("需要屏幕录制权限（微信消息读取需要）"),
             [this] {
@@ -161,15 +173,32 @@ void ClientStatus::update_status(const std::optional<im::DiscoveredClient>& clie
                 });
             },
             QStringLiteral("去开启"));
-        permission_error_shown_ = true;
+        problem_shown_ = true;
         break;
-    case PermissionProblem::none:
-        if (permission_error_shown_) {
+    case StatusProblem::window_manager:
+        notices_.show_inline_error(display.text);
+        problem_shown_ = true;
+        break;
+    case StatusProblem::none:
+        if (problem_shown_) {
             notices_.hide_inline_error();
-            permission_error_shown_ = false;
+            problem_shown_ = false;
         }
         break;
     }
+}
+
+void ClientStatus::mark_connected(const std::string& client_id)
+{
+    bool changed = false;
+    for (im::DiscoveredClient& entry : clients_) {
+        if (entry.client_id == client_id && !entry.connected)
+            entry.connected = changed = true;
+    }
+    if (current_ && current_->client_id == client_id)
+        current_->connected = true;
+    if (changed)
+        fill_selector();
 }
 
 void ClientStatus::set_dot(QLatin1StringView colour)

@@ -51,10 +51,12 @@ public:
     // was: a label that names none ("无可用对象", "检测中") or the client already chosen.
     bool choose_target(const QString& label);
 
-    // Asks on a background thread whether the target runs, then shows the result.
+    // Asks on a background thread how far the target is reached (IMClientAdapter::reach), then
+    // shows the result.
     void check_status();
     // Shows what a check found about `client`.
-    void update_status(const std::optional<im::DiscoveredClient>& client, bool running);
+    void update_status(
+        const std::optional<im::DiscoveredClient>& client, im::Reach reach, bool window_manager = true);
 
     // Other writers of the status line: the send pipeline, the self-check.
     void set_status_text(const QString& text)
@@ -73,6 +75,8 @@ Q_SIGNALS:
 private:
     void fill_selector();
     void show_status_toast();
+    // The client's entry says 已连接 from now on, as a verified client's does.
+    void mark_connected(const std::string& client_id);
 
     Notices& notices_;
     std::function<void()> show_permission_guide_;
@@ -84,7 +88,8 @@ private:
     std::map<QString, std::string> label_map_;  // menu label → client_id
     QString status_text_ = QStringLiteral("检测中...");
     QLatin1StringView dot_colour_;
-    bool permission_error_shown_ = false;
+    bool problem_shown_ = false;  // the inline bar shows a StatusProblem
+    std::optional<std::string> seen_running_;  // the client a check last found running
 };
 
 }  // namespace quillet::panel

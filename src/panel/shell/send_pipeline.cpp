@@ -7,10 +7,12 @@
 
 #include "im_clients/send_errors.h"
 #include "im_clients/wechat_work_sender.h"
+#include "panel/guides/permission_checks.h"
 #include "panel/look/palette.h"
 #include "panel/notices/notices.h"
 #include "panel/shell/background.h"
 #include "panel/shell/client_status.h"
+#include "panel/shell/status_rules.h"
 #include "phrases/phrase_text.h"
 #include "phrases/template_vars.h"
 #include "picture/blocks_image.h"
@@ -63,6 +65,9 @@ SendOutcome run_send(const std::optional<im::DiscoveredClient>& client, const Bl
             return success(*client, blocks, result.delivery == im::Delivery::Confirmed);
         // The adapter could not even try (client gone, activation failed, nothing to paste):
         // nothing reached the chat, so this is a failure the agent can retry, never "已发送".
+        // Without a window manager no program is ever found: that is the cause to name.
+        if (!has_window_manager())
+            return failure(DOT_ERR, std::nullopt, QString::fromUtf8(NO_WINDOW_MANAGER), true);
         return failure(DOT_ERR, std::nullopt,
             QStringLiteral("发送失败：%1未能接收消息（未运行、无法激活或没有可发送的内容）")
                 .arg(QString::fromStdString(client->display_name)),

@@ -17,21 +17,38 @@ bool uses_accessibility(const std::optional<im::DiscoveredClient>& client)
     return !probe || probe->uses_ax;
 }
 
-StatusDisplay decide_status(const std::optional<im::DiscoveredClient>& client, bool running,
-    bool accessibility_trusted, bool screen_recording_granted)
+StatusDisplay decide_status(const std::optional<im::DiscoveredClient>& client, const StatusFacts& facts)
 {
+    if (!facts.window_manager)
+        return { DOT_ERR, QString::fromUtf8(NO_WINDOW_MANAGER), StatusProblem::window_manager };
     const bool ax = uses_accessibility(client);
-    if (ax && !accessibility_trusted)
-        return { DOT_ERR, QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility };
-    if (!ax && !screen_recording_granted)
-        return { DOT_ERR, QStringLiteral("需要屏幕录制权限"), PermissionProblem::screen_recording };
+    if (ax && !facts.accessibility_trusted)
+        return { DOT_ERR, QStringLiteral("需要辅助功能权限"), StatusProblem::accessibility };
+    if (!ax && !facts.screen_recording_granted)
+        return { DOT_ERR, QStringLiteral("需要屏幕录制权限"), StatusProblem::screen_recording };
     if (!client)
         return { DOT_ERR, QStringLiteral("未选择接管对象") };
     const QString name = QString::fromStdString(client->display_name);
-    if (running && client->capabilities().verified)
+    const bool verified = client->capabilities().verified;
+    switch (facts.reach) {
+    case im::Reach::Reached:
         return { DOT_OK, name + QStringLiteral("已连接") };
-    if (running)
+    case im::Reach::Running:
+        if (verified)
+            return { DOT_OK, name + QStringLiteral("已连接") };
         return { DOT_WAIT, name + QStringLiteral("待验证") };
+    case im::Reach::NotResponding:
+        return { DOT_ERR, name + QStringLiteral("没有响应") };
+    case im::Reach::NoWindow:
+        return { DOT_WAIT, name + QStringLiteral("未检测到窗口") };
+    case im::Reach::NoInput:
+        return { DOT_WAIT, name + QStringLiteral("未找到输入框") };
+    case im::Reach::NotRunning:
+        break;
+    }
+    // A served client closed is simply not running, as its confirmed rules have it.
+    if (facts.seen_running && !verified)
+        return { DOT_ERR, name + QStringLiteral("已退出") };
     if (client->installed)
         return { DOT_ERR, name + QStringLiteral("未运行") };
     return { DOT_ERR, name + QStringLiteral("未安装") };

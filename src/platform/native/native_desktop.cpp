@@ -62,6 +62,11 @@ bool NativeDesktop::application_responding(std::int64_t pid)
     return workspace_->application_responding(pid);
 }
 
+bool NativeDesktop::has_window_manager()
+{
+    return workspace_->has_window_manager();
+}
+
 bool NativeDesktop::is_directory(const std::string& path)
 {
     return X11Workspace::is_directory(path);

@@ -40,6 +40,7 @@ public:
     bool activate_application(std::int64_t pid) override;
     std::optional<std::int64_t> frontmost_application_pid() override;
     bool application_responding(std::int64_t pid) override;
+    bool has_window_manager() override;
     bool is_directory(const std::string& path) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& path) override;
     // WindowServer

@@ -74,6 +74,7 @@ struct DesktopState {
     std::uint64_t revision = 0;  // counts the changes to what the desktop shows
     std::vector<SceneScreen> screens;
     ScenePermissions permissions;
+    bool window_manager = true;
     std::vector<std::pair<std::string, std::vector<std::string>>> installed;
     std::vector<int> recognition_revisions;
     std::optional<std::string> recognition_error;

@@ -207,6 +207,12 @@ void SimulatedDesktop::set_accessibility_trusted(bool trusted)
     state_->permissions.accessibility = trusted;
 }
 
+void SimulatedDesktop::set_window_manager(bool running)
+{
+    const std::lock_guard lock(mutex_);
+    state_->window_manager = running;
+}
+
 void SimulatedDesktop::set_screen_recording_granted(bool granted)
 {
     const std::lock_guard lock(mutex_);
@@ -292,6 +298,12 @@ bool SimulatedDesktop::application_responding(std::int64_t pid)
 {
     const std::lock_guard lock(mutex_);
     return !is_hung(*state_, pid);
+}
+
+bool SimulatedDesktop::has_window_manager()
+{
+    const std::lock_guard lock(mutex_);
+    return state_->window_manager;
 }
 
 PlatformKind SimulatedDesktop::kind() const

@@ -49,6 +49,7 @@ public:
     bool activate_application(std::int64_t pid) override;
     std::optional<std::int64_t> frontmost_application_pid() override;
     bool application_responding(std::int64_t pid) override;
+    bool has_window_manager() override;
     bool is_directory(const std::string& path) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& path) override;
     // WindowServer
@@ -102,6 +103,8 @@ public:
     // --- The world around the program, as a user or the other party would change it.
     void set_accessibility_trusted(bool trusted);
     void set_screen_recording_granted(bool granted);
+    // The desktop's window manager ends (or comes back): has_window_manager() says so.
+    void set_window_manager(bool running);
     // The application quits: its windows go and its element handles go stale.
     bool terminate_application(std::int64_t pid);
     bool set_window_bounds(std::int64_t number, const WindowRect& bounds);

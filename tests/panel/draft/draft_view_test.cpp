@@ -338,5 +338,28 @@ TEST_F(DraftViewTest, AReadWithoutMessagesSaysWhatToDo)
     }
 }
 
+// A program read by recognition on a desktop without the recognizer's language data: the read
+// fails with that cause in the bar, not as a chat without messages.
+TEST_F(DraftViewTest, RecognitionWithoutItsLanguageDataNamesWhatToInstall)
+{
+    const std::string missing
+        = "文字识别不可用：缺少 tesseract 语言包 chi_sim（请安装 tesseract-ocr-chi-sim）";
+    home.write("client_profiles.json",
+        R"({"programs": [{"id": "chatter", "name": "Chatter", "process_names": ["chatter"]}]})");
+    start(platform::SceneBuilder()
+              .app("chatter", "org.chatter", 700)
+              .window(7001, "chatter", { 300, 100, 900, 700 })
+              .set("/text_recognition/error", missing));
+    settle_status();
+    view().ai_read_and_generate();
+    ASSERT_TRUE(wait_status(QStringLiteral("读取失败")));
+    auto* message = qobject_cast<QLabel*>(visible(QStringLiteral("inline_error_message")));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), QStringLiteral("✕ ") + QString::fromStdString(missing));
+    auto* action = qobject_cast<QPushButton*>(visible(QStringLiteral("inline_error_retry")));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->text(), QStringLiteral("重试"));
+}
+
 }  // namespace
 }  // namespace quillet::panel

@@ -81,11 +81,27 @@ protected:
     }
 
     QString dot() const { return app->header().status_dot()->property("dot_colour").toString(); }
+    // Waits for the status line to read `text`. QTRY_COMPARE would not do: its failure returns from
+    // the test without failing it.
+    bool shows_status(const QString& text) const
+    {
+        return QTest::qWaitFor([&] { return app->status().status_text() == text; }, WAIT_MS);
+    }
     bool guide_open() const { return app->permission_guide().window() != nullptr; }
 };
 
+// A program of the user's profiles, clicked into and read by recognition, its window at `frame`.
+SceneBuilder chatter(platform::RectF frame)
+{
+    SceneBuilder scene;
+    scene.app("chatter", "org.chatter", 700).window(7001, "chatter", frame);
+    return scene;
+}
+
 TEST_F(SelfCheckTest, ThePassiveCheckSpeaksOnlyAboutWhatNeedsTheAgent)
 {
+    home.write("client_profiles.json",
+        R"({"programs": [{"id": "chatter", "name": "Chatter", "process_names": ["chatter"]}]})");
     SceneBuilder needs_front = wechat_work_scene().set("@/ax_windows_need_front", true);
     const struct {
         const char* name;
@@ -104,12 +120,17 @@ TEST_F(SelfCheckTest, ThePassiveCheckSpeaksOnlyAboutWhatNeedsTheAgent)
             QStringLiteral("企业微信·需授予辅助功能权限"), true, true },
         { "capture client without a window", wechat_minimised(), QStringLiteral("微信·未检测到窗口"), true,
             false },
+        // A profiled program is judged by its own strategies and its own window.
+        { "profiled program with its window", chatter({ 300, 100, 900, 700 }),
+            QStringLiteral("Chatter已连接"), false, false },
+        { "profiled program without a window", chatter({ 300, 100, 0, 0 }),
+            QStringLiteral("Chatter·未检测到窗口"), true, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start_and_check(c.scene);
         if (c.warned) {
-            QTRY_COMPARE_WITH_TIMEOUT(app->status().status_text(), c.status, WAIT_MS);
+            EXPECT_TRUE(shows_status(c.status)) << app->status().status_text().toStdString();
             EXPECT_EQ(dot(), QStringLiteral("#8F959E"));
         } else {
             EXPECT_EQ(app->status().status_text(), c.status);
@@ -137,7 +158,8 @@ TEST_F(SelfCheckTest, AChangeOfTargetIsCheckedPassivelyToo)
     ASSERT_EQ(app->status().status_text(), QStringLiteral("企业微信已连接"));
 
     app->on_target_change(QStringLiteral("微信 · 已连接"));
-    QTRY_COMPARE_WITH_TIMEOUT(app->status().status_text(), QStringLiteral("微信·未检测到窗口"), WAIT_MS);
+    EXPECT_TRUE(shows_status(QStringLiteral("微信·未检测到窗口")))
+        << app->status().status_text().toStdString();
     EXPECT_EQ(activations(*desktop), 0u);
 }
 

@@ -43,44 +43,70 @@ im::DiscoveredClient profiled(const std::string& id)
 
 TEST(StatusRules, FirstMatchingRuleWinsWithPermissionsFirst)
 {
+    using im::Reach;
     const auto work = client_of("wechat_work", true, true);
     const auto wechat = client_of("wechat", true, true);
+    const auto hexchat = profiled("hexchat");
     const struct {
         const char* name;
         std::optional<im::DiscoveredClient> client;
-        bool running, ax, screen;
+        Reach reach;
+        bool seen, ax, screen;
         QLatin1StringView dot;
         QString text;
-        PermissionProblem problem;
+        StatusProblem problem;
+        bool window_manager = true;
     } cases[] = {
-        { "no target, no accessibility", std::nullopt, false, false, true, DOT_ERR,
-            QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility },
-        { "no target", std::nullopt, false, true, false, DOT_ERR, QStringLiteral("未选择接管对象"),
-            PermissionProblem::none },
-        { "accessibility client without accessibility", work, true, false, true, DOT_ERR,
-            QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility },
-        { "capture client ignores accessibility", wechat, true, false, true, DOT_OK,
-            QStringLiteral("微信已连接"), PermissionProblem::none },
+        // Nothing can be found without a window manager: that comes before any permission.
+        { "no window manager", hexchat, Reach::NotRunning, true, false, true, DOT_ERR,
+            QString::fromUtf8(NO_WINDOW_MANAGER), StatusProblem::window_manager, false },
+        { "no window manager, no target", std::nullopt, Reach::NotRunning, false, true, true, DOT_ERR,
+            QString::fromUtf8(NO_WINDOW_MANAGER), StatusProblem::window_manager, false },
+        { "no target, no accessibility", std::nullopt, Reach::NotRunning, false, false, true, DOT_ERR,
+            QStringLiteral("需要辅助功能权限"), StatusProblem::accessibility },
+        { "no target", std::nullopt, Reach::NotRunning, false, true, false, DOT_ERR,
+            QStringLiteral("未选择接管对象"), StatusProblem::none },
+        { "accessibility client without accessibility", work, Reach::Running, true, false, true, DOT_ERR,
+            QStringLiteral("需要辅助功能权限"), StatusProblem::accessibility },
+        { "capture client ignores accessibility", wechat, Reach::Running, true, false, true, DOT_OK,
+            QStringLiteral("微信已连接"), StatusProblem::none },
         // Clicked and read by recognition, HexChat works without an accessibility bus; Gajim's
         // input is found through it.
-        { "profiled click client ignores accessibility", profiled("hexchat"), true, false, true, DOT_WAIT,
-            QStringLiteral("HexChat待验证"), PermissionProblem::none },
-        { "profiled accessibility client without accessibility", profiled("gajim"), true, false, true,
-            DOT_ERR, QStringLiteral("需要辅助功能权限"), PermissionProblem::accessibility },
-        { "capture client without screen recording", wechat, true, true, false, DOT_ERR,
-            QStringLiteral("需要屏幕录制权限"), PermissionProblem::screen_recording },
-        { "running and verified", work, true, true, false, DOT_OK, QStringLiteral("企业微信已连接"),
-            PermissionProblem::none },
-        { "running, not verified", client_of("kaiwo", true, true, false), true, true, true, DOT_WAIT,
-            QStringLiteral("凯沃待验证"), PermissionProblem::none },
-        { "installed, not running", client_of("kaiwo", true, false), false, true, true, DOT_ERR,
-            QStringLiteral("凯沃未运行"), PermissionProblem::none },
-        { "not installed", client_of("kaiwo", false, false), false, true, true, DOT_ERR,
-            QStringLiteral("凯沃未安装"), PermissionProblem::none },
+        { "profiled click client ignores accessibility", hexchat, Reach::Reached, true, false, true, DOT_OK,
+            QStringLiteral("HexChat已连接"), StatusProblem::none },
+        { "profiled accessibility client without accessibility", profiled("gajim"), Reach::Reached, true,
+            false, true, DOT_ERR, QStringLiteral("需要辅助功能权限"), StatusProblem::accessibility },
+        { "capture client without screen recording", wechat, Reach::Running, true, true, false, DOT_ERR,
+            QStringLiteral("需要屏幕录制权限"), StatusProblem::screen_recording },
+        { "running and verified", work, Reach::Running, true, true, false, DOT_OK,
+            QStringLiteral("企业微信已连接"), StatusProblem::none },
+        { "running, not verified", client_of("kaiwo", true, true, false), Reach::Running, true, true, true,
+            DOT_WAIT, QStringLiteral("凯沃待验证"), StatusProblem::none },
+        { "profiled, window and input found", hexchat, Reach::Reached, true, true, true, DOT_OK,
+            QStringLiteral("HexChat已连接"), StatusProblem::none },
+        { "hung", hexchat, Reach::NotResponding, true, true, true, DOT_ERR, QStringLiteral("HexChat没有响应"),
+            StatusProblem::none },
+        { "hung served client", work, Reach::NotResponding, true, true, true, DOT_ERR,
+            QStringLiteral("企业微信没有响应"), StatusProblem::none },
+        { "no window", hexchat, Reach::NoWindow, true, true, true, DOT_WAIT,
+            QStringLiteral("HexChat未检测到窗口"), StatusProblem::none },
+        { "no input", profiled("gajim"), Reach::NoInput, true, true, true, DOT_WAIT,
+            QStringLiteral("Gajim未找到输入框"), StatusProblem::none },
+        { "profiled program gone", hexchat, Reach::NotRunning, true, true, true, DOT_ERR,
+            QStringLiteral("HexChat已退出"), StatusProblem::none },
+        { "profiled program never seen", hexchat, Reach::NotRunning, false, true, true, DOT_ERR,
+            QStringLiteral("HexChat未运行"), StatusProblem::none },
+        { "served client closed", work, Reach::NotRunning, true, true, true, DOT_ERR,
+            QStringLiteral("企业微信未运行"), StatusProblem::none },
+        { "installed, not running", client_of("kaiwo", true, false), Reach::NotRunning, false, true, true,
+            DOT_ERR, QStringLiteral("凯沃未运行"), StatusProblem::none },
+        { "not installed", client_of("kaiwo", false, false), Reach::NotRunning, false, true, true, DOT_ERR,
+            QStringLiteral("凯沃未安装"), StatusProblem::none },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const StatusDisplay display = decide_status(c.client, c.running, c.ax, c.screen);
+        const StatusDisplay display
+            = decide_status(c.client, { c.reach, c.seen, c.ax, c.screen, c.window_manager });
         EXPECT_EQ(display.dot, c.dot);
         EXPECT_EQ(display.text, c.text);
         EXPECT_EQ(display.problem, c.problem);
@@ -273,6 +299,70 @@ TEST_F(ClientStatusTest, ChoicesThatKeepTheTargetChangeNothing)
         EXPECT_TRUE(app->snapping().filter().last());
         EXPECT_EQ(summary_text(), summary);
     }
+}
+
+// A program driven by a profile of the user's is connected once its window is found, and the
+// status line then follows it: window gone, hung, killed.
+TEST_F(ClientStatusTest, AProfiledProgramIsFollowedFromConnectedToGone)
+{
+    home.write("client_profiles.json",
+        R"({"programs": [{"id": "chatter", "name": "Chatter", "process_names": ["chatter"]}]})");
+    start(SceneBuilder().app("chatter", "org.chatter", 700).window(7001, "chatter", { 300, 100, 900, 700 }));
+    ASSERT_EQ(app->status().current_client()->client_id, "chatter");
+    EXPECT_EQ(selector()->currentText(), QStringLiteral("Chatter · 待验证"));
+    settle_status();
+    EXPECT_EQ(dot(), DOT_OK);
+    EXPECT_EQ(text(), QStringLiteral("Chatter已连接"));
+    EXPECT_EQ(selector()->currentText(), QStringLiteral("Chatter · 已连接"));
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QLatin1StringView dot;
+        QString text;
+    } steps[] = {
+        { "window hidden", [this] { desktop->set_window_on_screen(7001, false); }, DOT_WAIT,
+            QStringLiteral("Chatter未检测到窗口") },
+        { "window back", [this] { desktop->set_window_on_screen(7001, true); }, DOT_OK,
+            QStringLiteral("Chatter已连接") },
+        { "hung",
+            [this] {
+                desktop->play_fault({ platform::DesktopFault::Kind::Hang, 700 });
+            },
+            DOT_ERR, QStringLiteral("Chatter没有响应") },
+        { "killed", [this] { desktop->terminate_application(700); }, DOT_ERR,
+            QStringLiteral("Chatter已退出") },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        app->status().check_status();
+        settle_status();
+        EXPECT_EQ(dot(), step.dot);
+        EXPECT_EQ(text(), step.text);
+    }
+    EXPECT_EQ(inline_message(), QString());
+}
+
+// On a desktop without a window manager every program looks absent; the panel names the cause
+// in the status line and the bar, and both clear once a manager runs.
+TEST_F(ClientStatusTest, ADesktopWithoutAWindowManagerIsNamedAsTheCause)
+{
+    start(wechat_work_scene());
+    settle_status();
+    desktop->set_window_manager(false);
+    app->status().check_status();
+    settle_status();
+    EXPECT_EQ(dot(), DOT_ERR);
+    EXPECT_EQ(text(), QString::fromUtf8(NO_WINDOW_MANAGER));
+    EXPECT_EQ(inline_message(), QStringLiteral("✕ ") + QString::fromUtf8(NO_WINDOW_MANAGER));
+    EXPECT_EQ(retry(), nullptr);
+
+    desktop->set_window_manager(true);
+    app->status().check_status();
+    settle_status();
+    EXPECT_EQ(inline_message(), QString());
+    EXPECT_EQ(text(), QStringLiteral("企业微信已连接"));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "im_clients/send_errors.h"
 #include "im_clients/wechat_work_sender.h"
 #include "panel/look/palette.h"
+#include "panel/shell/status_rules.h"
 #include "picture/blocks_image.h"
+#include "platform/sim/scene_builder.h"
 
 namespace quillet::panel {
 namespace {
@@ -85,6 +87,20 @@ TEST(RunSend, EveryEndingHasItsOutcome)
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.retry, c.retry);
     }
+}
+
+// On a desktop without a window manager no program is ever found: the failure names that.
+TEST(RunSend, NothingAttemptedWithoutAWindowManagerNamesIt)
+{
+    const auto desktop = platform::SceneBuilder().install();
+    desktop->set_window_manager(false);
+    const SendOutcome outcome
+        = run_send(client_sending([] { return im::Delivery::NotAttempted; }), { make_text_block("你好") });
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_EQ(outcome.dot, DOT_ERR);
+    EXPECT_EQ(outcome.error, QString::fromUtf8(NO_WINDOW_MANAGER));
+    EXPECT_TRUE(outcome.retry);
+    desktop->set_window_manager(true);  // the desktop stays installed for the tests after this one
 }
 
 TEST(RunSend, ASuccessSaysWhatTheClientCouldNotTake)

@@ -1,5 +1,9 @@
 // Making the native desktop: it refuses plainly where there is no X11 display, and otherwise
 // serves the session it finds.
+#include <algorithm>
+
+#include <QTemporaryDir>
+
 #include "platform/native/native_desktop.h"
 #include "platform/native/x11_test_desktop.h"
 
@@ -45,6 +49,37 @@ TEST_F(NativeDesktopTest, ServesTheSessionItFinds)
     ASSERT_EQ(applications.size(), 1u);
     EXPECT_EQ(applications.front().process_identifier, window.pid);
     EXPECT_FALSE(desktop->capture_window(static_cast<std::int64_t>(window.number)).isNull());
+}
+
+// Without a window manager a program's window is on screen, but nothing says which programs run
+// or activates them: the desktop says so, so that the panel names that cause.
+TEST(NativeDesktopWindowManager, TheDesktopSaysWhetherAnEwmhManagerRuns)
+{
+    for (const bool manager : { true, false }) {
+        SCOPED_TRACE(manager ? "openbox" : "no window manager");
+        DesktopSession session(DesktopSessionOptions { .window_manager = manager });
+        if (!session.problem().empty())
+            GTEST_SKIP() << session.problem();
+        QTemporaryDir dir;
+        QProcess* probe = session.start(QStringLiteral(X11_PROBE),
+            { QStringLiteral("window"), QStringLiteral("chat"), QStringLiteral("#2060c0"),
+                dir.filePath(QStringLiteral("log")) },
+            { QStringLiteral("QT_QPA_PLATFORM=xcb") });
+        ASSERT_NE(probe, nullptr);
+        const std::shared_ptr<platform::Platform> desktop = platform::make_native_desktop();
+        const std::int64_t pid = probe->processId();
+        // A manager lists the window on screen and among its clients one after the other.
+        EXPECT_TRUE(wait_until([&] {
+            const auto windows = desktop->on_screen_windows();
+            return std::any_of(windows.begin(), windows.end(),
+                       [pid](const platform::WindowDescription& window) { return window.owner_pid == pid; })
+                && (!manager || !desktop->running_applications().empty());
+        }));
+        EXPECT_EQ(desktop->has_window_manager(), manager);
+        if (!manager) {
+            EXPECT_EQ(desktop->running_applications(), std::vector<platform::RunningApplication> {});
+        }
+    }
 }
 
 }  // namespace

@@ -82,6 +82,11 @@ bool X11Workspace::application_responding(std::int64_t pid)
     return !window || ping_window(x_, *window) != PingAnswer::Unanswered;
 }
 
+bool X11Workspace::has_window_manager()
+{
+    return platform::has_window_manager(x_);
+}
+
 bool X11Workspace::is_directory(const std::string& path)
 {
     std::error_code error;

@@ -20,6 +20,8 @@ public:
     std::optional<std::int64_t> frontmost_application_pid();
     // False when the process is stopped or its topmost window leaves a ping unanswered.
     bool application_responding(std::int64_t pid);
+    // Whether an EWMH window manager runs.
+    bool has_window_manager();
     static bool is_directory(const std::string& path);
     static std::optional<std::vector<std::string>> list_directory(const std::string& path);
 
