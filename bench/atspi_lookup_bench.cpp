@@ -20,9 +20,9 @@
 #include <atspi/atspi.h>
 
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/client_profiles.h"
-#include "im_clients/focus_lowest.h"
-#include "im_clients/read_accessibility.h"
+#include "im_clients/focus/focus_lowest.h"
+#include "im_clients/profiles/client_profiles.h"
+#include "im_clients/read/read_accessibility.h"
 #include "platform/native/atspi/atspi_connection.h"
 #include "platform/native/native_desktop.h"
 #include "platform/platform.h"

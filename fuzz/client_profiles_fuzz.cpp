@@ -9,8 +9,8 @@
 
 #include "common/text.h"
 #include "fuzz_support.h"
-#include "im_clients/client_profiles.h"
-#include "im_clients/profile_chat_lines.h"
+#include "im_clients/profiles/client_profiles.h"
+#include "im_clients/read/profile_chat_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

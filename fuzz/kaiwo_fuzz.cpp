@@ -7,7 +7,7 @@
 
 #include "common/text.h"
 #include "fuzz_support.h"
-#include "im_clients/kaiwo_parser.h"
+#include "im_clients/read/kaiwo_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -11,7 +11,7 @@
 
 #include "common/text.h"
 #include "fuzz_support.h"
-#include "im_clients/wechat_ocr.h"
+#include "im_clients/read/wechat_ocr.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "im_clients/base.h"
-#include "im_clients/client_profiles.h"
+#include "im_clients/profiles/client_profiles.h"
 #include "platform/ax_element.h"
 
 namespace quillet::im {

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/focus_click.h"
-#include "im_clients/focus_lowest.h"
-#include "im_clients/focus_shallowest.h"
+#include "im_clients/focus/focus_click.h"
+#include "im_clients/focus/focus_lowest.h"
+#include "im_clients/focus/focus_shallowest.h"
 #include "im_clients/program_windows.h"
 #include "platform/platform.h"
 

@@ -6,8 +6,8 @@
 
 #include "im_clients/app_scan.h"
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/client_profiles.h"
-#include "im_clients/served_profiles.h"
+#include "im_clients/profiles/client_profiles.h"
+#include "im_clients/profiles/served_profiles.h"
 #include "platform/platform.h"
 
 namespace quillet::im {

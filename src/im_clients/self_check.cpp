@@ -4,7 +4,7 @@
 
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
-#include "im_clients/wechat_ocr.h"
+#include "im_clients/read/wechat_ocr.h"
 #include "platform/platform.h"
 
 namespace quillet::im {

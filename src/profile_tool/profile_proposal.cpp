@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/text.h"
-#include "im_clients/own_messages.h"
+#include "im_clients/read/own_messages.h"
 
 namespace quillet::profile_tool {
 

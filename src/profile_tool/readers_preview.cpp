@@ -5,8 +5,8 @@
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/client_profiles.h"
-#include "im_clients/focus_lowest.h"
+#include "im_clients/focus/focus_lowest.h"
+#include "im_clients/profiles/client_profiles.h"
 
 namespace quillet::profile_tool {
 

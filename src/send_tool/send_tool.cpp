@@ -6,8 +6,8 @@
 
 #include "common/text.h"
 #include "common/version.h"
-#include "im_clients/console.h"
-#include "im_clients/wechat_work_sender.h"
+#include "im_clients/send/console.h"
+#include "im_clients/send/wechat_work_sender.h"
 #include "platform/platform.h"
 
 namespace quillet::send_tool {

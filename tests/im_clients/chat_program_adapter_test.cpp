@@ -8,9 +8,9 @@
 #include "chat_message_print.h"
 #include "client_scenes.h"
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/profile_chat_lines.h"
+#include "im_clients/profiles/served_profiles.h"
+#include "im_clients/read/profile_chat_lines.h"
 #include "im_clients/self_check.h"
-#include "im_clients/served_profiles.h"
 #include "send_fixtures.h"
 
 namespace quillet::im {

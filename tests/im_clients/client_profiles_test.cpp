@@ -2,8 +2,8 @@
 // file refused with the defaults kept and a notice naming the fault.
 #include <gtest/gtest.h>
 
-#include "im_clients/client_profiles.h"
-#include "im_clients/served_profiles.h"
+#include "im_clients/profiles/client_profiles.h"
+#include "im_clients/profiles/served_profiles.h"
 #include "support/temp_home.h"
 
 namespace quillet::im {

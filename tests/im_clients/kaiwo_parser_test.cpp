@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chat_message_print.h"
-#include "im_clients/kaiwo_parser.h"
+#include "im_clients/read/kaiwo_parser.h"
 
 namespace quillet::im {
 namespace {

@@ -5,7 +5,7 @@
 #include "accessibility/ax_helpers.h"
 #include "accessibility/ax_reads.h"
 #include "client_scenes.h"
-#include "im_clients/wx_client.h"
+#include "im_clients/send/wx_client.h"
 #include "input/input_primitives.h"
 
 namespace quillet::im {

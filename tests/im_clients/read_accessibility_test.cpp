@@ -6,9 +6,9 @@
 #include "chat_message_print.h"
 #include "gajim_scene.h"
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/client_profiles.h"
-#include "im_clients/own_messages.h"
-#include "im_clients/tree_messages.h"
+#include "im_clients/profiles/client_profiles.h"
+#include "im_clients/read/own_messages.h"
+#include "im_clients/read/tree_messages.h"
 #include "platform/sim/scene_builder.h"
 
 namespace quillet::im {

@@ -9,7 +9,7 @@
 #include "accessibility/ax_reads.h"
 #include "client_scenes.h"
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/served_profiles.h"
+#include "im_clients/profiles/served_profiles.h"
 #include "platform/platform.h"
 #include "wx_support.h"
 

@@ -6,8 +6,8 @@
 
 #include "client_scenes.h"
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/send_guard.h"
-#include "im_clients/served_profiles.h"
+#include "im_clients/profiles/served_profiles.h"
+#include "im_clients/send/send_guard.h"
 #include "send_fixtures.h"
 
 namespace quillet::im {

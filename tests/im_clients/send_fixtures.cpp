@@ -7,7 +7,7 @@
 
 #include "accessibility/ax_helpers.h"
 #include "im_clients/base.h"
-#include "im_clients/send_errors.h"
+#include "im_clients/send/send_errors.h"
 #include "input/input_primitives.h"
 
 namespace quillet::im {

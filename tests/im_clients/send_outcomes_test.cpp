@@ -5,7 +5,7 @@
 
 #include "client_scenes.h"
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/served_profiles.h"
+#include "im_clients/profiles/served_profiles.h"
 #include "send_fixtures.h"
 
 namespace quillet::im {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "client_scenes.h"
-#include "im_clients/send_errors.h"
-#include "im_clients/wechat_work_sender.h"
+#include "im_clients/send/send_errors.h"
+#include "im_clients/send/wechat_work_sender.h"
 #include "input/input_primitives.h"
 #include "wx_support.h"
 

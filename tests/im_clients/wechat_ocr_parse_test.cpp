@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chat_message_print.h"
-#include "im_clients/wechat_ocr.h"
+#include "im_clients/read/wechat_ocr.h"
 
 namespace quillet::im::wechat_ocr {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "chat_message_print.h"
 #include "client_scenes.h"
-#include "im_clients/wechat_ocr.h"
+#include "im_clients/read/wechat_ocr.h"
 
 namespace quillet::im::wechat_ocr {
 namespace {

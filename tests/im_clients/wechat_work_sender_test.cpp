@@ -1,7 +1,7 @@
 // The WeChat Work sender on the simulated desktop: each send's events in order and spaced by the
 // fixed waits, the message read back, the console lines, the clipboard put back, and the
 // failures (blank text, client not running, no chat selected, pictures missing or unreadable).
-#include "im_clients/wechat_work_sender.h"
+#include "im_clients/send/wechat_work_sender.h"
 
 #include <fstream>
 

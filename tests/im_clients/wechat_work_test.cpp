@@ -2,7 +2,7 @@
 // anything with a picture as one composed picture, reading back, the client under another
 // name, and pictures that are missing or cannot be decoded.
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/served_profiles.h"
+#include "im_clients/profiles/served_profiles.h"
 
 #include <fstream>
 
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "client_scenes.h"
-#include "im_clients/wechat_work_sender.h"
+#include "im_clients/send/wechat_work_sender.h"
 #include "picture/blocks_image.h"
 #include "wx_support.h"
 

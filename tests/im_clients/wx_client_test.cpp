@@ -1,6 +1,6 @@
 // Reaching WeChat Work: the message table read back (doubled values, long chats, no chat), the
 // chat input found whatever it holds, and the one application element shared by all threads.
-#include "im_clients/wx_client.h"
+#include "im_clients/send/wx_client.h"
 
 #include <thread>
 

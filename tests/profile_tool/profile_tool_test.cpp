@@ -8,7 +8,7 @@
 
 #include "gajim_scene.h"
 #include "im_clients/chat_program_adapter.h"
-#include "im_clients/client_profiles.h"
+#include "im_clients/profiles/client_profiles.h"
 #include "platform/platform.h"
 #include "platform/sim/scene_builder.h"
 #include "profile_tool/pointer_measure.h"

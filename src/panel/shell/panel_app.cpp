@@ -12,7 +12,7 @@
 
 #include "common/config.h"
 #include "common/paths.h"
-#include "im_clients/client_profiles.h"
+#include "im_clients/profiles/client_profiles.h"
 #include "input/input_primitives.h"
 #include "panel/draft/draft_view.h"
 #include "panel/draft/suggestion_strip.h"

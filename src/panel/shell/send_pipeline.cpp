@@ -5,8 +5,8 @@
 
 #include <QTimer>
 
-#include "im_clients/send_errors.h"
-#include "im_clients/wechat_work_sender.h"
+#include "im_clients/send/send_errors.h"
+#include "im_clients/send/wechat_work_sender.h"
 #include "panel/guides/permission_checks.h"
 #include "panel/look/palette.h"
 #include "panel/notices/notices.h"

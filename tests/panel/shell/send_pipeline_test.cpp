@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "im_clients/send_errors.h"
-#include "im_clients/wechat_work_sender.h"
+#include "im_clients/send/send_errors.h"
+#include "im_clients/send/wechat_work_sender.h"
 #include "panel/look/palette.h"
 #include "panel/shell/status_rules.h"
 #include "picture/blocks_image.h"
