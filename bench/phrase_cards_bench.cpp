@@ -25,7 +25,7 @@
 #include "panel/phrases/card_list.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/panel_app.h"
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 
 namespace {
 

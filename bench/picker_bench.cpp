@@ -23,7 +23,7 @@
 #include "panel/phrases/phrase_library.h"
 #include "panel/picker/quick_picker.h"
 #include "panel/shell/panel_app.h"
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 
 namespace {
 

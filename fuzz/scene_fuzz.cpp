@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "platform/scene_error.h"
-#include "platform/sim/scene.h"
+#include "platform/sim/scene/scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

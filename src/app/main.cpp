@@ -16,9 +16,9 @@
 #include "common/paths.h"
 #include "common/runtime_folder.h"
 #include "common/version.h"
-#include "panel/shell/desktop_appearance.h"
+#include "panel/shell/desktop/desktop_appearance.h"
+#include "panel/shell/desktop/single_instance.h"
 #include "panel/shell/panel_app.h"
-#include "panel/shell/single_instance.h"
 #include "platform/default_platform.h"
 #include "platform/demo/demo_windows.h"
 

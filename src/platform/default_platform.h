@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
-#include "platform/sim/scene_error.h"
+#include "platform/sim/scene/scene_error.h"
 
 namespace quillet::platform {
 

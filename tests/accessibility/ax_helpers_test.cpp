@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "accessibility/ax_reads.h"
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 #include "support/temp_home.h"
 
 namespace quillet::ax {

@@ -1,7 +1,7 @@
 // Scenes the client tests share: each client running with a chat open, on virtual time.
 #pragma once
 
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 
 namespace quillet::im {
 

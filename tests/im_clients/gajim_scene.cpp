@@ -1,6 +1,6 @@
 #include "gajim_scene.h"
 
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 
 namespace quillet::im {
 

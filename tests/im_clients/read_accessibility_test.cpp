@@ -9,7 +9,7 @@
 #include "im_clients/profiles/client_profiles.h"
 #include "im_clients/read/own_messages.h"
 #include "im_clients/read/tree_messages.h"
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 
 namespace quillet::im {
 namespace {

@@ -5,7 +5,7 @@
 #include "im_clients/app_scan.h"
 #include "im_clients/chat_program_adapter.h"
 #include "im_clients/profiles/served_profiles.h"
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 #include "support/temp_home.h"
 
 namespace quillet::im {

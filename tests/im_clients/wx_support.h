@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "platform/sim/journal.h"
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 
 namespace quillet::im {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/chat_layout.h"
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 #include "platform/sim/window_painter.h"
 
 namespace quillet::platform {

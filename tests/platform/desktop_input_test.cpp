@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 #include "support/temp_home.h"
 #include "tree_walk.h"
 

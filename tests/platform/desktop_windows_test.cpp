@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 #include "support/temp_home.h"
 
 namespace quillet::platform {

@@ -1,4 +1,4 @@
-#include "platform/sim/scene.h"
+#include "platform/sim/scene/scene.h"
 
 #include <cstdlib>
 

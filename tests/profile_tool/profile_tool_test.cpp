@@ -10,7 +10,7 @@
 #include "im_clients/chat_program_adapter.h"
 #include "im_clients/profiles/client_profiles.h"
 #include "platform/platform.h"
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 #include "profile_tool/pointer_measure.h"
 #include "profile_tool/profile_proposal.h"
 #include "profile_tool/profile_tool.h"

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QDir>
 
-#include "panel/shell/desktop_appearance.h"
+#include "panel/shell/desktop/desktop_appearance.h"
 #include "panel_shots.h"
 #include "screen_grab.h"
 

@@ -7,8 +7,8 @@
 #include "panel/draft/kb_save_dialog.h"
 #include "panel/notices/notices.h"
 #include "panel/notices/topmost.h"
-#include "panel/shell/client_status.h"
 #include "panel/shell/settings.h"
+#include "panel/shell/status/client_status.h"
 #include "runner/ai_reply_config.h"
 
 namespace quillet::panel {

@@ -16,8 +16,8 @@
 #include "panel/draft/suggestion_strip.h"
 #include "panel/guides/permission_checks.h"
 #include "panel/notices/notices.h"
-#include "panel/shell/client_status.h"
 #include "panel/shell/settings.h"
+#include "panel/shell/status/client_status.h"
 
 namespace quillet::panel {
 

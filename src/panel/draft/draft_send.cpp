@@ -5,8 +5,8 @@
 #include "ai/draft_log.h"
 #include "panel/draft/draft_view.h"
 #include "panel/notices/notices.h"
-#include "panel/shell/client_status.h"
 #include "panel/shell/send_pipeline.h"
+#include "panel/shell/status/client_status.h"
 
 namespace quillet::panel {
 

@@ -10,7 +10,7 @@
 #include "panel/look/palette.h"
 #include "panel/notices/notices.h"
 #include "panel/shell/background.h"
-#include "panel/shell/client_status.h"
+#include "panel/shell/status/client_status.h"
 
 namespace quillet::panel {
 

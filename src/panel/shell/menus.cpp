@@ -7,9 +7,9 @@
 #include "panel/look/key_names.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/settings/ai_settings.h"
-#include "panel/shell/autostart.h"
-#include "panel/shell/client_status.h"
+#include "panel/shell/desktop/autostart.h"
 #include "panel/shell/panel_app.h"
+#include "panel/shell/status/client_status.h"
 
 namespace quillet::panel {
 

@@ -11,7 +11,7 @@
 
 #include "platform/geometry.h"
 #include "platform/sim/client_state.h"
-#include "platform/sim/scene.h"
+#include "platform/sim/scene/scene.h"
 
 namespace quillet::platform {
 

@@ -9,7 +9,7 @@
 #include <QByteArray>
 
 #include "platform/sim/ax_tree.h"
-#include "platform/sim/scene.h"
+#include "platform/sim/scene/scene.h"
 
 namespace quillet::platform {
 

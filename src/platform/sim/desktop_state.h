@@ -13,7 +13,7 @@
 #include "platform/sim/client_state.h"
 #include "platform/sim/desktop_faults.h"
 #include "platform/sim/journal.h"
-#include "platform/sim/scene.h"
+#include "platform/sim/scene/scene.h"
 #include "platform/text_recognition.h"
 #include "platform/window_server.h"
 

@@ -17,7 +17,7 @@
 #include "platform/sim/client_state.h"
 #include "platform/sim/desktop_faults.h"
 #include "platform/sim/journal.h"
-#include "platform/sim/scene.h"
+#include "platform/sim/scene/scene.h"
 
 namespace quillet::platform {
 

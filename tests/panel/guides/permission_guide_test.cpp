@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "panel/guides/permission_checks.h"
-#include "panel/shell/client_status.h"
+#include "panel/shell/status/client_status.h"
 #include "panel/support/panel_app_fixture.h"
 
 namespace quillet::panel {

@@ -15,8 +15,8 @@
 #include "panel/look/palette.h"
 #include "panel/notices/dialog_answers.h"
 #include "panel/notices/menu_frame.h"
-#include "panel/shell/client_status.h"
 #include "panel/shell/header_bar.h"
+#include "panel/shell/status/client_status.h"
 #include "panel/support/modal.h"
 #include "panel/support/panel_app_fixture.h"
 

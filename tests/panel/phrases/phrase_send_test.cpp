@@ -15,8 +15,8 @@
 #include "panel/look/palette.h"
 #include "panel/notices/dialog_answers.h"
 #include "panel/phrases/phrase_view.h"
-#include "panel/shell/client_status.h"
 #include "panel/shell/send_pipeline.h"
+#include "panel/shell/status/client_status.h"
 #include "panel/support/modal.h"
 #include "panel/support/panel_app_fixture.h"
 

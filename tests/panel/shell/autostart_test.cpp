@@ -1,4 +1,4 @@
-#include "panel/shell/autostart.h"
+#include "panel/shell/desktop/autostart.h"
 
 #include <filesystem>
 #include <fstream>

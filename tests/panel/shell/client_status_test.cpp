@@ -1,4 +1,4 @@
-#include "panel/shell/client_status.h"
+#include "panel/shell/status/client_status.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,7 +13,7 @@
 #include "panel/guides/permission_guide.h"
 #include "panel/look/palette.h"
 #include "panel/shell/header_bar.h"
-#include "panel/shell/status_rules.h"
+#include "panel/shell/status/status_rules.h"
 #include "panel/support/panel_app_fixture.h"
 #include "panel/window/snapping.h"
 

@@ -1,15 +1,15 @@
 // The global shortcuts on the simulated desktop: the keys the settings name are grabbed, a press
 // while the chat program is in front sends the numbered phrase into its chat, and a key another
 // program holds is named in a notice instead of taken.
-#include "panel/shell/global_shortcuts.h"
+#include "panel/shell/desktop/global_shortcuts.h"
 
 #include <QLabel>
 #include <QTest>
 
 #include "panel/phrases/phrase_view.h"
 #include "panel/picker/target_focus.h"
-#include "panel/shell/client_status.h"
 #include "panel/shell/send_pipeline.h"
+#include "panel/shell/status/client_status.h"
 #include "panel/support/panel_app_fixture.h"
 
 namespace quillet::panel {

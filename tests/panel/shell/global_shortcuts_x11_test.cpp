@@ -1,7 +1,7 @@
 // The global shortcuts on a real X11 desktop: with the target's program (an xterm) in front, a
 // send key pressed through XTest asks for that phrase's send; with another program as the
 // target only the picker's key acts.
-#include "panel/shell/global_shortcuts.h"
+#include "panel/shell/desktop/global_shortcuts.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -10,8 +10,8 @@
 #include "common/text.h"
 #include "panel/draft/draft_view.h"
 #include "panel/phrases/phrase_view.h"
-#include "panel/shell/client_status.h"
 #include "panel/shell/header_bar.h"
+#include "panel/shell/status/client_status.h"
 #include "panel/support/panel_app_fixture.h"
 #include "panel/window/window_follow.h"
 

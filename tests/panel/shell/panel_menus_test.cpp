@@ -11,8 +11,8 @@
 #include "panel/guides/donation_store.h"
 #include "panel/guides/permission_guide.h"
 #include "panel/look/key_names.h"
-#include "panel/shell/client_status.h"
 #include "panel/shell/header_bar.h"
+#include "panel/shell/status/client_status.h"
 #include "panel/support/panel_app_fixture.h"
 
 namespace quillet::panel {

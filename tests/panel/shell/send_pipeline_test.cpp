@@ -7,9 +7,9 @@
 #include "im_clients/send/send_errors.h"
 #include "im_clients/send/wechat_work_sender.h"
 #include "panel/look/palette.h"
-#include "panel/shell/status_rules.h"
+#include "panel/shell/status/status_rules.h"
 #include "picture/blocks_image.h"
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 
 namespace quillet::panel {
 namespace {

@@ -1,4 +1,4 @@
-#include "panel/shell/tray.h"
+#include "panel/shell/desktop/tray.h"
 
 #include <filesystem>
 
@@ -13,9 +13,9 @@
 #include "common/config.h"
 #include "panel/draft/draft_view.h"
 #include "panel/notices/menu_frame.h"
-#include "panel/shell/autostart.h"
-#include "panel/shell/client_status.h"
+#include "panel/shell/desktop/autostart.h"
 #include "panel/shell/header_bar.h"
+#include "panel/shell/status/client_status.h"
 #include "panel/support/panel_app_fixture.h"
 
 namespace quillet::panel {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "panel/shell/panel_app.h"
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 #include "support/temp_home.h"
 
 namespace quillet::testing {

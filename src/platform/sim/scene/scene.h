@@ -15,7 +15,7 @@
 
 #include "common/json.h"
 #include "platform/geometry.h"
-#include "platform/sim/scene_error.h"
+#include "platform/sim/scene/scene_error.h"
 #include "platform/window_server.h"
 
 namespace quillet::platform {

@@ -1,4 +1,4 @@
-#include "panel/shell/status_rules.h"
+#include "panel/shell/status/status_rules.h"
 
 #include "im_clients/probes.h"
 #include "panel/look/palette.h"

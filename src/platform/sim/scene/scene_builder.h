@@ -10,7 +10,7 @@
 
 #include "common/json.h"
 #include "platform/geometry.h"
-#include "platform/sim/scene.h"
+#include "platform/sim/scene/scene.h"
 #include "platform/sim/simulated_desktop.h"
 
 namespace quillet::platform {

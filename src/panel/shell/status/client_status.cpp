@@ -1,4 +1,4 @@
-#include "panel/shell/client_status.h"
+#include "panel/shell/status/client_status.h"
 
 #include <exception>
 
@@ -11,7 +11,7 @@
 #include "panel/look/panel_button.h"
 #include "panel/notices/notices.h"
 #include "panel/shell/background.h"
-#include "panel/shell/status_rules.h"
+#include "panel/shell/status/status_rules.h"
 
 namespace quillet::panel {
 

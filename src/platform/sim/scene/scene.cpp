@@ -1,4 +1,4 @@
-#include "platform/sim/scene.h"
+#include "platform/sim/scene/scene.h"
 
 #include <set>
 
@@ -6,7 +6,7 @@
 
 #include "common/atomic_file.h"
 #include "common/block.h"
-#include "platform/sim/scene_fields.h"
+#include "platform/sim/scene/scene_fields.h"
 
 namespace quillet::platform {
 

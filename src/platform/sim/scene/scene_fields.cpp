@@ -1,6 +1,6 @@
-#include "platform/sim/scene_fields.h"
+#include "platform/sim/scene/scene_fields.h"
 
-#include "platform/sim/scene_error.h"
+#include "platform/sim/scene/scene_error.h"
 
 namespace quillet::platform {
 

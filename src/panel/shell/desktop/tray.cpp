@@ -1,4 +1,4 @@
-#include "panel/shell/tray.h"
+#include "panel/shell/desktop/tray.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -8,8 +8,8 @@
 #include <QSystemTrayIcon>
 
 #include "panel/look/palette.h"
-#include "panel/shell/autostart.h"
-#include "panel/shell/client_status.h"
+#include "panel/shell/desktop/autostart.h"
+#include "panel/shell/status/client_status.h"
 
 namespace quillet::panel {
 

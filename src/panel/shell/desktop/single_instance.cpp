@@ -1,4 +1,4 @@
-#include "panel/shell/single_instance.h"
+#include "panel/shell/desktop/single_instance.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "panel/shell/global_shortcuts.h"
+#include "panel/shell/desktop/global_shortcuts.h"
 
 #include <QApplication>
 #include <QKeySequence>

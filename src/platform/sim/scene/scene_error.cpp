@@ -1,4 +1,4 @@
-#include "platform/sim/scene_error.h"
+#include "platform/sim/scene/scene_error.h"
 
 namespace quillet::platform {
 

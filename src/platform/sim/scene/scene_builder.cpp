@@ -1,4 +1,4 @@
-#include "platform/sim/scene_builder.h"
+#include "platform/sim/scene/scene_builder.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "panel/shell/desktop_appearance.h"
+#include "panel/shell/desktop/desktop_appearance.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
