@@ -22,6 +22,7 @@
 #include "common/block.h"
 #include "common/json.h"
 #include "common/paths.h"
+#include "paint_counter.h"
 #include "panel/phrases/card_list.h"
 #include "panel/phrases/phrase_view.h"
 #include "panel/shell/panel_app.h"
@@ -82,21 +83,6 @@ Json library_of(int count)
     }
     return Json { { "常用", group } };
 }
-
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A shown panel on a fresh data folder holding the library, in the draft view as at start.
 class Panel {

@@ -19,6 +19,7 @@
 
 #include "common/json.h"
 #include "common/paths.h"
+#include "paint_counter.h"
 #include "panel/phrases/phrase_filter.h"
 #include "panel/phrases/phrase_library.h"
 #include "panel/picker/quick_picker.h"
@@ -55,20 +56,6 @@ Json library_of(int count)
     }
     return library;
 }
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 void run_until_idle()
 {
